@@ -1,0 +1,75 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace app {
+namespace {
+
+template <class T>
+bool ReadNumber(const std::string& text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::string HelpText() {
+  return R"(Usage: lanesong [options]
+
+  --headless            no window and no sound device; fixed 1/60 s frames, as fast as possible
+  --frames N            stop after N frames
+  --seconds S           stop after S seconds of game time
+  --report FILE.json    write what the run did (frames, time, scene, ...) when it ends
+  --data-dir DIR        where saves and caches go (default $XDG_DATA_HOME/lanesong)
+  --assets DIR          the resources folder (default ./assets)
+  --config FILE         build settings (default <assets>/config/settings.json)
+  --offline             the device reports no network
+  --seed N              seed the random source
+  --set KEY=VALUE       preset a settings-store value before the run (repeatable)
+  --help                this text
+)";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+  Options o;
+  auto fail = [](std::string message) { return ParseResult{std::nullopt, std::move(message)}; };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") o.headless = true;
+    else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--offline") o.offline = true;
+    else if (a == "--data-dir") { if (!value(o.dataDir)) return fail("--data-dir needs a folder"); }
+    else if (a == "--assets") { if (!value(o.assetsDir)) return fail("--assets needs a folder"); }
+    else if (a == "--config") { if (!value(o.configFile)) return fail("--config needs a file"); }
+    else if (a == "--report") { if (!value(o.reportFile)) return fail("--report needs a file"); }
+    else if (a == "--frames") {
+      long long n = 0;
+      if (!value(v) || !ReadNumber(v, n) || n < 0) return fail("--frames needs a whole number of frames");
+      o.frames = n;
+    } else if (a == "--seconds") {
+      double s = 0;
+      if (!value(v) || !ReadNumber(v, s) || s < 0) return fail("--seconds needs a number of seconds");
+      o.seconds = s;
+    } else if (a == "--seed") {
+      unsigned s = 0;
+      if (!value(v) || !ReadNumber(v, s)) return fail("--seed needs a whole number");
+      o.seed = s;
+    } else if (a == "--set") {
+      if (!value(v) || v.find('=') == std::string::npos || v.front() == '=')
+        return fail("--set needs KEY=VALUE");
+      o.settings.emplace_back(v.substr(0, v.find('=')), v.substr(v.find('=') + 1));
+    } else {
+      return fail("unknown option " + a + " (see --help)");
+    }
+  }
+  return {o, ""};
+}
+
+}  // namespace app

@@ -1,0 +1,64 @@
+// lanesong: the game. Builds the first scene and runs the frame loop, windowed or headless.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/RunReport.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+
+namespace {
+
+constexpr double kHeadlessFrame = 1.0 / 60.0;
+
+// Until the game's scenes exist, the first scene is an empty stage.
+void RegisterScenes() {
+  engine::SceneManager::RegisterScene("Init", [](engine::Scene&) { engine::GameObject::Create("Main"); });
+}
+
+bool ShouldStop(const app::Options& o) {
+  if (o.frames && engine::Time::frameCount >= *o.frames) return true;
+  if (o.seconds && engine::Time::time >= *o.seconds - 1e-9) return true;
+  return false;
+}
+
+int RunHeadless(const app::Options& o) {
+  if (!o.frames && !o.seconds) {
+    std::fprintf(stderr, "lanesong: --headless needs --frames N or --seconds S\n");
+    return 2;
+  }
+  while (!ShouldStop(o)) engine::Engine::Step(kHeadlessFrame);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  app::ParseResult parsed = app::ParseCommandLine(args);
+  if (!parsed.options) {
+    std::fprintf(stderr, "lanesong: %s\n", parsed.error.c_str());
+    return 2;
+  }
+  const app::Options& o = *parsed.options;
+  if (o.help) {
+    std::fputs(app::HelpText().c_str(), stdout);
+    return 0;
+  }
+
+  RegisterScenes();
+  engine::SceneManager::LoadSceneImmediate("Init");
+  int rc = o.headless ? RunHeadless(o) : (std::fprintf(stderr, "lanesong: the window is not built yet; use --headless\n"), 2);
+
+  auto& report = engine::RunReport::Root();
+  report["frames"] = engine::Time::frameCount;
+  report["time"] = engine::Time::time;
+  report["scene"] = engine::SceneManager::ActiveScene().name();
+  if (!o.reportFile.empty() && !engine::RunReport::WriteTo(o.reportFile)) rc = rc ? rc : 1;
+  engine::Engine::Reset();
+  return rc;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The frame loop's one step. A host (the windowed app, the headless runner, a test) calls Step with
+// the real interval of each frame; the order inside a frame is:
+//   Time advances -> BeginFrame hooks (input, network completions) -> Start of new components ->
+//   Update -> routines -> AfterUpdate hooks (tweens) -> LateUpdate -> Render hooks ->
+//   end-of-frame routines -> EndFrame hooks -> deferred destruction -> a pending scene load.
+#include <functional>
+
+#include "platform/core/Event.h"
+
+namespace engine {
+
+enum class FramePhase { BeginFrame, AfterUpdate, Render, EndFrame };
+
+class Engine {
+ public:
+  static void Step(double realDeltaSeconds);
+  // Runs a hook at that phase of every frame for as long as the subscription lives.
+  [[nodiscard]] static Subscription AddHook(FramePhase phase, std::function<void()> hook);
+  // Tells every component that the app goes to the background (true) or comes back (false).
+  static void SetApplicationPaused(bool paused);
+  // Destroys every scene object, routine and hook-free state; Time starts again. For tests.
+  static void Reset();
+
+ private:
+  friend class GameObject;
+  static void EnqueueStart(class Component* component);
+  static void EnqueueDestroy(class GameObject* object);
+  static void EnqueueDestroy(class Component* component);
+  static void RunDestroyQueue();
+};
+
+}  // namespace engine
