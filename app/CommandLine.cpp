@@ -27,6 +27,18 @@ std::string HelpText() {
   --offline             the device reports no network
   --seed N              seed the random source
   --set KEY=VALUE       preset a settings-store value before the run (repeatable)
+
+  --play SONG_ID        start a song from the catalogue
+  --autoplay            let the tiles tap themselves
+  --play-file FILE      play a note file (.mid, .inc, .json) outside the catalogue
+  --backing-track FILE  with --play-file: an MP3 backing track (the "main" track places the tiles)
+  --tick-per-tile N     with --play-file: MIDI ticks per tile (default 48)
+  --parts DURATIONS SPEEDS  with --play-file: song parts, e.g. "0;30;60" "1;1.2;1.5"
+  --input FILE.json     scripted input: pointer down/move/up, lane keys, clicks on UI paths
+  --record-audio FILE.wav   record what was played
+  --screenshot FILE.png[@FRAME]  save the screen at that frame (default: the last one)
+  --audio-buffer N      audio device buffer in frames (default 256)
+  --gallery             the widget and sound gallery scene
   --help                this text
 )";
 }
@@ -61,6 +73,43 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       unsigned s = 0;
       if (!value(v) || !ReadNumber(v, s)) return fail("--seed needs a whole number");
       o.seed = s;
+    } else if (a == "--play") {
+      int id = 0;
+      if (!value(v) || !ReadNumber(v, id)) return fail("--play needs a song id");
+      o.playSongId = id;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--gallery") {
+      o.gallery = true;
+    } else if (a == "--play-file") {
+      if (!value(o.playFile)) return fail("--play-file needs a file");
+    } else if (a == "--backing-track") {
+      if (!value(o.backingTrack)) return fail("--backing-track needs an MP3 file");
+    } else if (a == "--input") {
+      if (!value(o.inputScript)) return fail("--input needs a file");
+    } else if (a == "--record-audio") {
+      if (!value(o.recordAudioFile)) return fail("--record-audio needs a WAV file");
+    } else if (a == "--tick-per-tile") {
+      int n = 0;
+      if (!value(v) || !ReadNumber(v, n) || n <= 0) return fail("--tick-per-tile needs a positive whole number");
+      o.tickPerTile = n;
+    } else if (a == "--audio-buffer") {
+      int n = 0;
+      if (!value(v) || !ReadNumber(v, n) || n <= 0) return fail("--audio-buffer needs a positive number of frames");
+      o.audioBufferFrames = n;
+    } else if (a == "--parts") {
+      if (i + 2 >= args.size()) return fail("--parts needs DURATIONS and SPEEDS");
+      o.partDurations = args[++i];
+      o.partSpeeds = args[++i];
+    } else if (a == "--screenshot") {
+      if (!value(v)) return fail("--screenshot needs FILE.png[@FRAME]");
+      auto at = v.rfind('@');
+      o.screenshotFile = v.substr(0, at);
+      if (at != std::string::npos) {
+        long long frame = 0;
+        if (!ReadNumber(v.substr(at + 1), frame) || frame < 0) return fail("--screenshot FILE.png@FRAME needs a frame number");
+        o.screenshotFrame = frame;
+      }
     } else if (a == "--set") {
       if (!value(v) || v.find('=') == std::string::npos || v.front() == '=')
         return fail("--set needs KEY=VALUE");

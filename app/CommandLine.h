@@ -19,6 +19,24 @@ struct Options {
   std::string reportFile;
   std::optional<unsigned> seed;
   std::vector<std::pair<std::string, std::string>> settings;  // --set KEY=VALUE, in order
+
+  // Playing a song directly.
+  std::optional<int> playSongId;       // --play SONG_ID, from the catalogue
+  bool autoplay = false;               // tiles tap themselves
+  std::string playFile;                // --play-file FILE: a note file outside the catalogue
+  std::string backingTrack;            // --backing-track FILE.mp3 (with --play-file)
+  std::optional<int> tickPerTile;      // --tick-per-tile N (with --play-file)
+  std::string partDurations;           // --parts DURATIONS SPEEDS ("0;30;60" "1;1.2;1.5")
+  std::string partSpeeds;
+  std::string inputScript;             // --input FILE: scripted pointer, key and click events
+
+  // What a run leaves behind.
+  std::string recordAudioFile;         // --record-audio FILE.wav
+  std::string screenshotFile;          // --screenshot FILE.png[@FRAME]
+  std::optional<long long> screenshotFrame;  // the @FRAME part; none: the last frame
+
+  std::optional<int> audioBufferFrames;  // --audio-buffer N
+  bool gallery = false;                  // the widget and sound gallery scene
 };
 
 struct ParseResult {

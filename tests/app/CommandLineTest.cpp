@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+namespace {
+
+TEST(CommandLineTest, ReadsFlagsWithValues) {
+  auto r = app::ParseCommandLine({"--headless", "--frames", "120", "--set", "first_time_tutorial=1", "--parts",
+                                  "0;30", "1;1.2", "--screenshot", "shot.png@90", "--play", "49"});
+  ASSERT_TRUE(r.options) << r.error;
+  EXPECT_TRUE(r.options->headless);
+  EXPECT_EQ(r.options->frames, 120);
+  ASSERT_EQ(r.options->settings.size(), 1u);
+  EXPECT_EQ(r.options->settings[0].first, "first_time_tutorial");
+  EXPECT_EQ(r.options->settings[0].second, "1");
+  EXPECT_EQ(r.options->partDurations, "0;30");
+  EXPECT_EQ(r.options->partSpeeds, "1;1.2");
+  EXPECT_EQ(r.options->screenshotFile, "shot.png");
+  EXPECT_EQ(r.options->screenshotFrame, 90);
+  EXPECT_EQ(r.options->playSongId, 49);
+}
+
+TEST(CommandLineTest, RefusesBadInputWithAMessage) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--frames"}, {"--frames", "-3"}, {"--seconds", "abc"}, {"--set", "=1"}, {"--parts", "0;30"},
+      {"--tick-per-tile", "0"}, {"--bogus"}};
+  for (const auto& args : cases) {
+    auto r = app::ParseCommandLine(args);
+    EXPECT_FALSE(r.options) << args[0];
+    EXPECT_FALSE(r.error.empty()) << args[0];
+  }
+}
+
+}  // namespace
