@@ -1,0 +1,129 @@
+#include "platform/storage/AppInfo.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <thread>
+
+#include "platform/core/Log.h"
+#include "platform/storage/DiskFile.h"
+
+extern char** environ;
+
+namespace engine {
+namespace {
+
+constexpr int kDefaultFrameRate = 60;
+constexpr const char* kDeviceIdFile = "device_id";
+
+struct State {
+  std::string configuredFolder;
+  std::string folder;  // resolved and created
+  std::string deviceId;
+  int frameRate = kDefaultFrameRate;
+  bool headless = false;
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+std::string DefaultDataFolder() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/lanesong";
+  const char* home = std::getenv("HOME");
+  return std::string(home && *home ? home : ".") + "/.local/share/lanesong";
+}
+
+std::string NewDeviceId() {
+  std::random_device device;
+  std::string id;
+  constexpr char kHex[] = "0123456789abcdef";
+  for (int i = 0; i < 32; ++i) id += kHex[device() % 16];
+  return id;
+}
+
+bool IsOpenableUrl(const std::string& url) {
+  for (const char* scheme : {"http://", "https://", "mailto:"})
+    if (url.starts_with(scheme)) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string AppInfo::Version() { return LANESONG_VERSION; }
+
+void AppInfo::SetDataFolder(std::string folder) {
+  S().configuredFolder = std::move(folder);
+  S().folder.clear();
+  S().deviceId.clear();
+}
+
+const std::string& AppInfo::DataFolder() {
+  State& s = S();
+  if (s.folder.empty()) {
+    s.folder = s.configuredFolder.empty() ? DefaultDataFolder() : s.configuredFolder;
+    std::error_code ec;
+    std::filesystem::create_directories(s.folder, ec);
+    if (ec) Log::Error("Data folder not created: " + ec.message() + ": " + s.folder);
+  }
+  return s.folder;
+}
+
+const std::string& AppInfo::DeviceId() {
+  State& s = S();
+  if (!s.deviceId.empty()) return s.deviceId;
+  const std::string path = DataFolder() + "/" + kDeviceIdFile;
+  FileReadResult read = DiskFile::Read(path);
+  if (read.bytes && read.bytes->size() == 32) {
+    s.deviceId = *read.bytes;
+    return s.deviceId;
+  }
+  s.deviceId = NewDeviceId();
+  if (IoResult r = DiskFile::WriteAtomically(path, s.deviceId); !r)
+    Log::Error("Device id not stored, it will change next run: " + r.error);
+  return s.deviceId;
+}
+
+std::string AppInfo::DeviceLanguage() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (!value || !*value) continue;
+    std::string locale(value);
+    if (locale == "C" || locale == "POSIX" || locale.starts_with("C.")) return "en";
+    const std::size_t end = locale.find_first_of("_.@");
+    return locale.substr(0, end);
+  }
+  return "en";
+}
+
+int AppInfo::TargetFrameRate() { return S().frameRate; }
+
+void AppInfo::SetTargetFrameRate(int framesPerSecond) { S().frameRate = framesPerSecond; }
+
+void AppInfo::SetHeadless(bool headless) { S().headless = headless; }
+
+IoResult AppInfo::OpenURL(const std::string& url) {
+  if (!IsOpenableUrl(url)) return IoResult::Failure("not an http, https or mailto address");
+  if (S().headless) {
+    Log::Info("OpenURL (headless): " + url);
+    return IoResult::Success();
+  }
+  // A fixed argument vector and no shell: the address cannot change what is run.
+  std::string program = "xdg-open";
+  std::string argument = url;
+  char* argv[] = {program.data(), argument.data(), nullptr};
+  pid_t pid = 0;
+  if (int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ); rc != 0)
+    return IoResult::Failure("xdg-open not started: " + std::string(std::strerror(rc)));
+  std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();  // reap it without blocking the frame
+  return IoResult::Success();
+}
+
+void AppInfo::Reset() { S() = State{}; }
+
+}  // namespace engine

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/storage/AppInfo.h"
+#include "platform/storage/BuildSettings.h"
+#include "platform/storage/DiskFile.h"
+#include "platform/storage/ObjectFile.h"
+#include "platform/storage/Resources.h"
+#include "platform/storage/Settings.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+class StorageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::path(LANESONG_BINARY_DIR) / "tmp" /
+          (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+           std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    Settings::Close();
+    AppInfo::Reset();
+    BuildSettings::Reset();
+    Resources::SetRoot("assets");
+    fs::remove_all(dir);
+  }
+  void Write(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  std::string Read(const fs::path& path) { return *DiskFile::Read(path.string()).bytes; }
+  fs::path dir;
+};
+
+TEST_F(StorageTest, AtomicWriteReplacesTheFileAndLeavesNoTemporaryFile) {
+  const fs::path file = dir / "sub" / "a.json";
+  ASSERT_TRUE(DiskFile::WriteAtomically(file.string(), "first"));
+  ASSERT_TRUE(DiskFile::WriteAtomically(file.string(), "second"));
+  EXPECT_EQ(Read(file), "second");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "sub"), fs::directory_iterator()), 1);
+}
+
+TEST_F(StorageTest, FailedWriteKeepsThePreviousFile) {
+  const fs::path file = dir / "keep.txt";
+  ASSERT_TRUE(DiskFile::WriteAtomically(file.string(), "previous"));
+  // A folder where the file should go makes the rename fail after the data was written.
+  const fs::path blocked = dir / "blocked";
+  fs::create_directories(blocked / "child");
+  IoResult r = DiskFile::WriteAtomically(blocked.string(), "new");
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);  // no temp left
+  EXPECT_EQ(Read(file), "previous");
+}
+
+TEST_F(StorageTest, ReadTellsMissingFromUnreadable) {
+  FileReadResult missing = DiskFile::Read((dir / "none").string());
+  EXPECT_TRUE(missing.missing);
+  FileReadResult folder = DiskFile::Read(dir.string());
+  EXPECT_FALSE(folder.missing);
+  EXPECT_FALSE(folder.bytes);
+  EXPECT_FALSE(folder.error.empty());
+}
+
+TEST_F(StorageTest, SettingsKeepTypesAcrossSaveAndReopen) {
+  const std::string path = (dir / "settings.json").string();
+  Settings::Open(path);
+  Settings::SetInt("SOUND_SETTING_OPT", 0);
+  Settings::SetFloat("volume", 0.5f);
+  Settings::SetString("LASTSONGPLAYED", "{\"id\":3}");
+  ASSERT_TRUE(Settings::Save());
+
+  Settings::Open(path);
+  EXPECT_EQ(Settings::GetInt("SOUND_SETTING_OPT", 1), 0);
+  EXPECT_FLOAT_EQ(Settings::GetFloat("volume"), 0.5f);
+  EXPECT_EQ(Settings::GetString("LASTSONGPLAYED"), "{\"id\":3}");
+  // A value keeps its type: other getters give their default.
+  EXPECT_EQ(Settings::GetInt("volume", 7), 7);
+  EXPECT_EQ(Settings::GetString("SOUND_SETTING_OPT", "x"), "x");
+  EXPECT_FLOAT_EQ(Settings::GetFloat("SOUND_SETTING_OPT", 2.0f), 2.0f);
+
+  Settings::DeleteKey("volume");
+  EXPECT_FALSE(Settings::HasKey("volume"));
+  EXPECT_TRUE(Settings::HasKey("SOUND_SETTING_OPT"));
+  Settings::DeleteAll();
+  EXPECT_FALSE(Settings::HasKey("SOUND_SETTING_OPT"));
+}
+
+TEST_F(StorageTest, SettingsStartEmptyOnADamagedFileAndSaveFailsWhenNotOpened) {
+  const fs::path path = dir / "settings.json";
+  Write(path, "{\"KeyRate\": 1, trunc");
+  LogCapture log;
+  Settings::Open(path.string());
+  EXPECT_FALSE(Settings::HasKey("KeyRate"));
+  EXPECT_TRUE(log.Contains("Settings store damaged"));
+
+  Settings::Close();
+  Settings::SetInt("a", 1);
+  EXPECT_EQ(Settings::GetInt("a"), 1);
+  EXPECT_FALSE(Settings::Save().ok());
+}
+
+TEST_F(StorageTest, ResourcesFindNamesWithoutExtensionAndRefuseEscapes) {
+  Write(dir / "assets" / "Piano" / "60.mp3", "mp3");
+  Write(dir / "assets" / "Embed" / "b.txt", "b");
+  Write(dir / "assets" / "Embed" / "a.txt", "a");
+  Write(dir / "secret.txt", "no");
+  Resources::SetRoot((dir / "assets").string());
+
+  EXPECT_EQ(Resources::Find("Piano/60"), (dir / "assets" / "Piano" / "60.mp3").string());
+  EXPECT_EQ(Resources::LoadText("Piano/60.mp3"), "mp3");
+  EXPECT_FALSE(Resources::Exists("Piano/61"));
+  EXPECT_FALSE(Resources::Exists("Piano"));  // a folder is not a resource
+  for (const char* escape : {"../secret", "../secret.txt", "Piano/../../secret", "/etc/passwd", ""})
+    EXPECT_FALSE(Resources::Exists(escape)) << escape;
+  EXPECT_EQ(Resources::ListFiles("Embed"), (std::vector<std::string>{"a.txt", "b.txt"}));
+  EXPECT_TRUE(Resources::ListFiles("..").empty());
+}
+
+TEST_F(StorageTest, BuildSettingsReadTheFileAndTheEnvironmentWins) {
+  Write(dir / "assets" / "config" / "settings.json", R"({"contentServer": "http://a", "port": 5})");
+  Resources::SetRoot((dir / "assets").string());
+  EXPECT_EQ(BuildSettings::Get("contentServer"), "http://a");
+  EXPECT_EQ(BuildSettings::Get("port"), "5");
+  ::setenv("LANESONG_SETTING_contentServer", "http://b", 1);
+  EXPECT_EQ(BuildSettings::Get("contentServer"), "http://b");
+  ::unsetenv("LANESONG_SETTING_contentServer");
+
+  LogCapture log;
+  EXPECT_EQ(BuildSettings::Get("noSuchKey"), "");
+  EXPECT_EQ(log.Count("Build setting is missing: noSuchKey"), 1);
+  EXPECT_FALSE(BuildSettings::Load((dir / "none.json").string()).ok());
+}
+
+TEST_F(StorageTest, ShippedBuildSettingsHoldKeysOfTheRightForm) {
+  ASSERT_TRUE(BuildSettings::Load(std::string(LANESONG_SOURCE_DIR) + "/assets/config/settings.json"));
+  for (const char* key : {"noteFileKey", "noteFileIv"}) {
+    const std::string hex = BuildSettings::Get(key);
+    EXPECT_EQ(hex.size(), 32u) << key;
+    EXPECT_EQ(hex.find_first_not_of("0123456789abcdef"), std::string::npos) << key;
+  }
+  const std::string vcl = BuildSettings::Get("textStoreKey");
+  EXPECT_EQ(vcl.size(), 20u);
+  EXPECT_EQ(vcl.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"), std::string::npos);
+  EXPECT_EQ(BuildSettings::Get("contentServer"), "http://127.0.0.1:8080");
+}
+
+TEST_F(StorageTest, ObjectFileTellsMissingDamagedAndOk) {
+  const std::string path = (dir / "USERDATA_PROFILE").string();
+  EXPECT_EQ(ObjectFile::Read(path).status, ObjectFileRead::Status::Missing);
+  ASSERT_TRUE(ObjectFile::Write(path, "Song", {{"id", 3}}));
+  ObjectFileRead ok = ObjectFile::Read(path);
+  ASSERT_EQ(ok.status, ObjectFileRead::Status::Ok);
+  EXPECT_EQ(ok.type, "Song");
+  EXPECT_EQ(ok.data["id"], 3);
+
+  for (const char* damaged : {"{\"type\":\"Song\",\"da", "[1,2]", "{\"data\":{}}", ""}) {
+    Write(path, damaged);
+    ObjectFileRead r = ObjectFile::Read(path);
+    EXPECT_EQ(r.status, ObjectFileRead::Status::Damaged) << damaged;
+    EXPECT_FALSE(r.error.empty());
+  }
+}
+
+TEST_F(StorageTest, AppInfoKeepsTheDeviceIdAcrossRunsAndReadsTheLanguage) {
+  AppInfo::SetDataFolder((dir / "data").string());
+  const std::string id = AppInfo::DeviceId();
+  EXPECT_EQ(id.size(), 32u);
+  EXPECT_TRUE(fs::exists(dir / "data" / "device_id"));
+  AppInfo::Reset();
+  AppInfo::SetDataFolder((dir / "data").string());
+  EXPECT_EQ(AppInfo::DeviceId(), id);
+  EXPECT_FALSE(AppInfo::Version().empty());
+
+  struct Case {
+    const char* lcAll;
+    const char* lang;
+    const char* language;
+  };
+  for (const Case& c : {Case{"", "vi_VN.UTF-8", "vi"}, Case{"de_DE@euro", "vi_VN", "de"}, Case{"", "C.UTF-8", "en"},
+                        Case{"", "", "en"}}) {
+    ::setenv("LC_ALL", c.lcAll, 1);
+    ::setenv("LC_MESSAGES", "", 1);
+    ::setenv("LANG", c.lang, 1);
+    EXPECT_EQ(AppInfo::DeviceLanguage(), c.language) << c.lcAll << " " << c.lang;
+  }
+}
+
+TEST_F(StorageTest, OpenUrlRefusesOtherSchemesAndOnlyLogsWhenHeadless) {
+  AppInfo::SetHeadless(true);
+  LogCapture log;
+  EXPECT_TRUE(AppInfo::OpenURL("https://example.org/privacy"));
+  EXPECT_TRUE(log.Contains("https://example.org/privacy"));
+  for (const char* bad : {"file:///etc/passwd", "--help", "javascript:alert(1)"})
+    EXPECT_FALSE(AppInfo::OpenURL(bad).ok()) << bad;
+}
+
+}  // namespace
