@@ -1,0 +1,104 @@
+#include "platform/input/InputScript.h"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/input/InputSystem.h"
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+std::optional<InputScriptEvent::Type> TypeOf(const std::string& name) {
+  if (name == "down") return InputScriptEvent::Type::Down;
+  if (name == "move") return InputScriptEvent::Type::Move;
+  if (name == "up") return InputScriptEvent::Type::Up;
+  if (name == "key") return InputScriptEvent::Type::Key;
+  if (name == "click") return InputScriptEvent::Type::Click;
+  return std::nullopt;
+}
+
+// One event, or a message naming what is wrong with it.
+std::optional<InputScriptEvent> ReadEvent(const json& j, std::string* error) {
+  auto fail = [&](const std::string& what) {
+    *error = what + " in " + j.dump();
+    return std::nullopt;
+  };
+  if (!j.is_object()) return fail("an event is not an object");
+  if (!j.contains("t") || !j["t"].is_number()) return fail("no number \"t\"");
+  if (!j.contains("type") || !j["type"].is_string()) return fail("no text \"type\"");
+  auto type = TypeOf(j["type"].get<std::string>());
+  if (!type) return fail("unknown \"type\"");
+  InputScriptEvent e;
+  e.t = j["t"].get<double>();
+  e.type = *type;
+  switch (e.type) {
+    case InputScriptEvent::Type::Down:
+    case InputScriptEvent::Type::Move:
+    case InputScriptEvent::Type::Up:
+      if (!j.contains("x") || !j.contains("y") || !j["x"].is_number() || !j["y"].is_number())
+        return fail("no numbers \"x\" and \"y\"");
+      e.pointer = j.value("pointer", 0);
+      e.position = {j["x"].get<float>(), j["y"].get<float>()};
+      break;
+    case InputScriptEvent::Type::Key:
+      if (!j.contains("key") || !j["key"].is_string()) return fail("no text \"key\"");
+      if (!j.contains("down") || !j["down"].is_boolean()) return fail("no boolean \"down\"");
+      e.key = j["key"].get<std::string>();
+      e.down = j["down"].get<bool>();
+      break;
+    case InputScriptEvent::Type::Click:
+      if (!j.contains("path") || !j["path"].is_string()) return fail("no text \"path\"");
+      e.path = j["path"].get<std::string>();
+      break;
+  }
+  return e;
+}
+
+}  // namespace
+
+std::optional<InputScript> InputScript::Load(const std::string& path, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    *error = "cannot open input script " + path;
+    return std::nullopt;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  return Parse(text.str(), error);
+}
+
+std::optional<InputScript> InputScript::Parse(std::string_view text, std::string* error) {
+  json j = json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (j.is_discarded() || !j.is_array()) {
+    *error = "an input script is a JSON array of events";
+    return std::nullopt;
+  }
+  InputScript script;
+  for (const json& item : j) {
+    auto e = ReadEvent(item, error);
+    if (!e) return std::nullopt;
+    script.events_.push_back(std::move(*e));
+  }
+  std::stable_sort(script.events_.begin(), script.events_.end(),
+                   [](const InputScriptEvent& a, const InputScriptEvent& b) { return a.t < b.t; });
+  return script;
+}
+
+void InputScript::Pump(double time) {
+  for (; next_ < events_.size() && events_[next_].t <= time; ++next_) {
+    const InputScriptEvent& e = events_[next_];
+    switch (e.type) {
+      case InputScriptEvent::Type::Down: InputSystem::PointerDown(e.pointer, e.position); break;
+      case InputScriptEvent::Type::Move: InputSystem::PointerMove(e.pointer, e.position); break;
+      case InputScriptEvent::Type::Up: InputSystem::PointerUp(e.pointer, e.position); break;
+      case InputScriptEvent::Type::Key: InputSystem::Key(e.key, e.down); break;
+      case InputScriptEvent::Type::Click: InputSystem::ClickPath(e.path); break;
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,131 @@
+#include "platform/input/InputSystem.h"
+
+#include <utility>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/input/EventSystem.h"
+
+namespace engine {
+namespace {
+
+enum class Kind { Down, Move, Up, Key, Scroll, Click };
+
+struct Queued {
+  Kind kind;
+  int pointerId = 0;
+  Vector2 position;
+  Vector2 delta;
+  std::string name;  // key name or UI path
+  bool down = false;
+};
+
+const InputSystem::LaneKeys kDefaultLaneKeys{"d", "f", "j", "k"};
+
+struct State {
+  std::vector<Queued> queue;
+  std::vector<Queued> dispatching;  // swapped with queue each frame: input queued by a handler waits a frame
+  InputSystem::LaneKeys laneKeys = kDefaultLaneKeys;
+  InputSystem::LaneTouchPoint laneTouchPoint;
+  std::array<std::optional<Vector2>, InputSystem::kLaneCount> heldLanes;  // where each held key pressed
+  Subscription hook;
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+void DispatchKey(const Queued& q) {
+  State& s = S();
+  if (q.down && q.name == "escape") {
+    InputSystem::onBackKey.Invoke();
+    return;
+  }
+  const int lane = InputSystem::LaneOfKey(q.name);
+  if (lane < 0) return;
+  const int pointer = InputSystem::kKeyboardLanePointer + lane;
+  auto& held = s.heldLanes[lane];
+  if (q.down) {
+    if (held) return;  // the system's key repeat
+    if (!s.laneTouchPoint) return;
+    held = s.laneTouchPoint(lane);
+    if (held) EventSystem::PointerDown(pointer, *held);
+  } else if (held) {
+    EventSystem::PointerUp(pointer, *held);
+    held.reset();
+  }
+}
+
+void Dispatch() {
+  State& s = S();
+  std::swap(s.queue, s.dispatching);
+  for (const Queued& q : s.dispatching) {
+    switch (q.kind) {
+      case Kind::Down: EventSystem::PointerDown(q.pointerId, q.position); break;
+      case Kind::Move: EventSystem::PointerMove(q.pointerId, q.position); break;
+      case Kind::Up: EventSystem::PointerUp(q.pointerId, q.position); break;
+      case Kind::Key: DispatchKey(q); break;
+      case Kind::Scroll: EventSystem::Scroll(q.position, q.delta); break;
+      case Kind::Click:
+        if (!EventSystem::Click(GameObject::Find(q.name))) Log::Warning("Input: nothing to click at " + q.name);
+        break;
+    }
+  }
+  s.dispatching.clear();
+  EventSystem::RefreshHeldPointers();
+}
+
+Queued Make(Kind kind, int pointerId = 0, Vector2 position = {}, Vector2 delta = {}, std::string name = {}, bool down = false) {
+  Queued q;
+  q.kind = kind;
+  q.pointerId = pointerId;
+  q.position = position;
+  q.delta = delta;
+  q.name = std::move(name);
+  q.down = down;
+  return q;
+}
+
+void Enqueue(Queued q) {
+  State& s = S();
+  if (!s.hook.Active()) s.hook = Engine::AddHook(FramePhase::BeginFrame, Dispatch);
+  s.queue.push_back(std::move(q));
+}
+
+}  // namespace
+
+Event<> InputSystem::onBackKey;
+
+void InputSystem::PointerDown(int pointerId, Vector2 screen) { Enqueue(Make(Kind::Down, pointerId, screen)); }
+void InputSystem::PointerMove(int pointerId, Vector2 screen) { Enqueue(Make(Kind::Move, pointerId, screen)); }
+void InputSystem::PointerUp(int pointerId, Vector2 screen) { Enqueue(Make(Kind::Up, pointerId, screen)); }
+void InputSystem::Key(std::string name, bool down) { Enqueue(Make(Kind::Key, 0, {}, {}, std::move(name), down)); }
+void InputSystem::Scroll(Vector2 screen, Vector2 delta) { Enqueue(Make(Kind::Scroll, 0, screen, delta)); }
+void InputSystem::ClickPath(std::string path) { Enqueue(Make(Kind::Click, 0, {}, {}, std::move(path))); }
+
+void InputSystem::SetLaneKeys(LaneKeys keys) { S().laneKeys = std::move(keys); }
+const InputSystem::LaneKeys& InputSystem::laneKeys() { return S().laneKeys; }
+void InputSystem::SetLaneTouchPoint(LaneTouchPoint touchPoint) { S().laneTouchPoint = std::move(touchPoint); }
+
+int InputSystem::LaneOfKey(const std::string& name) {
+  const auto& keys = S().laneKeys;
+  for (int lane = 0; lane < kLaneCount; ++lane)
+    if (keys[lane] == name) return lane;
+  return -1;
+}
+
+void InputSystem::Reset() {
+  State& s = S();
+  s.queue.clear();
+  s.dispatching.clear();
+  s.laneKeys = kDefaultLaneKeys;
+  s.laneTouchPoint = nullptr;
+  s.heldLanes = {};
+  onBackKey.Clear();
+  EventSystem::Reset();
+}
+
+}  // namespace engine

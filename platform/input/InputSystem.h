@@ -1,0 +1,51 @@
+#pragma once
+// Where input enters the game. The window host, the headless script runner and tests inject
+// pointer, key, scroll and click input here; it is dispatched to the EventSystem in the
+// BeginFrame phase of the next frame, in arrival order, and then every held pointer is hit-tested
+// again (the world may have moved under it).
+//
+// Keyboard lanes: each lane key ("d", "f", "j", "k" unless set otherwise) is its own pointer
+// (kKeyboardLanePointer + lane). Pressing it presses that pointer at the screen point the game
+// names for the lane (SetLaneTouchPoint); holding it holds the press; releasing it releases there.
+// So keyboard play goes through exactly the path a finger takes. Escape raises onBackKey.
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/core/Event.h"
+#include "platform/core/Math.h"
+
+namespace engine {
+
+class InputSystem {
+ public:
+  static constexpr int kKeyboardLanePointer = 100;
+  static constexpr int kLaneCount = 4;
+  using LaneKeys = std::array<std::string, kLaneCount>;
+  // The screen point a lane key presses, or none to ignore the key.
+  using LaneTouchPoint = std::function<std::optional<Vector2>(int lane)>;
+
+  static void PointerDown(int pointerId, Vector2 screen);
+  static void PointerMove(int pointerId, Vector2 screen);
+  static void PointerUp(int pointerId, Vector2 screen);
+  // A key by its lower-case name ("d", "escape", "space"); down true on press, false on release.
+  static void Key(std::string name, bool down);
+  static void Scroll(Vector2 screen, Vector2 delta);
+  // A click on the UI object at that path of names ("Canvas/Skip").
+  static void ClickPath(std::string path);
+
+  static void SetLaneKeys(LaneKeys keys);
+  static const LaneKeys& laneKeys();
+  static void SetLaneTouchPoint(LaneTouchPoint touchPoint);
+  // The lane a key name plays, or -1.
+  static int LaneOfKey(const std::string& name);
+
+  // Escape (and the mouse's back button, through the host).
+  static Event<> onBackKey;
+
+  // Drops queued input and key state and restores the default lane keys (tests, a new run).
+  static void Reset();
+};
+
+}  // namespace engine

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Collider2D.h"
+#include "platform/input/EventSystem.h"
+#include "platform/input/InputScript.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Camera.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// Records every pointer event it gets as "<name>:<event>:<pointer>".
+struct Probe : Component,
+               IPointerDownHandler,
+               IPointerUpHandler,
+               IPointerEnterHandler,
+               IPointerExitHandler,
+               IPointerClickHandler,
+               IDragHandler,
+               IBeginDragHandler {
+  std::vector<std::string>* log;
+  explicit Probe(std::vector<std::string>* l) : log(l) {}
+  void Note(const char* what, const PointerEventData& e) {
+    log->push_back(gameObject()->name() + ":" + what + ":" + std::to_string(e.pointerId));
+  }
+  void OnPointerDown(PointerEventData& e) override { Note("down", e); }
+  void OnPointerUp(PointerEventData& e) override { Note("up", e); }
+  void OnPointerEnter(PointerEventData& e) override { Note("enter", e); }
+  void OnPointerExit(PointerEventData& e) override { Note("exit", e); }
+  void OnPointerClick(PointerEventData& e) override { Note("click", e); }
+  void OnBeginDrag(PointerEventData& e) override { Note("begindrag", e); }
+  void OnDrag(PointerEventData&) override {}
+};
+
+struct FixedRaycaster : Raycaster {
+  GameObject* answer = nullptr;
+  int priority() const override { return 100; }
+  GameObject* Raycast(Vector2) override { return answer; }
+};
+
+class InputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Engine::Reset();
+    InputSystem::Reset();
+    // 540 x 960 pixels see 10 x ~17.8 world units around (0, 0): 54 pixels per unit.
+    camera = GameObject::Create("Camera")->AddComponent<Camera>();
+    camera->orthographicSize = 960.0f / 54.0f / 2.0f;
+    background = EventSystem::onBackgroundPointerDown.Subscribe([this](PointerEventData& e) {
+      log.push_back("background:" + std::to_string(e.pointerId));
+    });
+  }
+  void TearDown() override {
+    background.Reset();
+    InputSystem::Reset();
+    Engine::Reset();
+  }
+  // A 1 x 1 box with its centre at the world point.
+  GameObject* Box(const char* name, Vector2 centre) {
+    GameObject* go = GameObject::Create(name);
+    go->transform().localPosition = Vector3(centre);
+    go->AddComponent<Collider2D>();
+    go->AddComponent<Probe>(&log);
+    return go;
+  }
+  Vector2 ScreenOf(Vector2 world) const { return camera->WorldToScreenPoint(Vector3(world)).xy(); }
+  void Step() { Engine::Step(kFrame); }
+
+  Camera* camera = nullptr;
+  Subscription background;
+  std::vector<std::string> log;
+};
+
+TEST_F(InputTest, PressAndReleaseOnABoxClickIt_AndAPressOnNothingIsBackground) {
+  Box("A", {0, 0});
+  InputSystem::PointerDown(1, ScreenOf({0, 0}));
+  InputSystem::PointerUp(1, ScreenOf({0.2f, 0.2f}));
+  InputSystem::PointerDown(2, ScreenOf({3, 3}));
+  Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"A:down:1", "A:up:1", "A:click:1", "A:exit:1", "background:2"}));
+}
+
+TEST_F(InputTest, SlidingAcrossBoxesEntersEach_AndTheUpGoesToThePressedOne) {
+  Box("A", {0, 0});
+  Box("B", {0, 2});
+  InputSystem::PointerDown(1, ScreenOf({0, 0}));
+  InputSystem::PointerMove(1, ScreenOf({0, 2}));
+  InputSystem::PointerUp(1, ScreenOf({0, 2}));
+  Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"A:down:1", "A:exit:1", "B:enter:1", "A:begindrag:1", "A:up:1", "B:exit:1"}));
+}
+
+TEST_F(InputTest, AStillFingerEntersWhatTheWorldMovesUnderIt) {
+  GameObject* b = Box("B", {0, 3});
+  InputSystem::PointerDown(1, ScreenOf({0, 0}));
+  Step();
+  b->transform().localPosition = {0, 0.2f, 0};  // the camera moved up: the box came down to the finger
+  Step();
+  Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"background:1", "B:enter:1"}));
+}
+
+TEST_F(InputTest, AHigherPriorityRaycasterIsAskedFirst) {
+  GameObject* ui = Box("UI", {5, 5});
+  Box("World", {0, 0});
+  FixedRaycaster raycaster;
+  raycaster.answer = ui;
+  EventSystem::AddRaycaster(&raycaster);
+  InputSystem::PointerDown(0, ScreenOf({0, 0}));
+  Step();
+  EventSystem::RemoveRaycaster(&raycaster);
+  EXPECT_EQ(log, (std::vector<std::string>{"UI:down:0"}));
+}
+
+TEST_F(InputTest, LaneKeysPressTheirOwnPointerAtTheGivenPoint_AndHoldUntilReleased) {
+  Box("A", {0, 0});
+  std::vector<int> asked;
+  InputSystem::SetLaneTouchPoint([&](int lane) -> std::optional<Vector2> {
+    asked.push_back(lane);
+    if (lane == 3) return std::nullopt;  // the game ignores this lane
+    return ScreenOf({0, 0});
+  });
+  int backs = 0;
+  Subscription back = InputSystem::onBackKey.Subscribe([&] { ++backs; });
+  InputSystem::Key("f", true);
+  InputSystem::Key("f", true);  // key repeat: ignored
+  InputSystem::Key("k", true);
+  InputSystem::Key("x", true);
+  InputSystem::Key("escape", true);
+  Step();
+  EXPECT_TRUE(EventSystem::IsPointerDown(InputSystem::kKeyboardLanePointer + 1));
+  InputSystem::Key("f", false);
+  Step();
+  EXPECT_FALSE(EventSystem::IsPointerDown(InputSystem::kKeyboardLanePointer + 1));
+  EXPECT_EQ(asked, (std::vector<int>{1, 3}));
+  EXPECT_EQ(backs, 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"A:down:101", "A:up:101", "A:click:101", "A:exit:101"}));
+}
+
+TEST_F(InputTest, LaneKeysCanBeRebound) {
+  InputSystem::SetLaneKeys({"a", "s", "k", "l"});
+  EXPECT_EQ(InputSystem::LaneOfKey("s"), 1);
+  EXPECT_EQ(InputSystem::LaneOfKey("f"), -1);
+}
+
+TEST_F(InputTest, ScriptEventsArriveInTimeOrderWhenTheirTimeComes) {
+  Box("A", {0, 0});
+  const Vector2 a = ScreenOf({0, 0});
+  const std::string json = "[{\"t\": 0.5, \"type\": \"up\", \"pointer\": 1, \"x\": " + std::to_string(a.x) +
+                           ", \"y\": " + std::to_string(a.y) + "}, {\"t\": 0.1, \"type\": \"down\", \"pointer\": 1, \"x\": " +
+                           std::to_string(a.x) + ", \"y\": " + std::to_string(a.y) + "}]";
+  std::string error;
+  auto script = InputScript::Parse(json, &error);
+  ASSERT_TRUE(script) << error;
+  script->Pump(0.2);
+  Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"A:down:1"}));
+  EXPECT_FALSE(script->Finished());
+  script->Pump(0.5);
+  Step();
+  EXPECT_TRUE(script->Finished());
+  EXPECT_EQ(log.size(), 4u);
+}
+
+TEST_F(InputTest, BadScriptsAreRefusedWithAMessage) {
+  const char* bad[] = {
+      "{}",
+      "[{\"type\": \"down\", \"x\": 1, \"y\": 2}]",
+      "[{\"t\": 1, \"type\": \"tap\", \"x\": 1, \"y\": 2}]",
+      "[{\"t\": 1, \"type\": \"down\", \"x\": 1}]",
+      "[{\"t\": 1, \"type\": \"key\", \"key\": \"f\"}]",
+      "[{\"t\": 1, \"type\": \"click\"}]",
+      "[1, 2",
+  };
+  for (const char* text : bad) {
+    std::string error;
+    EXPECT_FALSE(InputScript::Parse(text, &error)) << text;
+    EXPECT_FALSE(error.empty()) << text;
+  }
+}
+
+}  // namespace
