@@ -15,6 +15,7 @@ namespace {
 
 struct EngineState {
   std::array<Event<>, 4> hooks;
+  Event<> resetHooks;
   std::vector<Ref<Component>> startQueue;
   std::vector<Ref<GameObject>> destroyObjects;
   std::vector<Ref<Component>> destroyComponents;
@@ -112,8 +113,13 @@ void Engine::RunDestroyQueue() {
   }
 }
 
+Subscription Engine::AddResetHook(std::function<void()> hook) {
+  return State().resetHooks.Subscribe(std::move(hook));
+}
+
 void Engine::Reset() {
   EngineState& s = State();
+  s.resetHooks.Invoke();
   s.startQueue.clear();
   s.destroyObjects.clear();
   s.destroyComponents.clear();

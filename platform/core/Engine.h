@@ -21,6 +21,9 @@ class Engine {
   static void SetApplicationPaused(bool paused);
   // Destroys every scene object, routine and hook-free state; Time starts again. For tests.
   static void Reset();
+  // Runs `hook` at the start of every Reset, while scene objects still exist, for as long as the
+  // subscription lives: engine services that hold per-run state (tweens) drop it there.
+  [[nodiscard]] static Subscription AddResetHook(std::function<void()> hook);
 
  private:
   friend class GameObject;
