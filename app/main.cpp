@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/WindowHost.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -26,12 +27,15 @@ bool ShouldStop(const app::Options& o) {
   return false;
 }
 
-int RunHeadless(const app::Options& o) {
+int RunHeadless(const app::Options& o, app::WindowHost& host) {
   if (!o.frames && !o.seconds) {
     std::fprintf(stderr, "lanesong: --headless needs --frames N or --seconds S\n");
     return 2;
   }
-  while (!ShouldStop(o)) engine::Engine::Step(kHeadlessFrame);
+  while (!ShouldStop(o)) {
+    engine::Engine::Step(kHeadlessFrame);
+    host.AfterStep();
+  }
   return 0;
 }
 
@@ -50,9 +54,12 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  app::WindowHost host(o);
+  if (!host.Open()) return 1;
   RegisterScenes();
   engine::SceneManager::LoadSceneImmediate("Init");
-  int rc = o.headless ? RunHeadless(o) : (std::fprintf(stderr, "lanesong: the window is not built yet; use --headless\n"), 2);
+  int rc = o.headless ? RunHeadless(o, host) : host.RunWindowed([&] { return ShouldStop(o); });
+  if (!host.Finish()) rc = rc ? rc : 1;
 
   auto& report = engine::RunReport::Root();
   report["frames"] = engine::Time::frameCount;

@@ -1,10 +1,20 @@
 #include "platform/render/SpriteRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
 
 namespace engine {
+namespace {
+
+std::vector<SpriteRenderer*>& List() {
+  static std::vector<SpriteRenderer*> list;
+  return list;
+}
+std::uint64_t nextSequence = 1;
+
+}  // namespace
 
 Rect SpriteRenderer::Bounds() const {
   const Vector3 p = transform().position();
@@ -13,5 +23,15 @@ Rect SpriteRenderer::Bounds() const {
   const float w = size.x * std::fabs(s.x), h = size.y * std::fabs(s.y);
   return {p.x - pivot.x * w, p.y - pivot.y * h, w, h};
 }
+
+// OnDisable runs before a renderer is destroyed, so the list never holds a dead one.
+void SpriteRenderer::OnEnable() {
+  enableSequence_ = nextSequence++;
+  List().push_back(this);
+}
+
+void SpriteRenderer::OnDisable() { std::erase(List(), this); }
+
+const std::vector<SpriteRenderer*>& SpriteRenderer::Enabled() { return List(); }
 
 }  // namespace engine

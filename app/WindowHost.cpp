@@ -1,0 +1,188 @@
+#include "app/WindowHost.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
+#include "platform/render/TextureCache.h"
+#include "platform/ui/FontLibrary.h"
+#include "platform/ui/InputField.h"
+
+namespace app {
+namespace {
+
+std::string KeyName(SDL_Keycode key) {
+  std::string name = SDL_GetKeyName(key);
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+  return name;
+}
+
+// The editing keys go to a focused text field instead of the game.
+bool IsEditingKey(const std::string& name) { return name == "backspace" || name == "return" || name == "escape"; }
+
+}  // namespace
+
+WindowHost::WindowHost(const Options& options) : options_(options) {}
+
+WindowHost::~WindowHost() {
+  engine::RenderSystem::Uninstall();
+  engine::Renderer::Close();
+  engine::FontLibrary::Clear();
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool WindowHost::Open() {
+  engine::TextureCache::SetRoot(options_.assetsDir);
+  engine::FontLibrary::SetFolder(options_.assetsDir + "/fonts");
+  if (options_.headless) {
+    engine::Screen::dpiScale = 1.0f;
+    if (!engine::Renderer::OpenOffscreen(kDefaultWidth, kDefaultHeight)) return false;
+    engine::RenderSystem::Install();
+    return true;
+  }
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "lanesong: cannot open a window (%s); use --headless\n", SDL_GetError());
+    return false;
+  }
+  videoStarted_ = true;
+  window_ = SDL_CreateWindow("Lanesong", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth, kDefaultHeight,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_ || !engine::Renderer::OpenWindow(window_)) {
+    std::fprintf(stderr, "lanesong: cannot open a window (%s); use --headless\n", SDL_GetError());
+    return false;
+  }
+  UpdateDpiScale();
+  SDL_StopTextInput();  // on until a text field takes focus
+  engine::InputField::textInputSwitch = [](bool on) { on ? SDL_StartTextInput() : SDL_StopTextInput(); };
+  engine::RenderSystem::Install();
+  return true;
+}
+
+void WindowHost::UpdateDpiScale() {
+  engine::Renderer::UpdateOutputSize();
+  int windowW = 0, windowH = 0;
+  SDL_GetWindowSize(window_, &windowW, &windowH);
+  engine::Screen::dpiScale = windowW > 0 ? static_cast<float>(engine::Screen::width) / static_cast<float>(windowW) : 1.0f;
+}
+
+void WindowHost::ToggleFullScreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void WindowHost::AfterStep() {
+  if (options_.screenshotFile.empty() || screenshotTaken_ || !options_.screenshotFrame) return;
+  if (engine::Time::frameCount < *options_.screenshotFrame) return;
+  screenshotTaken_ = true;
+  screenshotFailed_ = !engine::Renderer::SaveScreenshot(options_.screenshotFile);
+}
+
+bool WindowHost::Finish() {
+  if (!options_.screenshotFile.empty() && !screenshotTaken_) {
+    screenshotTaken_ = true;
+    engine::RenderSystem::DrawFrame();  // a window's back buffer is gone after presenting: draw it again
+    screenshotFailed_ = !engine::Renderer::SaveScreenshot(options_.screenshotFile);
+  }
+  return !screenshotFailed_;
+}
+
+bool WindowHost::PumpEvents() {
+  const float dpi = engine::Screen::dpiScale;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: return false;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateDpiScale();
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine::Engine::SetApplicationPaused(true);
+        if (e.window.event == SDL_WINDOWEVENT_RESTORED) engine::Engine::SetApplicationPaused(false);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        const engine::Vector2 p{e.button.x * dpi, e.button.y * dpi};
+        if (e.button.button == SDL_BUTTON_LEFT) {
+          if (down) engine::InputSystem::PointerDown(0, p);
+          else engine::InputSystem::PointerUp(0, p);
+        } else if (e.button.button == SDL_BUTTON_X1) {
+          engine::InputSystem::Key("escape", down);  // the mouse's back button is the back key
+        }
+        break;
+      }
+      case SDL_MOUSEMOTION:
+        if (e.motion.state & SDL_BUTTON_LMASK) engine::InputSystem::PointerMove(0, {e.motion.x * dpi, e.motion.y * dpi});
+        break;
+      case SDL_MOUSEWHEEL: {
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        engine::InputSystem::Scroll({x * dpi, y * dpi}, {e.wheel.preciseX, e.wheel.preciseY});
+        break;
+      }
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        // Touch ids are large numbers; the pointer id keeps them apart from the mouse (0).
+        const int id = 1 + static_cast<int>(e.tfinger.fingerId % 1000);
+        const engine::Vector2 p{e.tfinger.x * engine::Screen::width, e.tfinger.y * engine::Screen::height};
+        if (e.type == SDL_FINGERDOWN) engine::InputSystem::PointerDown(id, p);
+        else if (e.type == SDL_FINGERUP) engine::InputSystem::PointerUp(id, p);
+        else engine::InputSystem::PointerMove(id, p);
+        break;
+      }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        if (e.key.repeat) break;
+        const bool down = e.type == SDL_KEYDOWN;
+        if (down && e.key.keysym.sym == SDLK_F11) {
+          ToggleFullScreen();
+          break;
+        }
+        const std::string name = KeyName(e.key.keysym.sym);
+        if (engine::InputField::Focused()) {
+          if (down && IsEditingKey(name)) engine::InputField::ReceiveKey(name);
+          break;  // typing is not playing
+        }
+        engine::InputSystem::Key(name, down);
+        break;
+      }
+      case SDL_TEXTINPUT: engine::InputField::ReceiveText(e.text.text); break;
+      default: break;
+    }
+  }
+  return true;
+}
+
+int WindowHost::RunWindowed(const std::function<bool()>& shouldStop) {
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  const double targetFrame = 1.0 / kTargetFrameRate;
+  Uint64 last = SDL_GetPerformanceCounter();
+  while (!shouldStop()) {
+    if (!PumpEvents()) break;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    // A frame longer than 0.1 s (a dragged window, a breakpoint) counts as 0.1 s, so nothing jumps.
+    const double dt = std::min(0.1, static_cast<double>(now - last) / frequency);
+    last = now;
+    engine::Engine::Step(dt);
+    AfterStep();
+    engine::Renderer::Present();
+    if (!engine::Renderer::hasVsync()) {
+      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+      if (spent < targetFrame) SDL_Delay(static_cast<Uint32>((targetFrame - spent) * 1000.0));
+    }
+  }
+  return 0;
+}
+
+}  // namespace app

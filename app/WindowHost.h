@@ -1,0 +1,48 @@
+#pragma once
+// Where frames are drawn and how they are paced. Headless: an offscreen 540 x 960 software surface
+// and fixed steps driven by the caller. Windowed: a resizable portrait window (540 x 960, high-DPI
+// aware, F11 full screen) whose events become input, stepped with each frame's measured interval
+// and paced by vsync, or by the target frame rate where there is none.
+// Either way `--screenshot FILE.png[@FRAME]` saves the frame FRAME (or the last one) as drawn.
+#include <functional>
+#include <string>
+
+#include "app/CommandLine.h"
+
+struct SDL_Window;
+
+namespace app {
+
+class WindowHost {
+ public:
+  static constexpr int kDefaultWidth = 540;
+  static constexpr int kDefaultHeight = 960;
+  static constexpr double kTargetFrameRate = 60.0;
+
+  explicit WindowHost(const Options& options);
+  ~WindowHost();
+  WindowHost(const WindowHost&) = delete;
+  WindowHost& operator=(const WindowHost&) = delete;
+
+  // Opens the window or the offscreen surface and installs drawing; false with a message when it cannot.
+  bool Open();
+  // Headless: call after each Engine::Step; saves the screenshot when its frame has come.
+  void AfterStep();
+  // Windowed: runs frames until the window closes or shouldStop says so; returns the exit code.
+  int RunWindowed(const std::function<bool()>& shouldStop);
+  // Saves the last frame when the screenshot had no frame number; false when saving failed.
+  bool Finish();
+
+ private:
+  bool PumpEvents();  // false when the window was closed
+  void ToggleFullScreen();
+  void UpdateDpiScale();
+
+  const Options& options_;
+  SDL_Window* window_ = nullptr;
+  bool screenshotTaken_ = false;
+  bool screenshotFailed_ = false;
+  bool videoStarted_ = false;
+};
+
+}  // namespace app

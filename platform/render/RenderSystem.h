@@ -1,0 +1,24 @@
+#pragma once
+// Draws the frame in the engine's Render phase: clears to the main camera's background, draws every
+// enabled sprite renderer through the main camera (by sorting order), then the overlays (the UI).
+// Nothing here allocates once the renderer lists have reached their size.
+#include <functional>
+
+#include "platform/core/Event.h"
+
+namespace engine {
+
+class RenderSystem {
+ public:
+  // Draws every frame while installed (the host installs it after opening the renderer).
+  static void Install();
+  static void Uninstall();
+  static bool Installed();
+  static void DrawFrame();
+  // Drawn after the world, in the order they were added, while the subscription lives.
+  [[nodiscard]] static Subscription AddOverlay(std::function<void()> draw);
+  // Sprites drawn by the last frame (for the gallery's counters and benchmarks).
+  static int drawnSprites();
+};
+
+}  // namespace engine

@@ -1,0 +1,220 @@
+#include "platform/ui/Text.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIDrawContext.h"
+
+namespace engine {
+namespace {
+
+struct Piece {
+  std::string text;
+  FontStyle style;
+  bool symbols = false;
+  bool space = false;
+  bool newline = false;
+};
+
+// Decodes one UTF-8 sequence at i (advancing i); malformed bytes read as U+FFFD.
+std::uint32_t NextCodepoint(const std::string& s, std::size_t& i) {
+  const auto c = static_cast<unsigned char>(s[i]);
+  int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+  if (extra < 0 || i + extra >= s.size() + (extra == 0 ? 1 : 0)) {  // bad lead byte, or cut short
+    ++i;
+    return 0xFFFD;
+  }
+  std::uint32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+  for (int k = 1; k <= extra; ++k) {
+    const auto cc = static_cast<unsigned char>(s[i + k]);
+    if ((cc >> 6) != 2) {
+      i += k;
+      return 0xFFFD;
+    }
+    cp = (cp << 6) | (cc & 0x3F);
+  }
+  i += extra + 1;
+  return cp;
+}
+
+FontStyle StyleOf(bool bold, bool italic) {
+  return bold && italic ? FontStyle::BoldItalic : bold ? FontStyle::Bold : italic ? FontStyle::Italic : FontStyle::Normal;
+}
+
+// Splits rich text into words, spaces and line breaks, each in one style and one font.
+void Split(const std::string& text, bool rich, FontStyle base, int px, std::vector<Piece>& out) {
+  bool bold = base == FontStyle::Bold || base == FontStyle::BoldItalic;
+  bool italic = base == FontStyle::Italic || base == FontStyle::BoldItalic;
+  TTF_Font* main = FontLibrary::Get(base, px);
+  auto push = [&](std::string piece, bool symbols, bool space, bool newline) {
+    const FontStyle style = StyleOf(bold, italic);
+    if (!out.empty() && !space && !newline && !out.back().space && !out.back().newline &&
+        out.back().style == style && out.back().symbols == symbols) {
+      out.back().text += piece;
+      return;
+    }
+    out.push_back({std::move(piece), style, symbols, space, newline});
+  };
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (rich && text[i] == '<') {
+      static constexpr std::pair<const char*, int> kTags[] = {{"<b>", 1}, {"</b>", 2}, {"<i>", 3}, {"</i>", 4}};
+      bool matched = false;
+      for (auto [tag, kind] : kTags)
+        if (text.compare(i, std::char_traits<char>::length(tag), tag) == 0) {
+          if (kind == 1) bold = true;
+          if (kind == 2) bold = false;
+          if (kind == 3) italic = true;
+          if (kind == 4) italic = false;
+          i += std::char_traits<char>::length(tag);
+          matched = true;
+          break;
+        }
+      if (matched) continue;
+    }
+    const std::size_t start = i;
+    const std::uint32_t cp = NextCodepoint(text, i);
+    std::string bytes = text.substr(start, i - start);
+    if (cp == '\n') push({}, false, false, true);
+    else if (cp == ' ' || cp == '\t') push(" ", false, true, false);
+    else push(std::move(bytes), main && !TTF_GlyphIsProvided32(main, cp), false, false);
+  }
+}
+
+TTF_Font* FontFor(FontStyle style, bool symbols, int px) {
+  return symbols ? FontLibrary::Symbols(px) : FontLibrary::Get(style, px);
+}
+
+float Measure(const std::string& text, FontStyle style, bool symbols, int px) {
+  TTF_Font* font = FontFor(style, symbols, px);
+  int w = 0, h = 0;
+  if (!font || text.empty() || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0.0f;
+  return static_cast<float>(w);
+}
+
+}  // namespace
+
+Text::LayoutKey Text::KeyFor(float ppu, float wrapWidthPixels) const {
+  LayoutKey key;
+  key.text = text_;
+  key.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * ppu)));
+  key.style = fontStyle;
+  key.wrapWidth = wrap ? std::max(1, static_cast<int>(std::lround(wrapWidthPixels))) : 0;
+  key.rich = richText;
+  return key;
+}
+
+void Text::Layout(const LayoutKey& key, bool makeTextures) {
+  if (key == built_ && (texturesBuilt_ || !makeTextures) && !lines_.empty()) return;
+  built_ = key;
+  lines_.clear();
+  texturesBuilt_ = false;
+  std::vector<Piece> pieces;
+  Split(key.text, key.rich, key.style, key.pixelSize, pieces);
+  TTF_Font* main = FontLibrary::Get(key.style, key.pixelSize);
+  lineHeight_ = main ? static_cast<float>(TTF_FontLineSkip(main)) : static_cast<float>(key.pixelSize);
+  lines_.emplace_back();
+  auto addSegment = [&](Line& line, const Piece& p, float width) {
+    if (!line.segments.empty() && line.segments.back().style == p.style && line.segments.back().symbols == p.symbols) {
+      line.segments.back().text += p.text;
+    } else {
+      line.segments.push_back({p.text, p.style, p.symbols, line.width, 0, nullptr});
+    }
+    line.width += width;
+  };
+  for (const Piece& p : pieces) {
+    if (p.newline) {
+      lines_.emplace_back();
+      continue;
+    }
+    const float width = Measure(p.text, p.style, p.symbols, key.pixelSize);
+    Line& line = lines_.back();
+    if (p.space && line.segments.empty()) continue;  // no leading spaces on wrapped lines
+    if (key.wrapWidth > 0 && !p.space && !line.segments.empty() && line.width + width > key.wrapWidth) {
+      lines_.emplace_back();
+      addSegment(lines_.back(), p, width);
+      continue;
+    }
+    addSegment(line, p, width);
+  }
+  // Merged segments measure a little differently (kerning across pieces): measure them again.
+  for (Line& line : lines_) {
+    while (!line.segments.empty() && line.segments.back().text == " ") line.segments.pop_back();
+    float x = 0;
+    for (Segment& s : line.segments) {
+      s.x = x;
+      s.width = Measure(s.text, s.style, s.symbols, key.pixelSize);
+      x += s.width;
+    }
+    line.width = x;
+  }
+  if (!makeTextures || !Renderer::IsOpen()) return;
+  for (Line& line : lines_)
+    for (Segment& s : line.segments) {
+      TTF_Font* font = FontFor(s.style, s.symbols, key.pixelSize);
+      if (!font || s.text.empty()) continue;
+      SDL_Surface* surface = TTF_RenderUTF8_Blended(font, s.text.c_str(), SDL_Color{255, 255, 255, 255});
+      s.texture = Texture::FromSurface(surface);
+      if (surface) SDL_FreeSurface(surface);
+    }
+  texturesBuilt_ = true;
+}
+
+float Text::preferredWidth() {
+  const float ppu = Canvas::scaleFactor();
+  LayoutKey key = KeyFor(ppu, 0);
+  key.wrapWidth = 0;
+  float widest = 0;
+  if (key == built_) {
+    for (const Line& l : lines_) widest = std::max(widest, l.width);
+  } else {
+    Text probe;  // measuring must not drop this text's textures
+    probe.Layout(key, false);
+    for (const Line& l : probe.lines_) widest = std::max(widest, l.width);
+  }
+  return ppu > 0 ? widest / ppu : 0.0f;
+}
+
+float Text::preferredHeight() {
+  const float ppu = Canvas::scaleFactor();
+  RectTransform* rt = rectTransform();
+  Layout(KeyFor(ppu, rt ? rt->size().x * ppu : 0), false);
+  return ppu > 0 ? lineHeight_ * lineSpacing * static_cast<float>(lines_.size()) / ppu : 0.0f;
+}
+
+void Text::Draw(UIDrawContext& context, const UIFrame& frame, const Rect& screen) {
+  if (text_.empty()) return;
+  const Color c = DrawnColor(context);
+  if (c.a <= 0.0f) return;
+  const float ppu = context.pixelsPerUnit;
+  Layout(KeyFor(ppu, frame.size.x * ppu), true);
+  // The text was laid out at the unscaled size; scale tweens stretch it.
+  const float sx = frame.size.x > 0 ? screen.width / (frame.size.x * ppu) : 1.0f;
+  const float sy = frame.size.y > 0 ? screen.height / (frame.size.y * ppu) : 1.0f;
+  const float lineStep = lineHeight_ * lineSpacing;
+  const float blockHeight = lineStep * static_cast<float>(lines_.size());
+  const int a = static_cast<int>(alignment);
+  const int column = a % 3, row = a / 3;
+  const float boxH = frame.size.y * ppu, boxW = frame.size.x * ppu;
+  float y = row == 0 ? 0 : row == 1 ? (boxH - blockHeight) * 0.5f : boxH - blockHeight;
+  const Rect gradientRect = screen;
+  for (const Line& line : lines_) {
+    const float x0 = column == 0 ? 0 : column == 1 ? (boxW - line.width) * 0.5f : boxW - line.width;
+    for (const Segment& s : line.segments) {
+      if (!s.texture) continue;
+      const Rect dest{screen.x + (x0 + s.x) * sx, screen.y + y * sy, static_cast<float>(s.texture->width()) * sx,
+                      static_cast<float>(s.texture->height()) * sy};
+      context.DrawQuad(s.texture.get(), dest, Rect{0, 0, 1, 1}, c, gradient(), &gradientRect);
+    }
+    y += lineStep;
+  }
+}
+
+}  // namespace engine
