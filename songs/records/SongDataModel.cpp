@@ -1,5 +1,6 @@
 #include "songs/records/SongDataModel.h"
 
+#include <charconv>
 #include <nlohmann/json.hpp>
 
 #include "songs/tables/ParseNumber.h"
@@ -49,12 +50,33 @@ void ForEachField(Self& s, F&& f) {
   f("DurationPart", s.DurationPart);
 }
 
+// A float as the double with the same shortest decimal form, so 1.2f is written 1.2 and not
+// 1.2000000476837158; reading it back as a float gives the same float.
+double ForJson(float value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  double out = 0.0;
+  std::from_chars(text, end, out);
+  return out;
+}
+
+nlohmann::ordered_json ToJsonValue(const std::vector<float>& values) {
+  nlohmann::ordered_json array = nlohmann::ordered_json::array();
+  for (float v : values) array.push_back(ForJson(v));
+  return array;
+}
+
+template <class V>
+nlohmann::ordered_json ToJsonValue(const V& value) {
+  return value;
+}
+
 template <class V>
 void WriteMember(nlohmann::ordered_json& json, const char* name, const V& value) {
   if constexpr (requires { value.has_value(); }) {
-    json[name] = value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
+    json[name] = value ? ToJsonValue(*value) : nlohmann::ordered_json(nullptr);
   } else {
-    json[name] = value;
+    json[name] = ToJsonValue(value);
   }
 }
 
