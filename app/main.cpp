@@ -11,6 +11,7 @@
 #include "platform/core/RunReport.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/net/Network.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     std::fputs(app::HelpText().c_str(), stdout);
     return 0;
   }
+  engine::Network::SetOffline(o.offline);
 
   app::WindowHost host(o);
   if (!host.Open()) return 1;
