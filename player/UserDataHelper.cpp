@@ -1,0 +1,80 @@
+#include "player/UserDataHelper.h"
+
+#include <exception>
+
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "player/DamagedFile.h"
+#include "songs/storage/FileHelper.h"
+
+namespace game {
+
+using engine::Log;
+
+UserDataHelper* UserDataHelper::instance = nullptr;
+
+void UserDataHelper::Awake() {
+  instance = this;
+  engine::SceneManager::DontDestroyOnLoad(gameObject());
+}
+
+void UserDataHelper::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void UserDataHelper::Init() {
+  if (isInit_) return;
+  user_data = LoadSaved();
+  if (!user_data) {
+    user_data = UserDataModel::Create();
+    isNewUser_ = true;
+    isInit_ = true;  // so that the first save is not skipped
+    SaveLocal();
+  }
+  user_data->current_instrument = "piano";
+  user_data->instrument_with_ads.clear();
+  isInit_ = true;
+}
+
+std::shared_ptr<UserDataModel> UserDataHelper::LoadSaved() {
+  try {
+    auto saved = FileHelper::LoadObjectFromLocal<UserDataModel>(PROFILE_KEY);
+    if (!saved) return nullptr;
+    return std::make_shared<UserDataModel>(std::move(*saved));
+  } catch (const std::exception& e) {
+    MoveDamagedFileAside(e.what());
+    return nullptr;
+  }
+}
+
+void UserDataHelper::MoveDamagedFileAside(const std::string& reason) {
+  Log::Error(std::string("The player record cannot be read (") + reason + "); starting a new one");
+  DamagedFile::MoveAside(FileHelper::DataPath() + "/" + PROFILE_KEY);
+}
+
+void UserDataHelper::SaveLocal() {
+  if (!isInit_ || !user_data) return;
+  try {
+    FileHelper::SaveObjectToLocal(*user_data, PROFILE_KEY);
+  } catch (const std::exception& e) {
+    Log::Error(std::string("Cannot save the player record: ") + e.what());
+  }
+}
+
+void UserDataHelper::Update() {
+  autoSaveTimer -= engine::Time::deltaTime;
+  if (autoSaveTimer <= 0.0f) {
+    SaveLocal();
+    autoSaveTimer = TIME_UPDATE;
+  }
+}
+
+void UserDataHelper::OnApplicationPause(bool paused) {
+  if (!paused) return;
+  SaveLocal();
+  autoSaveTimer = TIME_UPDATE;
+}
+
+}  // namespace game

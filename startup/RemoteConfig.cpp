@@ -1,0 +1,10 @@
+#include "startup/RemoteConfig.h"
+
+namespace game {
+
+const RemoteConfig& CurrentRemoteConfig() {
+  static const RemoteConfig defaults;
+  return defaults;
+}
+
+}  // namespace game

@@ -1,0 +1,21 @@
+#pragma once
+// The game's tunable values with their built-in defaults. A new record holds the defaults; a fetched
+// or cached configuration replaces the values it names.
+#include "startup/TabConfig.h"
+
+namespace game {
+
+struct RemoteConfig {
+  // The "hot" tab's 28 songs, in this order.
+  TabConfig tabConfig{{{"hot", {49, 148, 31, 93, 14, 144, 26, 153, 16, 154, 17, 147, 22, 156, 43, 9, 27, 35, 40,
+                                44, 46, 106, 141, 142, 112, 104, 105, 133}}}};
+};
+
+}  // namespace game
+
+namespace game {
+
+// The record every reader looks at. Until a configuration service fills it, the built-in defaults.
+const RemoteConfig& CurrentRemoteConfig();
+
+}  // namespace game
