@@ -1,0 +1,171 @@
+#include "songs/catalogue/SongCatalogue.h"
+
+#include <algorithm>
+#include <exception>
+
+#include <fmt/format.h>
+
+#include "platform/core/Log.h"
+#include "player/DamagedFile.h"
+#include "player/UserDataHelper.h"
+#include "songs/storage/FileHelper.h"
+#include "songs/storage/SAExtension.h"
+#include "songs/tables/XReader.h"
+
+namespace game {
+
+using engine::Log;
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+  const auto first = s.find_first_not_of(" \t\r\n\v\f");
+  if (first == std::string_view::npos) return {};
+  const auto last = s.find_last_not_of(" \t\r\n\v\f");
+  return s.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+std::string SongCatalogue::GetSongUrlByVersion(const std::string& appVersion) const {
+  if (songUrlVersion.empty()) return songUrlDefault;
+  if (SAExtension::CompareVersionStrings(appVersion, songUrlVersion.front().version) < 0) {
+    Log::Info("version is minimum return to first ::" + songUrlVersion.front().version);
+    return songUrlDefault;
+  }
+  int previous = 0;
+  for (std::size_t i = 0; i < songUrlVersion.size(); ++i) {
+    const SongUrlVersion& entry = songUrlVersion[i];
+    const int result = SAExtension::CompareVersionStrings(appVersion, entry.version);
+    Log::Info(fmt::format("version compare {0} and {1} :: {2}", appVersion, entry.version, result));
+    if (result == 0) {
+      Log::Info("version matched : " + entry.version);
+      return entry.url;
+    }
+    if (result < 0 && previous > 0 && i > 0) {
+      Log::Info("version check : " + songUrlVersion[i - 1].version);
+      return songUrlVersion[i - 1].url;
+    }
+    if (i + 1 == songUrlVersion.size()) {
+      Log::Info("version max : " + entry.version);
+      return entry.url;
+    }
+    previous = result;
+  }
+  return songUrlDefault;
+}
+
+std::string SongCatalogue::CatalogueFileName(std::string_view url) {
+  const auto slash = url.find_last_of('/');
+  const std::string_view segment = slash == std::string_view::npos ? url : url.substr(slash + 1);
+  // The one name taken from outside: kept exactly (its built-in copy is matched by it) unless it could
+  // name something other than a file directly in the data folder.
+  if (segment.empty() || segment == "." || segment == ".." || segment.find('\\') != std::string_view::npos ||
+      segment.find('\0') != std::string_view::npos)
+    return SONGLOCAL_KEY;
+  return std::string(segment);
+}
+
+void SongCatalogue::ParseSongData(const std::string& fileName, const std::optional<std::string>& data,
+                                  const TabConfig& tabConfig) {
+  const bool downloaded = data && !data->empty();
+  std::string text;
+  artist.clear();
+  if (downloaded) {
+    text = *data;
+  } else if (auto saved = LoadSavedList(fileName); saved && !saved->empty()) {
+    // The saved songs are used as they were saved; artists and genre groups are not rebuilt from them.
+    songs = std::move(*saved);
+    for (auto& group : _songGenreAssetData.songsGenreDefines) group.songs.clear();
+    BuildLocationMap(tabConfig);
+    return;
+  } else {
+    text = BuiltInText(fileName);
+  }
+
+  songs = XReader::Load<SongDataModel>(text, '\t').value_or(std::vector<SongDataModel>{});
+  if (!songs.empty()) {
+    for (auto& song : songs) {
+      song.OnAfterSerialize();
+      if (song.author) AddArtists(*song.author);
+    }
+    _songGenreAssetData.InitSongGenre(songs);
+  }
+  BuildLocationMap(tabConfig);
+  if (downloaded) FileHelper::SaveObjectToLocal(songs, fileName);
+}
+
+std::optional<std::vector<SongDataModel>> SongCatalogue::LoadSavedList(const std::string& fileName) {
+  try {
+    return FileHelper::LoadObjectFromLocal<std::vector<SongDataModel>>(fileName);
+  } catch (const std::exception& e) {
+    Log::Error("The saved catalogue " + fileName + " cannot be read (" + e.what() + "); using the built-in one");
+    DamagedFile::MoveAside(FileHelper::DataPath() + "/" + fileName);
+    return std::nullopt;
+  }
+}
+
+std::string SongCatalogue::BuiltInText(const std::string& /*fileName*/) const {
+  return songTxt;
+}
+
+void SongCatalogue::AddArtists(const std::string& author) {
+  auto add = [this](std::string_view piece) {
+    const std::string name(Trim(piece));
+    if (name.empty()) return;
+    const bool listed = std::any_of(artist.begin(), artist.end(),
+                                    [&](const ArtistInfo& a) { return a.artistName == name; });
+    if (!listed) artist.push_back(ArtistInfo{name});
+  };
+  std::string_view rest = author;
+  for (auto at = rest.find("ft."); at != std::string_view::npos; at = rest.find("ft.")) {
+    add(rest.substr(0, at));
+    rest.remove_prefix(at + 3);
+  }
+  add(rest);
+}
+
+void SongCatalogue::BuildLocationMap(const TabConfig& tabConfig) {
+  songLocationMapper.clear();
+  for (const std::string& location : GetAllLocationSong()) {
+    auto& entry = songLocationMapper[location];
+    if (const auto* tab = tabConfig.GetTabInfo(location)) {
+      for (int id : tab->songIds)
+        if (const auto* song = GetSongModelWithId(id)) entry.push_back(song);
+    } else {
+      for (const auto& song : songs)
+        if (std::find(song.location.begin(), song.location.end(), location) != song.location.end())
+          entry.push_back(&song);
+    }
+  }
+}
+
+std::vector<std::string> SongCatalogue::GetAllLocationSong() const {
+  std::vector<std::string> locations;
+  for (const auto& song : songs)
+    for (const auto& location : song.location)
+      if (std::find(locations.begin(), locations.end(), location) == locations.end()) locations.push_back(location);
+  return locations;
+}
+
+const std::vector<const SongDataModel*>* SongCatalogue::GetSongDataWithLocation(const std::string& location) const {
+  auto it = songLocationMapper.find(location);
+  return it == songLocationMapper.end() ? nullptr : &it->second;
+}
+
+const SongDataModel* SongCatalogue::GetSongModelWithId(int id) const {
+  auto it = std::find_if(songs.begin(), songs.end(), [id](const SongDataModel& s) { return s.id == id; });
+  return it == songs.end() ? nullptr : &*it;
+}
+
+std::vector<const SongDataModel*> SongCatalogue::GetNotPlayedSongs() const {
+  const UserDataModel* record =
+      UserDataHelper::instance && UserDataHelper::instance->user_data ? UserDataHelper::instance->user_data.get()
+                                                                       : nullptr;
+  std::vector<const SongDataModel*> result;
+  for (const auto& song : songs)
+    if (!record || !record->HasPlayed(song.id)) result.push_back(&song);
+  return result;
+}
+
+}  // namespace game
