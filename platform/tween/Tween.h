@@ -1,8 +1,8 @@
 #pragma once
 // Tweens: values animated over time by the engine's frame loop. A Tween is a small handle that can
 // be kept and checked after its tween has ended (it then reads as inactive; every call on it does
-// nothing). Tweens start on the next frame's tween step, after Update; a finished tween runs its
-// complete callback and is killed.
+// nothing). Each frame's tween step runs after Update and routines and moves every tween made
+// before it; a finished tween runs its complete callback and is killed.
 //
 //   Tween::LocalMoveY(panel, y, 0.3f).SetEase(Ease::OutBack).SetUpdate(true).OnComplete(done);
 //   Tween::To([&] { return alpha; }, [&](float a) { alpha = a; }, 0.0f, 0.5f).SetTarget(this);
