@@ -133,6 +133,14 @@ bool Renderer::SaveScreenshot(const std::string& path) {
   return ok;
 }
 
+Color Renderer::ReadPixel(int x, int y) {
+  std::uint32_t pixel = 0;
+  SDL_Rect r{x, y, 1, 1};
+  if (!S().renderer || SDL_RenderReadPixels(S().renderer, &r, SDL_PIXELFORMAT_RGBA32, &pixel, 4) != 0) return Color::Clear();
+  const auto* b = reinterpret_cast<const std::uint8_t*>(&pixel);
+  return {b[0] / 255.0f, b[1] / 255.0f, b[2] / 255.0f, b[3] / 255.0f};
+}
+
 void Renderer::FillRect(const Rect& r, Color c) {
   auto& s = S();
   if (!s.renderer || c.a <= 0.0f) return;

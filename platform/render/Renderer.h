@@ -39,6 +39,8 @@ class Renderer {
   static void Present();
   // Writes the current frame to a PNG; false with an error log when it cannot.
   static bool SaveScreenshot(const std::string& path);
+  // One pixel of the current frame (tests and the gallery's checks).
+  static Color ReadPixel(int x, int y);
 
   static void FillRect(const Rect& screen, Color color);
   // uv: the part of the texture to draw, 0..1 from the top-left (null: all of it).

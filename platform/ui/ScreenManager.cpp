@@ -87,7 +87,8 @@ void ScreenManager::OnSceneLoaded(const std::string& name) {
 void ScreenManager::EnsureListening() {
   if (!S().sceneLoaded.Active())
     S().sceneLoaded = SceneManager::sceneLoaded.Subscribe(&S(), [](const std::string& n) { OnSceneLoaded(n); });
-  if (!S().backKey.Active()) S().backKey = InputSystem::onBackKey.Subscribe(&S(), [] { HandleKeyBack(); });
+  // Subscribed again each time (same owner: it replaces), since an input reset drops listeners.
+  S().backKey = InputSystem::onBackKey.Subscribe(&S(), [] { HandleKeyBack(); });
 }
 
 namespace {
@@ -216,6 +217,8 @@ void ScreenManager::Reset() {
   s.menuName.clear();
   s.loadingScene.clear();
   s.firstLoaded = false;
+  s.sceneLoaded.Reset();
+  s.backKey.Reset();
 }
 
 }  // namespace engine

@@ -97,9 +97,9 @@ void ScrollRect::SetVerticalNormalizedPosition(float value) {
   if (!ct) return;
   const Bounds view = ViewBounds(), c = ContentBounds();
   const float range = (c.max.y - c.min.y) - (view.max.y - view.min.y);
-  const float wantedMin = view.min.y - value * std::max(0.0f, range);
   Vector2 p = ct->anchoredPosition();
-  p.y += wantedMin - c.min.y;
+  if (range <= 0.0f) p.y += view.max.y - c.max.y;  // short content rests at the top
+  else p.y += (view.min.y - value * range) - c.min.y;
   const bool wasVertical = vertical;
   vertical = true;  // a list that switched off dragging can still be placed
   SetContentPosition(p);

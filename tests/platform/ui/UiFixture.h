@@ -1,0 +1,48 @@
+#pragma once
+// A clean engine with a 540 x 960 offscreen surface and one root canvas, for UI tests.
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/EventSystem.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/FontLibrary.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScreenManager.h"
+#include "platform/ui/UIFactory.h"
+
+class UiFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Engine::Reset();
+    engine::EventSystem::Reset();
+    engine::InputSystem::Reset();
+    engine::ScreenManager::Reset();
+    engine::FontLibrary::SetFolder(LANESONG_SOURCE_DIR "/assets/fonts");
+    ASSERT_TRUE(engine::Renderer::OpenOffscreen(540, 960));
+    canvas = engine::UIFactory::CreateCanvas("Canvas");
+  }
+  void TearDown() override {
+    engine::Engine::Reset();
+    engine::RenderSystem::Uninstall();
+    engine::Renderer::Close();
+    engine::FontLibrary::Clear();
+  }
+  static void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) engine::Engine::Step(1.0 / 60.0);
+  }
+  // A rectangle placed by its centre, in canvas units (the canvas is 1080 x 1920 here).
+  engine::RectTransform* Box(const std::string& name, engine::Vector2 centre, engine::Vector2 size,
+                             engine::Transform* parent = nullptr) {
+    engine::RectTransform* rt = engine::UIFactory::CreateRect(name, parent ? parent : &canvas->transform());
+    rt->Place({0.0f, 0.0f}, {0.5f, 0.5f}, centre, size);
+    return rt;
+  }
+  // Canvas units to screen pixels (half a pixel per unit, y flipped).
+  static engine::Vector2 ScreenPoint(engine::Vector2 canvasPoint) { return {canvasPoint.x * 0.5f, 960.0f - canvasPoint.y * 0.5f}; }
+
+  engine::GameObject* canvas = nullptr;
+};
