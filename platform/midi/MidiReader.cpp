@@ -168,7 +168,11 @@ MidiReadResult MidiReader::Read(std::span<const std::uint8_t> bytes) {
 
   file.tracks.reserve(std::min<std::size_t>(trackCount, bytes.size() / kChunkHeaderSize));
   std::size_t pos = kChunkHeaderSize + headerLength;
-  while (pos < bytes.size()) {
+  // A decrypted ".inc" file keeps the cipher's zero padding (up to 15 bytes) after the last chunk;
+  // zeros cannot hold a track (its id is "MTrk"), so trailing zeros are never read.
+  std::size_t paddingStart = bytes.size();
+  while (paddingStart > pos && bytes[paddingStart - 1] == 0) --paddingStart;
+  while (pos < paddingStart) {
     if (bytes.size() - pos < kChunkHeaderSize) return Refuse(fmt::format("{} stray bytes after the last chunk", bytes.size() - pos));
     const std::uint8_t* chunk = bytes.data() + pos;
     const std::uint32_t length = Read32(chunk + 4);

@@ -166,6 +166,14 @@ TEST(MidiReader, RefusesBrokenFilesWithAMessage) {
   }
 }
 
+TEST(MidiReader, IgnoresZeroPaddingAfterTheLastChunk) {
+  for (std::size_t padding : {1u, 7u, 15u}) {
+    Bytes bytes = MidiFileBytes({TrackBytes().On(0, 60).Off(1, 60).End()}, 0);
+    bytes.resize(bytes.size() + padding, 0);
+    EXPECT_EQ(ReadOk(bytes).tracks.size(), 1u) << padding;
+  }
+}
+
 TEST(MidiReader, ReadsFormatTwoAndIgnoresTracksBeyondTheHeaderCount) {
   Bytes bytes = MidiFileBytes({TrackBytes().On(0, 60).End(), TrackBytes().On(0, 61).End()}, 2);
   bytes[11] = 1;  // the header claims one track; the second chunk is then left alone

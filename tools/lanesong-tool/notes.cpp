@@ -1,0 +1,152 @@
+// lanesong-tool notes FILE: converts a note file and builds its tile sequence like the loading
+// flow does, and prints the result as one JSON object.
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "gameplay/notes/NoteJson.h"
+#include "gameplay/notes/TileSequenceBuilder.h"
+#include "platform/core/Log.h"
+#include "platform/storage/BuildSettings.h"
+#include "platform/storage/DiskFile.h"
+#include "songs/storage/EncryptHelper.h"
+#include "songs/storage/StorageError.h"
+#include "tools/lanesong-tool/ToolCommand.h"
+
+namespace tool {
+namespace {
+
+constexpr const char* kUsage = "notes FILE [--ext EXT] [--tick-per-tile N] [--backing-track] [--count]";
+
+struct NotesFlags {
+  std::string file;
+  std::string ext;  // empty: the file's own extension
+  int tickPerTile = 48;
+  bool backingTrack = false;
+  bool countOnly = false;
+};
+
+bool ParseFlags(std::vector<std::string> args, NotesFlags& flags, CommonFlags& common, std::string& error) {
+  if (!TakeCommonFlags(args, common, error)) return false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (arg == "--ext" || arg == "--tick-per-tile") {
+      if (!hasValue) {
+        error = arg + " needs a value";
+        return false;
+      }
+      const std::string& value = args[++i];
+      if (arg == "--ext") {
+        flags.ext = value;
+      } else {
+        const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), flags.tickPerTile);
+        if (ec != std::errc() || end != value.data() + value.size()) {
+          error = "--tick-per-tile needs a whole number, not " + value;
+          return false;
+        }
+      }
+    } else if (arg == "--backing-track") {
+      flags.backingTrack = true;
+    } else if (arg == "--count") {
+      flags.countOnly = true;
+    } else if (flags.file.empty() && !arg.starts_with("--")) {
+      flags.file = arg;
+    } else {
+      error = "unexpected argument " + arg;
+      return false;
+    }
+  }
+  if (flags.file.empty()) error = "FILE is missing";
+  return error.empty();
+}
+
+std::string MidiSummary(const game::TileSequenceBuilder& builder) {
+  const game::MidiData& midi = *builder.midiData;
+  std::string out = fmt::format("{{\"bpm\": {}, \"denominator\": {}, \"deltaTicksPerQuarterNote\": {}, \"tickDuration\": ",
+                                midi.bpm, midi.denominator, midi.deltaTicksPerQuarterNote);
+  game::NoteJson::AppendFloat(out, midi.tickDuration);
+  out += ", \"tracks\": [";
+  if (midi.tracks) {
+    for (std::size_t i = 0; i < midi.tracks->size(); ++i) {
+      const game::TrackData& track = (*midi.tracks)[i];
+      out += i ? ", {\"trackName\": " : "{\"trackName\": ";
+      game::NoteJson::AppendString(out, track.trackName);
+      out += fmt::format(", \"noteCount\": {}}}", track.NoteCount());
+    }
+  }
+  out += "]}";
+  return out;
+}
+
+void AppendGroup(std::string& out, const game::NoteGroup& group) {
+  out += "{\"timeAppearGroup\": ";
+  game::NoteJson::AppendFloat(out, group.timeAppearGroup);
+  out += ", \"mainNote\": ";
+  game::NoteJson::AppendNote(out, *group.mainNote);
+  out += ", \"notes\": ";
+  game::NoteJson::AppendNotes(out, group.notes ? &*group.notes : nullptr);
+  out += '}';
+}
+
+int RunNotes(const std::vector<std::string>& args) {
+  NotesFlags flags;
+  CommonFlags common;
+  std::string error;
+  if (!ParseFlags(args, flags, common, error)) {
+    std::fprintf(stderr, "usage: lanesong-tool %s: %s\n", kUsage, error.c_str());
+    return kExitUsage;
+  }
+  const std::string ext = flags.ext.empty() ? std::filesystem::path(flags.file).extension().string() : flags.ext;
+  engine::FileReadResult in = engine::DiskFile::Read(flags.file);
+  if (!in.bytes) {
+    std::fprintf(stderr, "lanesong-tool notes: cannot read %s\n", in.error.c_str());
+    return kExitUsage;
+  }
+  game::EncryptHelper::Bytes bytes(in.bytes->begin(), in.bytes->end());
+  if (ext == ".inc") {
+    const std::string config = common.configFile.empty() ? common.assetsDir + "/config/settings.json" : common.configFile;
+    if (engine::IoResult r = engine::BuildSettings::Load(config); !r) {
+      std::fprintf(stderr, "lanesong-tool notes: build settings not read: %s\n", r.error.c_str());
+      return kExitUsage;
+    }
+    try {
+      bytes = game::EncryptHelper::Decrypt(bytes);
+    } catch (const game::StorageError& e) {
+      std::fprintf(stderr, "lanesong-tool notes: %s\n", e.what());
+      return kExitFailed;
+    }
+  }
+
+  // The builder logs its failure; the tool prints it once, as its own line.
+  engine::Log::SetConsoleEnabled(false);
+  game::TileSequenceBuilder builder;
+  const bool built = builder.OnInitMidiFile(bytes, flags.tickPerTile, !flags.backingTrack, ext);
+  engine::Log::SetConsoleEnabled(true);
+  if (!built) {
+    std::fprintf(stderr, "lanesong-tool notes: %s: %s\n", flags.file.c_str(), builder.LastError().c_str());
+    return kExitFailed;
+  }
+
+  std::string out = "{\"midi\": " + MidiSummary(builder);
+  if (flags.countOnly) {
+    out += fmt::format(", \"groupCount\": {}}}\n", builder.list_group_notes.size());
+  } else {
+    out += ",\n \"groups\": [";
+    for (std::size_t i = 0; i < builder.list_group_notes.size(); ++i) {
+      out += i ? ",\n  " : "\n  ";
+      AppendGroup(out, builder.list_group_notes[i]);
+    }
+    out += "]}\n";
+  }
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  return kExitOk;
+}
+
+const ToolCommand kNotes("notes", kUsage, "convert a note file and build its tile sequence; JSON out", RunNotes);
+
+}  // namespace
+}  // namespace tool
