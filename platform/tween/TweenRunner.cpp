@@ -11,8 +11,8 @@
 namespace engine {
 namespace {
 
-// A microsecond: 30 frames of (float)1/60 s add up to 0.49999... or 0.50000003 depending on the
-// order of additions; a tween that lands within this of its end counts as finished.
+// Frame times are floats, so 30 frames of 1/60 s may add up to a hair under 0.5 s; a tween that
+// lands within a microsecond of its end counts as finished.
 constexpr double kEndTolerance = 1e-6;
 
 struct Pool {
@@ -28,24 +28,22 @@ Pool& ThePool() {
   return pool;
 }
 
-void InstallHooks(Pool& pool) {
+}  // namespace
+
+void TweenRunner::InstallHooks() {
+  Pool& pool = ThePool();
   if (pool.frameHook.Active()) return;
-  pool.frameHook = Engine::AddHook(FramePhase::AfterUpdate, [] { TweenRunner::Update(); });
+  pool.frameHook = Engine::AddHook(FramePhase::AfterUpdate, [] { Update(); });
   // A reset ends every tween without callbacks: the objects they would touch are going away.
   pool.resetHook = Engine::AddResetHook([] {
     for (TweenCore* tween : ThePool().roots)
-      if (tween->Alive()) {
-        tween->state = TweenCore::State::Killed;
-        ++tween->generation;
-      }
+      if (tween->Alive() && !tween->parent) Drop(*tween);
   });
 }
 
-}  // namespace
-
 TweenCore* TweenRunner::Create() {
+  InstallHooks();
   Pool& pool = ThePool();
-  InstallHooks(pool);
   if (pool.free.empty()) {
     pool.records.push_back(std::make_unique<TweenCore>());
     pool.free.push_back(pool.records.back().get());
@@ -213,8 +211,9 @@ void TweenRunner::Collect() {
   Pool& pool = ThePool();
   std::erase_if(pool.roots, [](TweenCore* t) {
     if (t->Alive() && !t->parent) return false;
-    if (!t->Alive()) Recycle(*t);
-    return true;  // killed, or nested into a sequence that now plays it
+    // Nested tweens (alive, or already recycled with their sequence) belong to the sequence.
+    if (t->state == TweenCore::State::Killed) Recycle(*t);
+    return true;
   });
 }
 

@@ -27,6 +27,7 @@ class TweenRunner {
   static void Update();
 
  private:
+  static void InstallHooks();
   static void Show(TweenCore& tween, int loop, double fraction);
   static void MoveTimeline(TweenCore& sequence, int loop, double position);
   static void Sweep(TweenCore& sequence, double from, double to);

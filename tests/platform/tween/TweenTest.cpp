@@ -238,13 +238,19 @@ TEST_F(TweenTest, TweensOfADestroyedTargetEndWithoutTouchingIt) {
   EXPECT_TRUE(sequenceDone);
 }
 
-TEST_F(TweenTest, ResetEndsEveryTween) {
+TEST_F(TweenTest, ResetEndsEveryTweenAndFreesItsRecordsOnce) {
   float x = 0.0f;
   Tween tween = Linear(x, 1.0f, 1.0f);
+  Sequence::Create().Append(Linear(x, 2.0f, 1.0f)).Append(Linear(x, 3.0f, 1.0f));
   Engine::Reset();
   EXPECT_FALSE(tween.IsActive());
   Steps(60);
   EXPECT_EQ(x, 0.0f);
+
+  float values[8] = {};  // more tweens than were freed: each must get a record of its own
+  for (int i = 0; i < 8; ++i) Linear(values[i], i + 1.0f, 0.5f);
+  Steps(30);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(values[i], i + 1.0f);
 }
 
 }  // namespace
