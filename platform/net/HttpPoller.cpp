@@ -22,7 +22,8 @@ Watched& TheWatched() {
 
 void HttpPoller::Track(const std::shared_ptr<HttpRequest>& request) {
   Watched& watched = TheWatched();
-  if (!watched.frameHook.Active()) watched.frameHook = Engine::AddHook(FramePhase::BeginFrame, [] { Poll(); });
+  if (!watched.frameHook.Active())
+    watched.frameHook = Engine::AddHook(FramePhase::BeginFrame, [] { Poll(); });
   watched.requests.push_back(request);
 }
 

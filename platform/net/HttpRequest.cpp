@@ -70,7 +70,8 @@ HttpRequest::~HttpRequest() {
 HttpRequest& HttpRequest::SetHeader(std::string name, std::string value) {
   if (sent_) {
     Log::Error(fmt::format("HttpRequest: header {} set after Send is ignored ({})", name, url_));
-  } else if (name.find_first_of("\r\n:") != std::string::npos || value.find_first_of("\r\n") != std::string::npos) {
+  } else if (name.find_first_of("\r\n:") != std::string::npos ||
+             value.find_first_of("\r\n") != std::string::npos) {
     // A line break would let the text start another header or end the request's head.
     Log::Error(fmt::format("HttpRequest: header {} with a line break is refused ({})", name, url_));
   } else {

@@ -52,7 +52,7 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   // Empty on success; otherwise the status line ("HTTP/1.1 404 Not Found") or what went wrong
   // ("Request timeout", "Cannot connect to destination host", "Request aborted", ...).
   const std::string& error() const { return error_; }
-  float downloadProgress() const;  // 0..1, 1 once done
+  float downloadProgress() const;                                    // 0..1, 1 once done
   const std::vector<std::uint8_t>& bytes() const { return bytes_; }  // the body, also of an error status
   std::string text() const { return std::string(bytes_.begin(), bytes_.end()); }
 

@@ -15,15 +15,22 @@ constexpr int kIdlePollMs = 1000;
 // Unity-like request behaviour: follow up to 32 redirects.
 constexpr long kMaxRedirects = 32;
 
-CURLM* Multi(void* multi) { return static_cast<CURLM*>(multi); }
+CURLM* Multi(void* multi) {
+  return static_cast<CURLM*>(multi);
+}
 
 std::string ErrorText(CURLcode code, const char* detail) {
   switch (code) {
-    case CURLE_OPERATION_TIMEDOUT: return "Request timeout";
-    case CURLE_COULDNT_RESOLVE_HOST: return "Cannot resolve destination host";
-    case CURLE_COULDNT_CONNECT: return "Cannot connect to destination host";
-    case CURLE_ABORTED_BY_CALLBACK: return "Request aborted";
-    default: return detail && *detail ? std::string(detail) : std::string(curl_easy_strerror(code));
+    case CURLE_OPERATION_TIMEDOUT:
+      return "Request timeout";
+    case CURLE_COULDNT_RESOLVE_HOST:
+      return "Cannot resolve destination host";
+    case CURLE_COULDNT_CONNECT:
+      return "Cannot connect to destination host";
+    case CURLE_ABORTED_BY_CALLBACK:
+      return "Request aborted";
+    default:
+      return detail && *detail ? std::string(detail) : std::string(curl_easy_strerror(code));
   }
 }
 
@@ -95,7 +102,9 @@ void HttpWorker::Submit(std::shared_ptr<HttpTransfer> transfer) {
   Wake();
 }
 
-void HttpWorker::Wake() { curl_multi_wakeup(Multi(multi_)); }
+void HttpWorker::Wake() {
+  curl_multi_wakeup(Multi(multi_));
+}
 
 void HttpWorker::Run() {
   std::vector<std::shared_ptr<HttpTransfer>> fresh;
@@ -153,7 +162,8 @@ void HttpWorker::Start(std::shared_ptr<HttpTransfer> transfer) {
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(t.body.size()));
     curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t.body.data());
   }
-  for (const std::string& header : t.headers) active->headers = curl_slist_append(active->headers, header.c_str());
+  for (const std::string& header : t.headers)
+    active->headers = curl_slist_append(active->headers, header.c_str());
   if (active->headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, active->headers);
   const CURLMcode added = curl_multi_add_handle(Multi(multi_), easy);
   Active& entry = *active;

@@ -26,14 +26,28 @@ float OutBounce(float t) {
   return n * t * t + 0.984375f;
 }
 
-float InOut(float t, float (*in)(float)) { return t < 0.5f ? in(2.0f * t) * 0.5f : 1.0f - in(2.0f - 2.0f * t) * 0.5f; }
+float InOut(float t, float (*in)(float)) {
+  return t < 0.5f ? in(2.0f * t) * 0.5f : 1.0f - in(2.0f - 2.0f * t) * 0.5f;
+}
 
-float InQuad(float t) { return t * t; }
-float InCubic(float t) { return t * t * t; }
-float InQuart(float t) { return t * t * t * t; }
-float InExpo(float t) { return t <= 0.0f ? 0.0f : std::pow(2.0f, 10.0f * t - 10.0f); }
-float InBackInOut(float t) { return t * t * ((kBackInOut + 1.0f) * t - kBackInOut); }
-float InBounce(float t) { return 1.0f - OutBounce(1.0f - t); }
+float InQuad(float t) {
+  return t * t;
+}
+float InCubic(float t) {
+  return t * t * t;
+}
+float InQuart(float t) {
+  return t * t * t * t;
+}
+float InExpo(float t) {
+  return t <= 0.0f ? 0.0f : std::pow(2.0f, 10.0f * t - 10.0f);
+}
+float InBackInOut(float t) {
+  return t * t * ((kBackInOut + 1.0f) * t - kBackInOut);
+}
+float InBounce(float t) {
+  return 1.0f - OutBounce(1.0f - t);
+}
 
 float InElastic(float t) {
   if (t <= 0.0f || t >= 1.0f) return t <= 0.0f ? 0.0f : 1.0f;
@@ -57,31 +71,56 @@ float InOutElastic(float t) {
 float EaseValue(Ease ease, float t) {
   const float u = 1.0f - t;
   switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InSine: return 1.0f - std::cos(t * kPi * 0.5f);
-    case Ease::OutSine: return std::sin(t * kPi * 0.5f);
-    case Ease::InOutSine: return -(std::cos(kPi * t) - 1.0f) * 0.5f;
-    case Ease::InQuad: return InQuad(t);
-    case Ease::OutQuad: return 1.0f - InQuad(u);
-    case Ease::InOutQuad: return InOut(t, InQuad);
-    case Ease::InCubic: return InCubic(t);
-    case Ease::OutCubic: return 1.0f - InCubic(u);
-    case Ease::InOutCubic: return InOut(t, InCubic);
-    case Ease::InQuart: return InQuart(t);
-    case Ease::OutQuart: return 1.0f - InQuart(u);
-    case Ease::InOutQuart: return InOut(t, InQuart);
-    case Ease::InExpo: return InExpo(t);
-    case Ease::OutExpo: return 1.0f - InExpo(u);
-    case Ease::InOutExpo: return InOut(t, InExpo);
-    case Ease::InBack: return t * t * ((kBack + 1.0f) * t - kBack);
-    case Ease::OutBack: return 1.0f + u * u * ((kBack + 1.0f) * -u + kBack);
-    case Ease::InOutBack: return InOut(t, InBackInOut);
-    case Ease::InElastic: return InElastic(t);
-    case Ease::OutElastic: return OutElastic(t);
-    case Ease::InOutElastic: return InOutElastic(t);
-    case Ease::InBounce: return InBounce(t);
-    case Ease::OutBounce: return OutBounce(t);
-    case Ease::InOutBounce: return InOut(t, InBounce);
+    case Ease::Linear:
+      return t;
+    case Ease::InSine:
+      return 1.0f - std::cos(t * kPi * 0.5f);
+    case Ease::OutSine:
+      return std::sin(t * kPi * 0.5f);
+    case Ease::InOutSine:
+      return -(std::cos(kPi * t) - 1.0f) * 0.5f;
+    case Ease::InQuad:
+      return InQuad(t);
+    case Ease::OutQuad:
+      return 1.0f - InQuad(u);
+    case Ease::InOutQuad:
+      return InOut(t, InQuad);
+    case Ease::InCubic:
+      return InCubic(t);
+    case Ease::OutCubic:
+      return 1.0f - InCubic(u);
+    case Ease::InOutCubic:
+      return InOut(t, InCubic);
+    case Ease::InQuart:
+      return InQuart(t);
+    case Ease::OutQuart:
+      return 1.0f - InQuart(u);
+    case Ease::InOutQuart:
+      return InOut(t, InQuart);
+    case Ease::InExpo:
+      return InExpo(t);
+    case Ease::OutExpo:
+      return 1.0f - InExpo(u);
+    case Ease::InOutExpo:
+      return InOut(t, InExpo);
+    case Ease::InBack:
+      return t * t * ((kBack + 1.0f) * t - kBack);
+    case Ease::OutBack:
+      return 1.0f + u * u * ((kBack + 1.0f) * -u + kBack);
+    case Ease::InOutBack:
+      return InOut(t, InBackInOut);
+    case Ease::InElastic:
+      return InElastic(t);
+    case Ease::OutElastic:
+      return OutElastic(t);
+    case Ease::InOutElastic:
+      return InOutElastic(t);
+    case Ease::InBounce:
+      return InBounce(t);
+    case Ease::OutBounce:
+      return OutBounce(t);
+    case Ease::InOutBounce:
+      return InOut(t, InBounce);
   }
   return t;
 }

@@ -18,9 +18,9 @@ class Sequence : public Tween {
   Sequence() = default;  // an empty handle: inactive
   static Sequence Create();
 
-  Sequence& Append(const Tween& tween);                            // after everything so far
-  Sequence& Join(const Tween& tween);                              // with the last appended one
-  Sequence& Prepend(const Tween& tween);                           // before everything, pushing it later
+  Sequence& Append(const Tween& tween);   // after everything so far
+  Sequence& Join(const Tween& tween);     // with the last appended one
+  Sequence& Prepend(const Tween& tween);  // before everything, pushing it later
   Sequence& Insert(float atSeconds, const Tween& tween);
   Sequence& AppendInterval(float seconds);
   Sequence& PrependInterval(float seconds);

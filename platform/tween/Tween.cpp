@@ -64,8 +64,11 @@ Tween Tween::Create(std::unique_ptr<TweenValue> value, float duration) {
 }
 
 Tween Tween::Value(float from, float to, float duration, std::function<void(float)> onValue) {
-  return To([from] { return from; }, [onValue = std::move(onValue)](float v) { if (onValue) onValue(v); }, to,
-            duration);
+  return To([from] { return from; },
+            [onValue = std::move(onValue)](float v) {
+              if (onValue) onValue(v);
+            },
+            to, duration);
 }
 
 Tween Tween::DelayedCall(float seconds, std::function<void()> callback) {
@@ -75,7 +78,8 @@ Tween Tween::DelayedCall(float seconds, std::function<void()> callback) {
 }
 
 Tween Tween::Move(Transform& t, Vector3 end, float duration) {
-  return TransformTween(t, [&t] { return t.position(); }, [&t](Vector3 v) { t.SetPosition(v); }, end, duration);
+  return TransformTween(
+      t, [&t] { return t.position(); }, [&t](Vector3 v) { t.SetPosition(v); }, end, duration);
 }
 
 Tween Tween::MoveX(Transform& t, float x, float duration) {
@@ -101,25 +105,28 @@ Tween Tween::MoveY(Transform& t, float y, float duration) {
 }
 
 Tween Tween::LocalMove(Transform& t, Vector3 end, float duration) {
-  return TransformTween(t, [&t] { return t.localPosition; }, [&t](Vector3 v) { t.localPosition = v; }, end,
-                        duration);
+  return TransformTween(
+      t, [&t] { return t.localPosition; }, [&t](Vector3 v) { t.localPosition = v; }, end, duration);
 }
 
 Tween Tween::LocalMoveX(Transform& t, float x, float duration) {
-  return TransformTween(t, [&t] { return t.localPosition.x; }, [&t](float v) { t.localPosition.x = v; }, x,
-                        duration);
+  return TransformTween(
+      t, [&t] { return t.localPosition.x; }, [&t](float v) { t.localPosition.x = v; }, x, duration);
 }
 
 Tween Tween::LocalMoveY(Transform& t, float y, float duration) {
-  return TransformTween(t, [&t] { return t.localPosition.y; }, [&t](float v) { t.localPosition.y = v; }, y,
-                        duration);
+  return TransformTween(
+      t, [&t] { return t.localPosition.y; }, [&t](float v) { t.localPosition.y = v; }, y, duration);
 }
 
 Tween Tween::Scale(Transform& t, Vector3 end, float duration) {
-  return TransformTween(t, [&t] { return t.localScale; }, [&t](Vector3 v) { t.localScale = v; }, end, duration);
+  return TransformTween(
+      t, [&t] { return t.localScale; }, [&t](Vector3 v) { t.localScale = v; }, end, duration);
 }
 
-Tween Tween::Scale(Transform& t, float end, float duration) { return Scale(t, Vector3(end, end, end), duration); }
+Tween Tween::Scale(Transform& t, float end, float duration) {
+  return Scale(t, Vector3(end, end, end), duration);
+}
 
 Tween Tween::PunchScale(Transform& t, Vector3 punch, float duration, int vibrato, float elasticity) {
   Tween tween = Create(std::make_unique<PunchValue>(t, punch, vibrato, elasticity), duration);
@@ -128,12 +135,13 @@ Tween Tween::PunchScale(Transform& t, Vector3 punch, float duration, int vibrato
 }
 
 Tween Tween::Rotate(Transform& t, float degrees, float duration) {
-  return TransformTween(t, [&t] { return t.rotation(); }, [&t](float v) { t.SetRotation(v); }, degrees, duration);
+  return TransformTween(
+      t, [&t] { return t.rotation(); }, [&t](float v) { t.SetRotation(v); }, degrees, duration);
 }
 
 Tween Tween::LocalRotate(Transform& t, float degrees, float duration) {
-  return TransformTween(t, [&t] { return t.localRotation; }, [&t](float v) { t.localRotation = v; }, degrees,
-                        duration);
+  return TransformTween(
+      t, [&t] { return t.localRotation; }, [&t](float v) { t.localRotation = v; }, degrees, duration);
 }
 
 int Tween::Kill(const Object* target, bool complete) {
@@ -151,7 +159,8 @@ int Tween::KillAll(bool complete) {
 }
 
 bool Tween::IsTweening(const Object* target) {
-  return target && TweenRunner::Any([target](const TweenCore& t) { return t.hasTarget && t.target == target; });
+  return target &&
+         TweenRunner::Any([target](const TweenCore& t) { return t.hasTarget && t.target == target; });
 }
 
 Tween& Tween::SetEase(Ease ease) {
@@ -214,13 +223,17 @@ void Tween::Play() {
   if (TweenCore* c = Live()) c->paused = false;
 }
 
-void Tween::Complete() { Kill(true); }
+void Tween::Complete() {
+  Kill(true);
+}
 
 void Tween::Kill(bool complete) {
   if (TweenCore* c = Live()) TweenRunner::Kill(*c, complete);
 }
 
-bool Tween::IsActive() const { return Live() != nullptr; }
+bool Tween::IsActive() const {
+  return Live() != nullptr;
+}
 
 bool Tween::IsPlaying() const {
   const TweenCore* c = Live();

@@ -41,19 +41,19 @@ class Tween {
   static Tween DelayedCall(float seconds, std::function<void()> callback);
 
   // Transform helpers; each targets the transform's GameObject.
-  static Tween Move(Transform& transform, Vector3 end, float duration);       // world position
+  static Tween Move(Transform& transform, Vector3 end, float duration);  // world position
   static Tween MoveX(Transform& transform, float x, float duration);
   static Tween MoveY(Transform& transform, float y, float duration);
   static Tween LocalMove(Transform& transform, Vector3 end, float duration);  // local position
   static Tween LocalMoveX(Transform& transform, float x, float duration);
   static Tween LocalMoveY(Transform& transform, float y, float duration);
-  static Tween Scale(Transform& transform, Vector3 end, float duration);      // local scale
-  static Tween Scale(Transform& transform, float end, float duration);        // all three axes
+  static Tween Scale(Transform& transform, Vector3 end, float duration);  // local scale
+  static Tween Scale(Transform& transform, float end, float duration);    // all three axes
   // Swings the scale by `punch` and back to where it started: `vibrato` swings that fade out;
   // elasticity 1 swings as far the other way, 0 never goes below the start. Default ease: Linear.
   static Tween PunchScale(Transform& transform, Vector3 punch, float duration, int vibrato = 10,
                           float elasticity = 1.0f);
-  static Tween Rotate(Transform& transform, float degrees, float duration);   // world rotation
+  static Tween Rotate(Transform& transform, float degrees, float duration);  // world rotation
   static Tween LocalRotate(Transform& transform, float degrees, float duration);
 
   // ---- Ending tweens by target or id (root tweens; nested ones end with their sequence) ----
@@ -64,25 +64,25 @@ class Tween {
 
   // ---- Settings, chained; set them before the tween starts ----
   Tween& SetEase(Ease ease);
-  Tween& SetDelay(float seconds);                                    // once, before the first pass
-  Tween& SetLoops(int loops, LoopType type = LoopType::Restart);     // passes in all; -1 for ever
-  Tween& SetUpdate(bool unscaledTime);                               // true: runs at time scale 0
+  Tween& SetDelay(float seconds);                                 // once, before the first pass
+  Tween& SetLoops(int loops, LoopType type = LoopType::Restart);  // passes in all; -1 for ever
+  Tween& SetUpdate(bool unscaledTime);                            // true: runs at time scale 0
   Tween& SetTarget(const Object* target);
   Tween& SetId(std::string id);
-  Tween& OnUpdate(std::function<void()> callback);                   // after each frame's value
-  Tween& OnComplete(std::function<void()> callback);                 // once, at the end
-  Tween& OnKill(std::function<void()> callback);                     // when killed or finished
+  Tween& OnUpdate(std::function<void()> callback);    // after each frame's value
+  Tween& OnComplete(std::function<void()> callback);  // once, at the end
+  Tween& OnKill(std::function<void()> callback);      // when killed or finished
 
   // ---- Control ----
   void Pause();
   void Play();
-  void Complete();                      // jumps to the end, runs OnComplete, kills
+  void Complete();  // jumps to the end, runs OnComplete, kills
   void Kill(bool complete = false);
 
   // ---- State ----
-  bool IsActive() const;                // not yet killed or finished
-  bool IsPlaying() const;               // active and not paused
-  float Duration() const;               // one pass, seconds (0 when inactive)
+  bool IsActive() const;   // not yet killed or finished
+  bool IsPlaying() const;  // active and not paused
+  float Duration() const;  // one pass, seconds (0 when inactive)
   explicit operator bool() const { return IsActive(); }
 
  protected:

@@ -34,7 +34,7 @@ struct TweenCore {
   std::unique_ptr<TweenValue> value;  // null for delayed calls and sequences
   double duration = 0.0;              // one pass, seconds
   double delay = 0.0;
-  int loops = 1;                      // -1: for ever
+  int loops = 1;  // -1: for ever
   LoopType loopType = LoopType::Restart;
   Ease ease = Ease::OutQuad;
   bool unscaled = false;

@@ -15,9 +15,17 @@ class TweenValue {
 };
 
 // Straight-line blends of the value types a tween can drive.
-inline float Interpolate(float a, float b, float p) { return a + (b - a) * p; }
-inline Vector2 Interpolate(Vector2 a, Vector2 b, float p) { return a + (b - a) * p; }
-inline Vector3 Interpolate(Vector3 a, Vector3 b, float p) { return a + (b - a) * p; }
-inline Color Interpolate(Color a, Color b, float p) { return Color::Lerp(a, b, p); }
+inline float Interpolate(float a, float b, float p) {
+  return a + (b - a) * p;
+}
+inline Vector2 Interpolate(Vector2 a, Vector2 b, float p) {
+  return a + (b - a) * p;
+}
+inline Vector3 Interpolate(Vector3 a, Vector3 b, float p) {
+  return a + (b - a) * p;
+}
+inline Color Interpolate(Color a, Color b, float p) {
+  return Color::Lerp(a, b, p);
+}
 
 }  // namespace engine

@@ -121,8 +121,8 @@ TEST_F(TweenTest, SequencePlaysItsEntriesInOrderOnTime) {
   EXPECT_NEAR(x, 2.0f, 1e-3f);
   Steps(30);
   EXPECT_FLOAT_EQ(x, 3.0f);
-  EXPECT_EQ(log, (std::vector<std::string>{"first@15", "joined@30", "a@45", "callback@60", "inserted@72", "b@90",
-                                           "done@90"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"first@15", "joined@30", "a@45", "callback@60", "inserted@72",
+                                           "b@90", "done@90"}));
   EXPECT_FALSE(seq.IsActive());
 }
 
