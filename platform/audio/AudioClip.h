@@ -1,0 +1,52 @@
+#pragma once
+// Decoded PCM, shared and immutable: one clip may play on many sources at once, and the mixer reads
+// it without locks because nothing ever changes it after creation.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class AudioClip;
+using AudioClipPtr = std::shared_ptr<const AudioClip>;
+
+// A decoded clip, or the reason why there is none.
+struct AudioClipResult {
+  AudioClipPtr clip;
+  std::string error;
+  explicit operator bool() const { return clip != nullptr; }
+};
+
+class AudioClip {
+ public:
+  // Zero frames kept before the first and after the last frame, so the interpolator reads a full
+  // window of its 32 taps anywhere in the clip without a bounds check.
+  static constexpr int kPadFrames = 16;
+
+  // Interleaved float samples, 1 or 2 channels.
+  static AudioClipPtr FromSamples(std::string name, int frequency, int channels, std::span<const float> interleaved);
+  // MP3 (gapless) or WAV, told apart by content; the name only labels the clip and its errors.
+  static AudioClipResult Decode(std::span<const std::uint8_t> bytes, std::string name);
+
+  const std::string& name() const { return name_; }
+  int frequency() const { return frequency_; }
+  int channels() const { return channels_; }
+  std::int64_t samples() const { return frames_; }  // frames per channel
+  double length() const { return static_cast<double>(frames_) / frequency_; }
+  // Frame i's first sample; i may run kPadFrames past either end (zeros there).
+  const float* Frame(std::int64_t i) const { return data_.data() + (i + kPadFrames) * channels_; }
+
+ private:
+  AudioClip(std::string name, int frequency, int channels, std::int64_t frames);
+
+  std::string name_;
+  int frequency_;
+  int channels_;
+  std::int64_t frames_;
+  std::vector<float> data_;
+};
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "platform/audio/AudioSessionSetter.h"
+
+namespace engine {
+
+Event<> AudioSessionSetter::OnAudioSessionReset;
+
+}  // namespace engine

@@ -1,0 +1,180 @@
+#include "platform/audio/AudioSource.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/AudioEngine.h"
+#include "platform/audio/AudioFormat.h"
+#include "platform/audio/AudioMixerGroup.h"
+#include "platform/audio/MixerStatus.h"
+
+namespace engine {
+
+using audio::AudioCommand;
+using audio::CommandType;
+
+namespace {
+
+// Generations are unique across all sources, so a voice slot handed from one source to the next
+// never shows the new one the old one's "ended".
+std::uint32_t NextGeneration() {
+  static std::uint32_t generation = 0;
+  return ++generation;
+}
+
+}  // namespace
+
+AudioSource::~AudioSource() { ReleaseVoice(); }
+
+void AudioSource::OnDisable() { Stop(); }
+
+void AudioSource::OnDestroy() { ReleaseVoice(); }
+
+void AudioSource::ReleaseVoice() {
+  if (slot_ >= 0 && epoch_ == AudioEngine::Epoch()) {
+    AudioEngine::ReleaseVoice(slot_);
+    AudioEngine::Retire(clip_);
+  }
+  slot_ = -1;
+  state_ = State::Stopped;
+}
+
+int AudioSource::Voice() {
+  if (epoch_ == AudioEngine::Epoch()) return slot_;
+  epoch_ = AudioEngine::Epoch();
+  slot_ = AudioEngine::AcquireVoice();
+  state_ = State::Stopped;
+  if (slot_ < 0) return slot_;
+  AudioCommand c{CommandType::SetClip};
+  c.slot = static_cast<std::int16_t>(slot_);
+  c.clip = clip_.get();
+  AudioEngine::Send(c);
+  SendValue(CommandType::SetVolume, volume_);
+  SendValue(CommandType::SetRate, pitch_);
+  SendValue(CommandType::SetLoop, loop_ ? 1.0 : 0.0);
+  SendValue(CommandType::SetGroup, group_ ? group_->Slot() : -1);
+  return slot_;
+}
+
+void AudioSource::SendValue(CommandType type, double value) {
+  if (slot_ < 0 || epoch_ != AudioEngine::Epoch()) return;
+  AudioCommand c{type};
+  c.slot = static_cast<std::int16_t>(slot_);
+  c.value = value;
+  c.flag = value != 0.0;
+  c.group = static_cast<std::int16_t>(value);
+  AudioEngine::Send(c);
+}
+
+void AudioSource::SetClip(AudioClipPtr clip) {
+  Refresh();
+  AudioClipPtr old = std::exchange(clip_, std::move(clip));
+  state_ = State::Stopped;
+  seekFrames_ = 0.0;
+  if (Voice() < 0) return;
+  AudioCommand c{CommandType::SetClip};
+  c.slot = static_cast<std::int16_t>(slot_);
+  c.clip = clip_.get();
+  AudioEngine::Send(c);
+  AudioEngine::Retire(std::move(old));
+}
+
+void AudioSource::SetVolume(float volume) {
+  volume_ = std::max(0.0f, volume);
+  SendValue(CommandType::SetVolume, volume_);
+}
+
+void AudioSource::SetPitch(float pitch) {
+  pitch_ = std::max(0.0f, pitch);
+  SendValue(CommandType::SetRate, pitch_);
+}
+
+void AudioSource::SetLoop(bool loop) {
+  loop_ = loop;
+  SendValue(CommandType::SetLoop, loop ? 1.0 : 0.0);
+}
+
+void AudioSource::SetOutputAudioMixerGroup(std::shared_ptr<AudioMixerGroup> group) {
+  group_ = std::move(group);
+  if (slot_ >= 0 && epoch_ == AudioEngine::Epoch())
+    SendValue(CommandType::SetGroup, group_ ? group_->Slot() : -1);
+}
+
+void AudioSource::Play() { Start(0); }
+
+void AudioSource::PlayDelayed(double delaySeconds) {
+  Start(std::max<std::int64_t>(0, std::llround(delaySeconds * audio::kOutputRate)));
+}
+
+void AudioSource::Start(std::int64_t delayFrames) {
+  if (!clip_) return;
+  state_ = State::Playing;
+  generation_ = NextGeneration();
+  if (Voice() < 0) return;
+  AudioCommand c{CommandType::Play};
+  c.slot = static_cast<std::int16_t>(slot_);
+  c.generation = generation_;
+  c.value = seekFrames_;
+  c.frames = delayFrames;
+  AudioEngine::Send(c);
+}
+
+void AudioSource::Pause() {
+  Refresh();
+  if (state_ != State::Playing) return;
+  state_ = State::Paused;
+  SendValue(CommandType::Pause, 0.0);
+}
+
+void AudioSource::UnPause() {
+  Refresh();
+  if (state_ != State::Paused) return;
+  state_ = State::Playing;
+  SendValue(CommandType::UnPause, 0.0);
+}
+
+void AudioSource::Stop() {
+  Refresh();
+  if (state_ == State::Stopped) return;
+  state_ = State::Stopped;
+  SendValue(CommandType::Stop, 0.0);
+}
+
+void AudioSource::Refresh() const {
+  if (epoch_ != AudioEngine::Epoch()) state_ = State::Stopped;  // the engine it played in is gone
+  if (state_ != State::Playing || slot_ < 0) return;
+  if (AudioEngine::Status(slot_).endedGeneration.load(std::memory_order_acquire) == generation_)
+    state_ = State::Stopped;
+}
+
+bool AudioSource::isPlaying() const {
+  Refresh();
+  return state_ == State::Playing;
+}
+
+double AudioSource::time() const {
+  Refresh();
+  if (!clip_) return 0.0;
+  double frames = seekFrames_;
+  if (state_ != State::Stopped && slot_ >= 0 && epoch_ == AudioEngine::Epoch()) {
+    const audio::VoiceStatus& status = AudioEngine::Status(slot_);
+    if (status.generation.load(std::memory_order_acquire) == generation_)
+      frames = status.position.load(std::memory_order_relaxed);
+  }
+  return std::min(frames, static_cast<double>(clip_->samples())) / clip_->frequency();
+}
+
+void AudioSource::SetTime(double seconds) {
+  Refresh();
+  if (!clip_) return;
+  seekFrames_ = std::clamp(seconds, 0.0, clip_->length()) * clip_->frequency();
+  if (state_ == State::Stopped || Voice() < 0) return;
+  generation_ = NextGeneration();
+  AudioCommand c{CommandType::Seek};
+  c.slot = static_cast<std::int16_t>(slot_);
+  c.generation = generation_;
+  c.value = seekFrames_;
+  AudioEngine::Send(c);
+}
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#include "platform/audio/Mixer.h"
+
+#include <algorithm>
+
+#include "platform/audio/PitchShifter.h"
+
+namespace engine::audio {
+
+Mixer::Mixer(SpscRing<AudioCommand>& commands, MixerStatus& status, SpscRing<float>& recording,
+             std::atomic<bool>& recordingOn)
+    : commands_(commands),
+      status_(status),
+      recording_(recording),
+      recordingOn_(recordingOn),
+      master_(kMaxChunkFrames * kOutputChannels) {
+  for (auto& bus : groupBus_) bus.assign(kMaxChunkFrames * kOutputChannels, 0.0f);
+}
+
+void Mixer::Apply(const AudioCommand& c) {
+  appliedSequence_ = c.sequence;
+  if (c.type == CommandType::AttachGroup) {
+    shifters_[c.group] = c.shifter;
+    return;
+  }
+  if (c.type == CommandType::SetGroupPitch) {
+    if (shifters_[c.group]) shifters_[c.group]->SetPitch(c.value);
+    return;
+  }
+  Voice& v = voices_[c.slot];
+  switch (c.type) {
+    case CommandType::SetClip: v.SetClip(c.clip); break;
+    case CommandType::SetVolume: v.SetVolume(static_cast<float>(c.value)); break;
+    case CommandType::SetRate: v.SetRate(c.value); break;
+    case CommandType::SetLoop: v.SetLoop(c.flag); break;
+    case CommandType::SetGroup: v.SetGroup(c.group); break;
+    case CommandType::Play:
+      // "Now" is the first frame of this buffer: the earliest frame the device has not taken yet.
+      v.Play(c.generation, c.value, frame_ + c.frames);
+      if (v.group() >= 0 && shifters_[v.group()]) shifters_[v.group()]->Clear();
+      break;
+    case CommandType::Pause: v.Pause(); break;
+    case CommandType::UnPause: v.UnPause(); break;
+    case CommandType::Stop: v.Stop(); break;
+    case CommandType::Seek:
+      v.Seek(c.generation, c.value);
+      if (v.group() >= 0 && shifters_[v.group()]) shifters_[v.group()]->Clear();
+      break;
+    case CommandType::Release: v.Release(); break;
+    case CommandType::AttachGroup:
+    case CommandType::SetGroupPitch: break;
+  }
+}
+
+void Mixer::Render(float* out, int frames) {
+  AudioCommand c;
+  while (commands_.Pop(c)) Apply(c);
+  for (int done = 0; done < frames;) {
+    const int n = std::min(frames - done, kMaxChunkFrames);
+    RenderChunk(out + done * kOutputChannels, n);
+    done += n;
+  }
+  Publish();
+}
+
+void Mixer::RenderChunk(float* out, int frames) {
+  const std::size_t samples = static_cast<std::size_t>(frames) * kOutputChannels;
+  std::fill_n(master_.begin(), samples, 0.0f);
+  for (int g = 0; g < kMaxGroups; ++g)
+    if (shifters_[g]) std::fill_n(groupBus_[g].begin(), samples, 0.0f);
+  for (Voice& v : voices_) {
+    if (!v.active() && !v.fading()) continue;
+    const int g = v.group();
+    float* bus = g >= 0 && shifters_[g] ? groupBus_[g].data() : master_.data();
+    if (v.Render(bus, frame_, frames))
+      status_.voices[&v - voices_.data()].endedGeneration.store(v.generation(), std::memory_order_release);
+  }
+  for (int g = 0; g < kMaxGroups; ++g)
+    if (shifters_[g]) shifters_[g]->Process(groupBus_[g].data(), master_.data(), frames);
+  limiter_.Process(master_.data(), frames);
+  std::copy_n(master_.begin(), samples, out);
+  if (recordingOn_.load(std::memory_order_relaxed)) {
+    const std::size_t pushed = recording_.PushAll({master_.data(), samples});
+    if (pushed < samples)
+      status_.droppedRecordFrames.fetch_add(static_cast<std::int64_t>((samples - pushed) / kOutputChannels),
+                                            std::memory_order_relaxed);
+  }
+  frame_ += frames;
+}
+
+void Mixer::Publish() {
+  bool fading = false;
+  for (std::size_t i = 0; i < voices_.size(); ++i) {
+    const Voice& v = voices_[i];
+    fading = fading || v.fading();
+    VoiceStatus& s = status_.voices[i];
+    // A voice behind a pitch shifter is heard later than it is read: report what is heard.
+    double heard = v.position();
+    if (v.group() >= 0 && shifters_[v.group()])
+      heard = std::max(0.0, heard - static_cast<double>(shifters_[v.group()]->FramesInFlight()) * v.step());
+    s.position.store(heard, std::memory_order_relaxed);
+    s.generation.store(v.generation(), std::memory_order_release);
+  }
+  status_.renderedFrames.store(frame_, std::memory_order_release);
+  // A fading voice still reads the clip it was cut from; hold the retire line until it is done.
+  if (!fading) status_.safeSequence.store(appliedSequence_, std::memory_order_release);
+}
+
+}  // namespace engine::audio

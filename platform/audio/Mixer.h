@@ -1,0 +1,45 @@
+#pragma once
+// The audio thread's whole world: applies the main thread's commands at the start of each buffer,
+// renders every voice into its group's bus or the master bus, shifts the groups' pitch, limits the
+// master bus and hands the result to the device (and to the recorder). Never locks, never allocates.
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "platform/audio/AudioCommand.h"
+#include "platform/audio/AudioFormat.h"
+#include "platform/audio/MixerStatus.h"
+#include "platform/audio/PeakLimiter.h"
+#include "platform/audio/SpscRing.h"
+#include "platform/audio/Voice.h"
+
+namespace engine::audio {
+
+class Mixer {
+ public:
+  Mixer(SpscRing<AudioCommand>& commands, MixerStatus& status, SpscRing<float>& recording,
+        std::atomic<bool>& recordingOn);
+
+  // Fills `out` with `frames` interleaved stereo frames: the next frames of the mixer's timeline.
+  void Render(float* out, int frames);
+
+ private:
+  void Apply(const AudioCommand& c);
+  void RenderChunk(float* out, int frames);
+  void Publish();
+
+  SpscRing<AudioCommand>& commands_;
+  MixerStatus& status_;
+  SpscRing<float>& recording_;
+  std::atomic<bool>& recordingOn_;
+  std::array<Voice, kMaxVoices> voices_;
+  std::array<PitchShifter*, kMaxGroups> shifters_{};
+  std::vector<float> master_;
+  std::array<std::vector<float>, kMaxGroups> groupBus_;
+  PeakLimiter limiter_;
+  std::int64_t frame_ = 0;  // the first frame of the next render
+  std::uint64_t appliedSequence_ = 0;
+};
+
+}  // namespace engine::audio
