@@ -1,0 +1,138 @@
+#include "songs/download/WebRequest.h"
+
+#include <cctype>
+#include <filesystem>
+#include <string_view>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Log.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/GameObject.h"
+#include "platform/net/HttpRequest.h"
+#include "platform/storage/DiskFile.h"
+#include "songs/download/VietnameseSigns.h"
+#include "songs/records/SongDataModel.h"
+#include "songs/storage/FileHelper.h"
+
+namespace game {
+
+using engine::Log;
+
+WebRequest* WebRequest::instance = nullptr;
+
+namespace {
+
+bool IsAsciiAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+std::string_view TrimSpace(std::string_view s) {
+  const auto first = s.find_first_not_of(" \t\r\n\v\f");
+  if (first == std::string_view::npos) return {};
+  return s.substr(first, s.find_last_not_of(" \t\r\n\v\f") - first + 1);
+}
+
+}  // namespace
+
+void WebRequest::Awake() {
+  instance = this;
+  engine::SceneManager::DontDestroyOnLoad(gameObject());
+}
+
+void WebRequest::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+std::string WebRequest::CacheKey(const SongDataModel& song) {
+  return std::to_string(song.id) + "_" + song.songName.value_or("") + "_" + song.author.value_or("");
+}
+
+std::string WebRequest::CombineFileSong(const std::string& keyLocal, const std::string& extensition) {
+  return ValidateFileName(keyLocal) + "." + extensition;
+}
+
+std::string WebRequest::ValidateFileName(const std::string& fileName) {
+  std::string out;
+  for (char c : TrimSpace(fileName))
+    if (IsAsciiAlnum(c)) out.push_back(c);
+  return out;
+}
+
+bool WebRequest::IsFileExist(const std::string& fileName) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(GetLocalPath(fileName), error);
+}
+
+std::string WebRequest::GetLocalPath(const std::string& fileName) { return FileHelper::DataPath() + "/" + fileName; }
+
+bool WebRequest::SaveFile(const std::vector<std::uint8_t>& bytes, const std::string& fileName) {
+  const auto result = engine::DiskFile::WriteAtomically(
+      GetLocalPath(fileName), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  if (!result) {
+    Log::Error("Save file error: " + result.error);
+    return false;
+  }
+  return true;
+}
+
+std::string WebRequest::RemoveSign4VietnameseString(const std::string& str) { return VietnameseSigns::Fold(str); }
+
+void WebRequest::OnRequestFile(std::string uri, std::string keyLocal, std::string extensition,
+                               ProgressHandler OnProgress, CompletedHandler OnCompleted, std::string id,
+                               bool forceDown) {
+  StartRoutine(IEGetFile(std::move(uri), std::move(keyLocal), std::move(extensition), std::move(OnProgress),
+                         std::move(OnCompleted), std::move(id), forceDown));
+}
+
+void WebRequest::OnRequestSongMp3(const SongDataModel* song, ProgressHandler OnProgress,
+                                  CompletedHandler OnCompleted, std::string id) {
+  if (!song) return;
+  const std::string key = CacheKey(*song);
+  OnRequestFile(song->urlSongFile.value_or(""), key, "mp3", std::move(OnProgress), std::move(OnCompleted),
+                id.empty() ? key : std::move(id), false);
+}
+
+engine::Routine WebRequest::IEGetFile(std::string uri, std::string keyLocal, std::string extensition,
+                                      ProgressHandler OnProgress, CompletedHandler OnCompleted, std::string id,
+                                      bool forceDown) {
+  const std::string fileLocalName = CombineFileSong(keyLocal, extensition);
+  const std::string requestId = id.empty() ? keyLocal : id;
+  std::string address = uri;
+  bool fromCache = false;
+  if (IsFileExist(fileLocalName)) {
+    address = "file://" + GetLocalPath(fileLocalName);
+    fromCache = true;
+  }
+  if (forceDown) {
+    address = uri;
+    fromCache = true;  // a forced download is never written to the cache
+  }
+  Log::Info(address + " ---- type : " + extensition);
+
+  auto request = engine::HttpRequest::Get(address);
+  request->Send();
+  while (!request->isDone()) {
+    if (OnProgress) OnProgress(request->downloadProgress());
+    co_await engine::NextFrame();
+  }
+
+  auto result = std::make_shared<RequestResult>(RequestResult{request, requestId, nullptr});
+  std::string failure = request->succeeded() ? std::string() : request->error();
+  if (failure.empty() && extensition == "mp3") {
+    // A body that does not decode would otherwise be cached and fail on every later request.
+    auto decoded = engine::AudioClip::Decode(request->bytes(), fileLocalName);
+    if (decoded.clip)
+      result->audioClip = std::move(decoded.clip);
+    else
+      failure = "cannot decode " + fileLocalName + ": " + decoded.error;
+  }
+  if (!failure.empty()) {
+    Log::Error("Error: " + failure);
+    if (OnCompleted) OnCompleted(nullptr);
+    co_return;
+  }
+  if (OnProgress) OnProgress(1.0f);
+  if (OnCompleted) OnCompleted(result);
+  if (!fromCache) SaveFile(request->bytes(), fileLocalName);
+}
+
+}  // namespace game

@@ -1,0 +1,64 @@
+#pragma once
+// The song-file downloader: fetches a song's note file or backing track and keeps a copy in the data
+// folder, so every later request for the same song reads the local copy instead of the network.
+// Cached names are letters and digits only ("7FrEliseBeethoven.mid"), so no name leaves the folder.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+
+#include "platform/audio/AudioClip.h"
+
+namespace engine {
+class HttpRequest;
+}  // namespace engine
+
+namespace game {
+
+struct SongDataModel;
+
+class WebRequest : public engine::Component {
+ public:
+  struct RequestResult {
+    std::shared_ptr<engine::HttpRequest> request;  // status and body bytes
+    std::string id;                                // the caller's id, or the cache key
+    engine::AudioClipPtr audioClip;                 // decoded, for "mp3" requests
+  };
+  using ProgressHandler = std::function<void(float)>;
+  // Receives the result, or null when the request failed.
+  using CompletedHandler = std::function<void(std::shared_ptr<RequestResult>)>;
+
+  static WebRequest* instance;
+
+  // Starts a fetch: the cached copy when there is one ("file://"), else `uri`; forceDown always
+  // downloads and never writes the cache. An empty id is replaced by keyLocal.
+  void OnRequestFile(std::string uri, std::string keyLocal, std::string extensition, ProgressHandler OnProgress,
+                     CompletedHandler OnCompleted, std::string id, bool forceDown);
+  // A song's backing track under its cache key; nothing for no song.
+  void OnRequestSongMp3(const SongDataModel* song, ProgressHandler OnProgress, CompletedHandler OnCompleted,
+                        std::string id);
+  engine::Routine IEGetFile(std::string uri, std::string keyLocal, std::string extensition,
+                            ProgressHandler OnProgress, CompletedHandler OnCompleted, std::string id,
+                            bool forceDown);
+
+  // "12_Alpha_Beta" for the song 12 named Alpha by Beta.
+  static std::string CacheKey(const SongDataModel& song);
+  // The cache file name: the key's ASCII letters and digits, ".", the extension.
+  static std::string CombineFileSong(const std::string& keyLocal, const std::string& extensition);
+  // Trimmed, then every character that is not an ASCII letter or digit removed.
+  static std::string ValidateFileName(const std::string& fileName);
+  static bool IsFileExist(const std::string& fileName);
+  static std::string GetLocalPath(const std::string& fileName);
+  // Writes through a temporary file and a rename, so a crash never leaves a truncated copy that
+  // would be served for ever; false with "Save file error: ..." on failure.
+  static bool SaveFile(const std::vector<std::uint8_t>& bytes, const std::string& fileName);
+  static std::string RemoveSign4VietnameseString(const std::string& str);
+
+  void Awake() override;
+  void OnDestroy() override;
+};
+
+}  // namespace game
