@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/StorageSetup.h"
 #include "app/WindowHost.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   engine::Network::SetOffline(o.offline);
+  app::OpenStorage(o);
 
   app::WindowHost host(o);
   if (!host.Open()) return 1;
@@ -68,6 +70,7 @@ int main(int argc, char** argv) {
   report["time"] = engine::Time::time;
   report["scene"] = engine::SceneManager::ActiveScene().name();
   if (!o.reportFile.empty() && !engine::RunReport::WriteTo(o.reportFile)) rc = rc ? rc : 1;
+  app::CloseStorage();
   engine::Engine::Reset();
   return rc;
 }
