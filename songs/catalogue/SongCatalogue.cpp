@@ -9,6 +9,7 @@
 #include "player/DamagedFile.h"
 #include "player/UserDataHelper.h"
 #include "songs/storage/FileHelper.h"
+#include "songs/loader/XLoader.h"
 #include "songs/storage/SAExtension.h"
 #include "songs/tables/XReader.h"
 
@@ -105,7 +106,9 @@ std::optional<std::vector<SongDataModel>> SongCatalogue::LoadSavedList(const std
   }
 }
 
-std::string SongCatalogue::BuiltInText(const std::string& /*fileName*/) const {
+std::string SongCatalogue::BuiltInText(const std::string& fileName) const {
+  if (XLoader::Instance)
+    if (const TextAsset* item = XLoader::Instance->TryGetEmbedData(fileName)) return item->text();
   return songTxt;
 }
 

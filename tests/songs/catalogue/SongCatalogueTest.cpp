@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/storage/AppInfo.h"
 #include "songs/catalogue/SongCatalogue.h"
+#include "songs/loader/XLoader.h"
 
 using game::SongCatalogue;
 using game::SongDataModel;
@@ -122,6 +124,19 @@ TEST_F(SongCatalogueTest, DamagedSavedListIsMovedAsideAndTheBuiltInCopyServes) {
     if (entry.path().filename().string().starts_with("list.txt.damaged-")) ++aside;
   EXPECT_EQ(aside, 1);
   EXPECT_GE(log.Count("cannot be read", engine::LogLevel::Error), 1);
+}
+
+TEST_F(SongCatalogueTest, BuiltInItemNamedLikeTheCatalogueWinsOverTheLastResortText) {
+  engine::Engine::Reset();
+  auto* loader = engine::GameObject::Create("XLoader")->AddComponent<game::XLoader>();
+  loader->embedItems = {{"list.txt", "", game::TextAsset{"", {'i', 'd', '\n', '4', '2', '\n'}}}};
+  catalogue.songTxt = "id\n99\n";
+  catalogue.ParseSongData("list.txt", std::nullopt, tabs);
+  ASSERT_EQ(catalogue.songs.size(), 1u);
+  EXPECT_EQ(catalogue.songs[0].id, 42);
+  catalogue.ParseSongData("other.txt", std::nullopt, tabs);
+  EXPECT_EQ(catalogue.songs[0].id, 99);
+  engine::Engine::Reset();
 }
 
 TEST_F(SongCatalogueTest, EmptyTextGivesAnEmptyCatalogue) {
