@@ -1,0 +1,18 @@
+#include "screens/Controller.h"
+
+#include "platform/core/GameObject.h"
+#include "screens/PopupController.h"
+
+namespace game {
+
+const std::string& Controller::SceneName() const { return gameObject()->name(); }
+void Controller::OnActived(const std::any&) {}
+void Controller::OnDeactived() {}
+void Controller::OnShown(const std::any&) {}
+void Controller::OnHidden() {}
+
+void Controller::OnClose() {
+  if (PopupController* popups = PopupController::Instance()) popups->Close(SceneName(), doAnimation, nullptr);
+}
+
+}  // namespace game
