@@ -170,6 +170,34 @@ TEST_F(TweenTest, LoopsRestartOrRunBack) {
   EXPECT_FALSE(ended);
 }
 
+TEST_F(TweenTest, LoopingSequenceReplaysOrRunsBackItsTimeline) {
+  struct Case {
+    LoopType type;
+    float at45, at75, at105, atEnd;
+    int callbacks;
+  };
+  for (const Case& c : {Case{LoopType::Restart, 2.0f, 0.5f, 2.0f, 3.0f, 2},
+                        Case{LoopType::Yoyo, 2.0f, 2.0f, 0.5f, 0.0f, 1}}) {
+    SCOPED_TRACE(static_cast<int>(c.type));
+    Engine::Reset();
+    float x = 0.0f;
+    int callbacks = 0;
+    Sequence seq = Sequence::Create();
+    seq.Append(Linear(x, 1.0f, 0.5f)).AppendCallback([&] { ++callbacks; }).Append(Linear(x, 3.0f, 0.5f));
+    seq.SetLoops(2, c.type);
+    Steps(45);
+    EXPECT_NEAR(x, c.at45, 1e-3f);
+    Steps(30);
+    EXPECT_NEAR(x, c.at75, 1e-3f);
+    Steps(30);
+    EXPECT_NEAR(x, c.at105, 1e-3f);
+    Steps(15);
+    EXPECT_FLOAT_EQ(x, c.atEnd);
+    EXPECT_EQ(callbacks, c.callbacks);  // callbacks run when passed going forward
+    EXPECT_FALSE(seq.IsActive());
+  }
+}
+
 TEST_F(TweenTest, DelayReadsTheStartValueWhenItEnds) {
   float x = 0.0f;
   Tween tween = Linear(x, 10.0f, 0.5f).SetDelay(0.5f);
