@@ -1,9 +1,11 @@
 // lanesong: the game. Builds the first scene and runs the frame loop, windowed or headless.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/PlayFileRunner.h"
 #include "app/StorageSetup.h"
 #include "app/WindowHost.h"
 #include "platform/core/Engine.h"
@@ -23,18 +25,19 @@ void RegisterScenes() {
   engine::SceneManager::RegisterScene("Init", [](engine::Scene&) { engine::GameObject::Create("Main"); });
 }
 
-bool ShouldStop(const app::Options& o) {
+bool ShouldStop(const app::Options& o, const app::PlayFileRunner* playFile) {
+  if (playFile && playFile->Ended()) return true;
   if (o.frames && engine::Time::frameCount >= *o.frames) return true;
   if (o.seconds && engine::Time::time >= *o.seconds - 1e-9) return true;
   return false;
 }
 
-int RunHeadless(const app::Options& o, app::WindowHost& host) {
+int RunHeadless(const app::Options& o, app::WindowHost& host, const app::PlayFileRunner* playFile) {
   if (!o.frames && !o.seconds) {
     std::fprintf(stderr, "lanesong: --headless needs --frames N or --seconds S\n");
     return 2;
   }
-  while (!ShouldStop(o)) {
+  while (!ShouldStop(o, playFile)) {
     engine::Engine::Step(kHeadlessFrame);
     host.AfterStep();
   }
@@ -62,7 +65,13 @@ int main(int argc, char** argv) {
   if (!host.Open()) return 1;
   RegisterScenes();
   engine::SceneManager::LoadSceneImmediate("Init");
-  int rc = o.headless ? RunHeadless(o, host) : host.RunWindowed([&] { return ShouldStop(o); });
+  std::unique_ptr<app::PlayFileRunner> playFile;
+  if (!o.playFile.empty()) {
+    playFile = std::make_unique<app::PlayFileRunner>(o);
+    if (!playFile->Start()) return 1;
+  }
+  int rc = o.headless ? RunHeadless(o, host, playFile.get()) : host.RunWindowed([&] { return ShouldStop(o, playFile.get()); });
+  if (playFile) playFile->WriteReport();
   if (!host.Finish()) rc = rc ? rc : 1;
 
   auto& report = engine::RunReport::Root();

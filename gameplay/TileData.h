@@ -11,6 +11,7 @@
 // So after a direct press, sliding taps at most three further tiles until the next accepted press.
 #include <functional>
 
+#include "gameplay/tiles/Haptic.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
@@ -26,8 +27,6 @@ class Transform;
 namespace game {
 
 struct NoteGroup;
-
-enum class HapticKind { LightImpact, MediumImpact, HeavyImpact };
 
 class TileData : public engine::Component,
                  public engine::IPointerDownHandler,

@@ -1,0 +1,179 @@
+#include "app/PlayFileRunner.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "gameplay/AlignCamera.h"
+#include "gameplay/DevSwitches.h"
+#include "gameplay/GamePlayConfig.h"
+#include "gameplay/GamePlayCtrl.h"
+#include "gameplay/PlayScene.h"
+#include "gameplay/TileData.h"
+#include "gameplay/score/GUIScore.h"
+#include "gameplay/tiles/TilePool.h"
+#include "gameplay/tiles/TileStart.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/RunReport.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Camera.h"
+#include "platform/storage/Settings.h"
+
+namespace app {
+namespace {
+
+constexpr const char* kFirstTimeKey = "first_time_tutorial";
+
+std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+PlayFileRunner::~PlayFileRunner() {
+  if (game::PlaySessionServices::current == this) game::PlaySessionServices::current = nullptr;
+}
+
+bool PlayFileRunner::Start() {
+  const Options& o = options_;
+  if (!o.inputScript.empty()) {
+    std::string error;
+    script_ = engine::InputScript::Load(o.inputScript, &error);
+    if (!script_) {
+      std::fprintf(stderr, "lanesong: %s\n", error.c_str());
+      return false;
+    }
+  }
+  auto bytes = ReadFile(o.playFile);
+  if (!bytes) {
+    std::fprintf(stderr, "lanesong: cannot read %s\n", o.playFile.c_str());
+    return false;
+  }
+  if (!o.backingTrack.empty())
+    engine::Log::Warning("--backing-track: the backing-track player is not part of this build yet; playing without it");
+
+  const std::filesystem::path path(o.playFile);
+  auto song = std::make_shared<game::SongDataModel>();
+  song->songName = path.stem().string();
+  song->urlMidiFile = o.playFile;
+  song->urlSongFile = o.backingTrack;
+  if (o.tickPerTile) song->tickPerTile = *o.tickPerTile;
+  if (!o.partDurations.empty() || !o.partSpeeds.empty()) song->SetPart(o.partDurations, o.partSpeeds);
+  session_.Clear();
+  session_.song = song;
+  session_.gameMode = game::GameMode::Normal;
+  session_.placement = "file";
+  game::PlaySessionServices::current = this;
+
+  game::DevSwitches::autoPlay = o.autoplay;
+  engine::SceneManager::RegisterScene(game::PlayScene::kSceneName, [](engine::Scene&) { game::PlayScene::Build(); });
+  engine::SceneManager::LoadSceneImmediate(game::PlayScene::kSceneName);
+  ctrl_ = game::GamePlayCtrl::instance;
+  // Scripted input is pumped before the input system dispatches, so a script event is seen in the
+  // frame its time is reached.
+  frameHook_ = engine::Engine::AddHook(engine::FramePhase::BeginFrame, [this] { BeginFrame(); });
+  tapped_ = game::TileData::OnTileTapped.Subscribe(this, [this](game::TileData* t) { OnTapped(t); });
+  missed_ = game::GamePlayCtrl::OnGameMissTile.Subscribe(this, [this] { OnMissed(); });
+
+  const std::string ext = path.extension().string();
+  if (!ctrl_->OnInitMidiFile(*bytes, song->tickPerTile, o.backingTrack.empty(), ext)) {
+    std::fprintf(stderr, "lanesong: %s cannot be played: %s\n", o.playFile.c_str(), ctrl_->builder.LastError().c_str());
+    return false;
+  }
+  ctrl_->OnGamePlayStart();
+  return true;
+}
+
+bool PlayFileRunner::IsFirstTime() const { return engine::Settings::GetInt(kFirstTimeKey, 0) <= 0; }
+
+void PlayFileRunner::FinishGame() { End("finished"); }
+
+void PlayFileRunner::End(const std::string& reason) {
+  if (ended_) return;
+  ended_ = true;
+  endReason_ = reason;
+}
+
+void PlayFileRunner::BeginFrame() {
+  const double now = engine::Time::time;
+  if (script_) {
+    script_->Pump(now);
+  } else if (!startTapped_ && now >= kStartTapTime - 1e-9) {
+    startTapped_ = true;
+    if (game::TileData* start = ctrl_->tilePool->GetTileStart()) {
+      // The middle of the start tile, on the screen.
+      const engine::Vector3 p = start->transform().position();
+      const engine::Vector2 screen =
+          ctrl_->gameCamera->WorldToScreenPoint({p.x, p.y + ctrl_->tilePerPixel * 0.5f, 0.0f}).xy();
+      engine::InputSystem::PointerDown(1, screen);
+      engine::InputSystem::PointerUp(1, screen);
+    }
+  }
+  if (endAt_ && now >= *endAt_ - 1e-9) End("missed: no continue screen in a file run, ended 1 s after the miss");
+}
+
+float PlayFileRunner::OffsetFromLine(const game::TileData& tile) const {
+  return tile.transform().position().y + game::GamePlayConfig::LIMIT_PERFECT - ctrl_->alignCamera->musicLine->position().y;
+}
+
+void PlayFileRunner::OnTapped(game::TileData* tile) {
+  if (dynamic_cast<game::TileStart*>(tile)) return;
+  const float offset = OffsetFromLine(*tile);
+  const float speed = ctrl_->GetGameSpeed();
+  nlohmann::ordered_json entry;
+  entry["t"] = engine::Time::time;
+  entry["note"] = tile->note_index;
+  entry["lane"] = tile->lane;
+  entry["offset"] = offset;
+  entry["offsetMs"] = speed > 0.0f ? offset / speed * 1000.0f : 0.0f;
+  entry["perfect"] = game::GUIScore::IsPerfect(tile->transform().position().y, ctrl_->alignCamera->musicLine->position().y);
+  engine::RunReport::Append("taps", std::move(entry));
+}
+
+void PlayFileRunner::OnMissed() {
+  nlohmann::ordered_json entry;
+  entry["t"] = engine::Time::time;
+  if (const game::TileData* tile = ctrl_->GetTileCurrentHit()) {
+    const float offset = OffsetFromLine(*tile);
+    const float speed = ctrl_->GetGameSpeed();
+    entry["note"] = tile->note_index;
+    entry["lane"] = tile->lane;
+    entry["offset"] = offset;
+    entry["offsetMs"] = speed > 0.0f ? offset / speed * 1000.0f : 0.0f;
+    entry["perfect"] = false;
+  }
+  engine::RunReport::Append("misses", std::move(entry));
+  if (!endAt_) endAt_ = engine::Time::time + kEndAfterMiss;
+}
+
+void PlayFileRunner::WriteReport() const {
+  auto& report = engine::RunReport::Root();
+  nlohmann::ordered_json session;
+  session["score"] = session_.score;
+  session["star"] = session_.star;
+  session["totalTile"] = session_.totalTile;
+  session["perfectStreak"] = session_.perfectStreak;
+  session["diamondCollected"] = session_.diamondCollected;
+  session["playTime"] = session_.playTime;
+  report["session"] = session;
+  if (ctrl_) {
+    report["gameState"] = game::ToString(ctrl_->gameState);
+    report["speedAddToLoop"] = ctrl_->speedAddToLoop;
+    report["laps"] = ctrl_->LapCount();
+    report["groups"] = ctrl_->GroupCount();
+  }
+  report["endReason"] = ended_ ? endReason_ : "time limit";
+  if (!report.contains("taps")) report["taps"] = nlohmann::ordered_json::array();
+  if (!report.contains("misses")) report["misses"] = nlohmann::ordered_json::array();
+}
+
+}  // namespace app

@@ -1,0 +1,63 @@
+#pragma once
+// `--play-file FILE`: plays a note file outside the catalogue, the way the loading flow would, with a
+// session record of its own (a song record made for the file, Normal mode, placement "file"). Without
+// `--input` the start tile is pressed and released at 0.5 s; with a script, the script plays. The
+// run ends when the session services are asked to finish it (the first-ever game after one lap) or,
+// since there is no continue screen in this run, 1 s after a miss. Its report section lists the
+// session record, the state, the laps and every accepted tap and miss.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "gameplay/PlaySessionServices.h"
+#include "platform/core/Event.h"
+#include "platform/input/InputScript.h"
+#include "songs/records/SessionGameData.h"
+
+namespace game {
+class GamePlayCtrl;
+class TileData;
+}  // namespace game
+
+namespace app {
+
+class PlayFileRunner : public game::PlaySessionServices {
+ public:
+  static constexpr double kStartTapTime = 0.5;   // seconds: when the start tile is tapped without a script
+  static constexpr double kEndAfterMiss = 1.0;   // seconds from a miss to the end of the run
+
+  explicit PlayFileRunner(const Options& options) : options_(options) {}
+  ~PlayFileRunner() override;
+
+  // Builds the play scene, loads the file and starts the run; false with a message on stderr.
+  bool Start();
+  // True once the run is over; the host stops stepping.
+  bool Ended() const { return ended_; }
+  // Adds the run's section to the report.
+  void WriteReport() const;
+
+  game::SessionGameData* Session() override { return &session_; }
+  bool IsFirstTime() const override;
+  bool CanUseFreeRevive() const override { return false; }  // a file run has no player record to revive from
+  void FinishGame() override;
+
+ private:
+  void BeginFrame();
+  void OnTapped(game::TileData* tile);
+  void OnMissed();
+  void End(const std::string& reason);
+  float OffsetFromLine(const game::TileData& tile) const;
+
+  const Options& options_;
+  game::SessionGameData session_;
+  game::GamePlayCtrl* ctrl_ = nullptr;
+  std::optional<engine::InputScript> script_;
+  engine::Subscription frameHook_, tapped_, missed_;
+  std::optional<double> endAt_;
+  std::string endReason_;
+  bool startTapped_ = false;
+  bool ended_ = false;
+};
+
+}  // namespace app

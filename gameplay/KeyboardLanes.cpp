@@ -1,0 +1,51 @@
+#include "gameplay/KeyboardLanes.h"
+
+#include <algorithm>
+
+#include "gameplay/AlignCamera.h"
+#include "gameplay/GamePlayCtrl.h"
+#include "gameplay/TileData.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Camera.h"
+#include "platform/storage/Settings.h"
+
+namespace game {
+namespace {
+// World units kept between a key's touch and the tile's on-screen edges, so rounding to pixels
+// never lands it just outside.
+constexpr float kEdgeInset = 0.05f;
+}  // namespace
+
+void KeyboardLanes::OnEnable() {
+  const std::string keys = engine::Settings::GetString(KEYBOARD_LANES, kDefaultKeys);
+  if (keys.size() == engine::InputSystem::kLaneCount) {
+    engine::InputSystem::SetLaneKeys({std::string(1, keys[0]), std::string(1, keys[1]), std::string(1, keys[2]),
+                                      std::string(1, keys[3])});
+  } else {
+    engine::Log::Warning("KeyboardLanes: \"" + keys + "\" does not name four keys; playing with " + kDefaultKeys);
+  }
+  engine::InputSystem::SetLaneTouchPoint([this](int lane) { return TouchPoint(lane); });
+}
+
+void KeyboardLanes::OnDisable() { engine::InputSystem::SetLaneTouchPoint(nullptr); }
+
+std::optional<engine::Vector2> KeyboardLanes::TouchPoint(int lane) const {
+  if (!gamePlayCtrl || !gamePlayCtrl->alignCamera || !gamePlayCtrl->gameCamera) return std::nullopt;
+  const AlignCamera& align = *gamePlayCtrl->alignCamera;
+  if (lane < 0 || lane >= static_cast<int>(align.lanes.size())) return std::nullopt;
+  const engine::Camera& camera = *gamePlayCtrl->gameCamera;
+  const engine::Rect view = camera.ViewRect();
+  const float lineY = align.musicLine->position().y;
+  float y = lineY;
+  if (const TileData* current = gamePlayCtrl->GetTileCurrentHit()) {
+    const float low = std::max(current->transform().position().y, view.y) + kEdgeInset;
+    const float high = std::min(current->GetTopTile(), view.y + view.height) - kEdgeInset;
+    // Off screen (still above it), the nearest screen edge: the touch then hits what a finger there would.
+    y = low <= high ? std::clamp(lineY, low, high) : std::clamp(current->transform().position().y, view.y, view.y + view.height);
+  }
+  return camera.WorldToScreenPoint({align.lanes[lane], y, 0.0f}).xy();
+}
+
+}  // namespace game

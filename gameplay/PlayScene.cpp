@@ -1,0 +1,195 @@
+#include "gameplay/PlayScene.h"
+
+#include <string>
+
+#include "gameplay/AlignCamera.h"
+#include "gameplay/GamePlayCtrl.h"
+#include "gameplay/KeyboardLanes.h"
+#include "gameplay/bonus/BonusController.h"
+#include "gameplay/bonus/TileBonus.h"
+#include "gameplay/score/GUIScore.h"
+#include "gameplay/score/GUISong.h"
+#include "gameplay/score/GUIStartInGame.h"
+#include "gameplay/score/PerfectGroup.h"
+#include "gameplay/score/StepBox.h"
+#include "gameplay/themes/ThemeSetting.h"
+#include "gameplay/tiles/TilePool.h"
+#include "gameplay/tiles/TileLong.h"
+#include "gameplay/tiles/TilePrefabs.h"
+#include "gameplay/tiles/TileShort.h"
+#include "gameplay/tiles/TileStart.h"
+#include "gameplay/tiles/TileWrong.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/MultiStateVisual.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIFactory.h"
+
+namespace game {
+namespace {
+
+using engine::GameObject;
+using engine::Transform;
+using engine::Vector2;
+
+constexpr engine::Color kText = engine::Color::FromRgb(0x20232B);
+constexpr engine::Color kAccent = engine::Color::FromRgb(0x3FA7FF);
+constexpr engine::Color kGold = engine::Color::FromRgb(0xFFC53D);
+
+Transform* Node(const char* name, Transform* parent) { return &GameObject::Create(name, parent)->transform(); }
+
+AlignCamera* BuildPlayfield(engine::Camera* camera) {
+  Transform* cam = &camera->transform();
+  auto* align = camera->gameObject()->AddComponent<AlignCamera>();
+  align->top = Node("Top", cam);
+  align->bottom = Node("Bottom", cam);
+  align->left = Node("Left", cam);
+  align->right = Node("Right", cam);
+  GameObject* line = GameObject::Create("MusicLine", cam);
+  line->transform().localPosition = {0.0f, PlayScene::kMusicLineFromCamera, 0.0f};
+  align->musicLine = &line->transform();
+  for (int i = 0; i < 3; ++i) {
+    GameObject* separator = GameObject::Create("Line" + std::to_string(i), cam);
+    auto* r = separator->AddComponent<engine::SpriteRenderer>();
+    r->SetSprite(engine::Sprite::Plain({0.04f, PlayScene::kCameraHalfHeight * 2.0f}));
+    r->color = engine::Color::FromRgb(0x9AA0AE, 0.6f);
+    r->sortingOrder = -5;
+    align->lines.push_back(&separator->transform());
+  }
+  return align;
+}
+
+GUIScore* BuildScore(Transform* canvas, GamePlayCtrl* ctrl) {
+  auto* score = engine::UIFactory::CreateText("Score", canvas, "0", 120.0f, kText);
+  score->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -140.0f}, {600.0f, 160.0f});
+  auto* gui = score->gameObject()->AddComponent<GUIScore>();
+  gui->scoreTM = score;
+  gui->gamePlayCtrl = ctrl;
+
+  auto* badgeRect = engine::UIFactory::CreateRect("Perfect", canvas);
+  badgeRect->Place({0.5f, 1.0f}, {0.0f, -290.0f}, {500.0f, 120.0f});
+  auto* perfect = badgeRect->gameObject()->AddComponent<PerfectGroup>();
+  auto* status = engine::UIFactory::CreateRect("Status", badgeRect->gameObject());
+  perfect->status = status->gameObject()->AddComponent<engine::CanvasGroup>();
+  auto* plain = engine::UIFactory::CreateText("Great", &status->transform(), "GREAT", 64.0f, kText);
+  auto* shiny = engine::UIFactory::CreateText("PerfectText", &status->transform(), "PERFECT", 64.0f, kGold);
+  perfect->visualState = status->gameObject()->AddComponent<engine::MultiStateVisual>();
+  perfect->visualState->AddState("plain", {plain->gameObject()});
+  perfect->visualState->AddState("perfect", {shiny->gameObject()});
+  perfect->combo = engine::UIFactory::CreateText("Combo", &badgeRect->transform(), "", 56.0f, kGold);
+  perfect->combo->rectTransform()->Place({0.5f, 0.0f}, {0.0f, -40.0f}, {400.0f, 80.0f});
+  gui->perfectGroup = perfect;
+  return gui;
+}
+
+GUIStartInGame* BuildStars(Transform* canvas) {
+  auto* barRect = engine::UIFactory::CreateRect("StarBar", canvas);
+  barRect->Place({0.5f, 1.0f}, {0.0f, -40.0f}, {1000.0f, 40.0f});
+  auto* stars = barRect->gameObject()->AddComponent<GUIStartInGame>();
+  engine::UIFactory::CreateImage("Track", &barRect->transform(), engine::Color::FromRgb(0xD8DCE4));
+  stars->currentPercent = engine::UIFactory::CreateImage("Fill", &barRect->transform(), kAccent);
+  stars->currentPercent->type = engine::Image::Type::Filled;
+  stars->currentPercent->fillAmount = 0.0f;
+  for (int i = 0; i < GUIStartInGame::kMaxStar; ++i) {
+    auto* icon = engine::UIFactory::CreateImage("Step" + std::to_string(i), &barRect->transform(), kGold);
+    icon->rectTransform()->Place({(i + 1) / 6.0f, 0.5f}, {-24.0f, 0.0f}, {48.0f, 48.0f});
+    auto* box = icon->gameObject()->AddComponent<StepBox>();
+    box->type = i < 3 ? StepBox::TYPE::STAR : StepBox::TYPE::CROWN;
+    box->icon = icon;
+    const Vector2 size{48.0f, 48.0f};
+    box->starActive = engine::Sprite::Plain(size);
+    box->starDeactive = engine::Sprite::Plain(size);
+    box->crownActive = engine::Sprite::Plain(size);
+    box->crownDeactive = engine::Sprite::Plain(size);
+    box->ResetStep();
+    stars->listStepBox.push_back(box);
+  }
+  auto* levels = engine::UIFactory::CreateRect("Level", canvas);
+  levels->Place({0.5f, 1.0f}, {0.0f, -420.0f}, {400.0f, 100.0f});
+  stars->starVS = levels->gameObject()->AddComponent<engine::MultiStateVisual>();
+  for (int level = 1; level <= GUIStartInGame::kMaxStar; ++level) {
+    const std::string label = level <= 3 ? std::string(level, '*') : std::string(level - 3, '^');
+    auto* text = engine::UIFactory::CreateText("Level" + std::to_string(level), &levels->transform(), label, 72.0f, kGold);
+    stars->starVS->AddState(std::to_string(level), {text->gameObject()});
+  }
+  auto* flash = engine::UIFactory::CreateImage("Flash", &levels->transform(), kGold.WithAlpha(0.0f));
+  stars->start_crowns.push_back(flash);
+  return stars;
+}
+
+void BuildSongPanel(Transform* canvas) {
+  auto* panel = engine::UIFactory::CreateRect("SongPanel", canvas);
+  panel->Place({0.5f, 0.5f}, {0.0f, 200.0f}, {900.0f, 260.0f});
+  auto* song = panel->gameObject()->AddComponent<GUISong>();
+  song->bg = engine::UIFactory::CreateImage("Bg", &panel->transform(), engine::Color::White().WithAlpha(0.8f))->gameObject();
+  song->songNameUI = engine::UIFactory::CreateText("SongName", &panel->transform(), "", 56.0f, kText);
+  song->songNameUI->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 50.0f}, {860.0f, 80.0f});
+  song->highScoreUI = engine::UIFactory::CreateText("Best", &panel->transform(), "", 48.0f, kText);
+  song->highScoreUI->rectTransform()->Place({0.5f, 0.5f}, {0.0f, -50.0f}, {860.0f, 80.0f});
+}
+
+}  // namespace
+
+PlaySceneObjects PlayScene::Build() {
+  PlaySceneObjects o;
+  GameObject* cameraObject = GameObject::Create("GameCamera");
+  o.camera = cameraObject->AddComponent<engine::Camera>();
+  o.camera->orthographicSize = kCameraHalfHeight;
+  engine::Camera::SetMain(o.camera);
+  o.alignCamera = BuildPlayfield(o.camera);
+
+  GameObject* themeHolder = GameObject::Create("Theme", &cameraObject->transform());
+  auto* themeSetting = themeHolder->AddComponent<ThemeSetting>();
+
+  Transform* tiles = &GameObject::Create("Tiles")->transform();
+  GameObject* pool = GameObject::Create("Pool");
+  pool->SetActive(false);
+
+  GameObject* root = GameObject::Create("GamePlay");
+  o.tilePool = root->AddComponent<TilePool>();
+  o.tilePool->poolTf = &pool->transform();
+  // Fallback templates for a theme that brings none of its own.
+  GameObject* defaults = GameObject::Create("DefaultTiles", &root->transform());
+  defaults->SetActive(false);
+  const TileLook look;
+  o.tilePool->_tileShort = TilePrefabs::Short(&defaults->transform(), look);
+  o.tilePool->_tileLong = TilePrefabs::Long(&defaults->transform(), look);
+  o.tilePool->_tileWrong = TilePrefabs::Wrong(&pool->transform(), look);
+  o.tilePool->_tileStart = TilePrefabs::Start(&pool->transform(), look);
+  o.tilePool->_tileBonus = TilePrefabs::Bonus(&pool->transform(), look);
+
+  o.gamePlayCtrl = root->AddComponent<GamePlayCtrl>();
+  GamePlayCtrl* ctrl = o.gamePlayCtrl;
+  ctrl->gameCamera = o.camera;
+  ctrl->alignCamera = o.alignCamera;
+  ctrl->tilePool = o.tilePool;
+  ctrl->themeSetting = themeSetting;
+  ctrl->tileActiveTf = tiles;
+
+  GameObject* canvasObject = engine::UIFactory::CreateCanvas("Canvas", 10);
+  Transform* canvas = &canvasObject->transform();
+
+  o.bonusController = root->AddComponent<BonusController>();
+  o.bonusController->tilePool = o.tilePool;
+  o.bonusController->gamePlayCtrl = ctrl;
+  o.bonusController->tilePoolParent = tiles;
+  o.bonusController->camParent = &cameraObject->transform();
+  o.bonusController->tileBonus = dynamic_cast<TileBonus*>(o.tilePool->_tileBonus);
+  auto* diamonds = engine::UIFactory::CreateText("Diamonds", canvas, "0", 64.0f, kAccent, engine::TextAnchor::MiddleRight);
+  diamonds->rectTransform()->Place({1.0f, 1.0f}, {-160.0f, -140.0f}, {260.0f, 100.0f});
+  o.bonusController->collectDiamondGroup = diamonds->gameObject();
+  o.bonusController->collectDiamondText = diamonds;
+  ctrl->bonusController = o.bonusController;
+
+  root->AddComponent<KeyboardLanes>()->gamePlayCtrl = ctrl;
+
+  o.score = BuildScore(canvas, ctrl);
+  o.stars = BuildStars(canvas);
+  BuildSongPanel(canvas);
+  return o;
+}
+
+}  // namespace game

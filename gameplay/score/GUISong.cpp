@@ -1,0 +1,34 @@
+#include "gameplay/score/GUISong.h"
+
+#include <fmt/format.h>
+
+#include "gameplay/PlaySessionServices.h"
+#include "gameplay/TileData.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Text.h"
+#include "songs/records/SessionGameData.h"
+
+namespace game {
+namespace {
+// The texts of keys "19" and "17" in the translation table (English defaults).
+constexpr const char* kSongText = "SONG: {0}";
+constexpr const char* kBestText = "BEST: {0}";
+}  // namespace
+
+void GUISong::OnEnable() {
+  PlaySessionServices* services = PlaySessionServices::current;
+  SessionGameData* session = services ? services->Session() : nullptr;
+  const std::string name = session && session->song && session->song->songName ? *session->song->songName : std::string();
+  // The player record (per-song bests) is not part of the play scene yet: a song never finished has 0.
+  const int best = 0;
+  if (songNameUI) songNameUI->SetText(fmt::format(fmt::runtime(kSongText), name));
+  if (highScoreUI) highScoreUI->SetText(fmt::format(fmt::runtime(kBestText), best));
+  if (bg) bg->SetActive(true);
+  if (songNameUI) songNameUI->gameObject()->SetActive(true);
+  if (highScoreUI) highScoreUI->gameObject()->SetActive(true);
+  startUp_ = TileData::OnTileStartUp.Subscribe(this, [this] { gameObject()->SetActive(false); });
+}
+
+void GUISong::OnDisable() { startUp_.Reset(); }
+
+}  // namespace game
