@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "gameplay/GamePlayCtrl.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
+#include "platform/storage/AppInfo.h"
+#include "platform/storage/Settings.h"
+#include "songs/download/WebRequest.h"
+#include "songs/soundfx/SoundFx.h"
+
+using engine::Settings;
+using game::SoundFx;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+engine::AudioClipPtr Tone(const std::string& name) {
+  std::vector<float> samples(4800, 0.25f);
+  return engine::AudioClip::FromSamples(name, 48000, 1, samples);
+}
+
+// The bytes of a short WAV, as a cached backing track.
+std::vector<std::uint8_t> WavBytes() {
+  const std::uint32_t frames = 480, rate = 48000, dataBytes = frames * 2;
+  std::vector<std::uint8_t> wav;
+  auto text = [&](const char* s) { wav.insert(wav.end(), s, s + 4); };
+  auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) wav.push_back(static_cast<std::uint8_t>(v >> (8 * i))); };
+  auto u16 = [&](std::uint16_t v) { for (int i = 0; i < 2; ++i) wav.push_back(static_cast<std::uint8_t>(v >> (8 * i))); };
+  text("RIFF"), u32(36 + dataBytes), text("WAVE"), text("fmt "), u32(16), u16(1), u16(1), u32(rate), u32(rate * 2),
+      u16(2), u16(16), text("data"), u32(dataBytes);
+  wav.resize(wav.size() + dataBytes, 0);
+  return wav;
+}
+
+class SoundFxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Engine::Reset();
+    Settings::Close();
+    dir = std::filesystem::temp_directory_path() /
+          ("lanesong-fx-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    engine::AppInfo::SetDataFolder(dir.string());
+    auto* root = engine::GameObject::Create("SoundFx");
+    root->AddComponent<game::WebRequest>();
+    fx = root->AddComponent<SoundFx>();
+    fx->sourceFx = root->AddComponent<engine::AudioSource>();
+    fx->sourceBG = root->AddComponent<engine::AudioSource>();
+    fx->bgSong = Tone("bgSong");
+    fx->missTile = Tone("missTile");
+    SoundFx::SetIsEnableSound(true);
+
+    song.id = 12;
+    song.songName = "Alpha";
+    song.author = "Beta";
+    song.urlSongFile = "http://127.0.0.1:1/unreachable.mp3";
+    ASSERT_TRUE(game::WebRequest::SaveFile(WavBytes(), "12AlphaBeta.mp3"));  // served from the cache
+  }
+  void TearDown() override {
+    engine::Engine::Reset();
+    Settings::Close();
+    engine::AppInfo::Reset();
+    std::filesystem::remove_all(dir);
+  }
+  // Steps until every download has finished (the bound only keeps a broken build from hanging),
+  // then tells whether the menu music is the song's track.
+  bool StepUntilSongArrives() {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do engine::Engine::Step(kFrame);
+    while (engine::RoutineScheduler::RunningCount() > 0 && std::chrono::steady_clock::now() < giveUp);
+    return fx->sourceBG->clip() && fx->sourceBG->clip()->name() == "12AlphaBeta.mp3";
+  }
+
+  std::filesystem::path dir;
+  SoundFx* fx = nullptr;
+  game::SongDataModel song;
+};
+
+TEST_F(SoundFxTest, MenuMusicIsTheLastSongsTrackOrTheBuiltInTune) {
+  fx->PlayBGSong(&song);
+  ASSERT_TRUE(StepUntilSongArrives());
+  EXPECT_TRUE(fx->sourceBG->isPlaying());
+  EXPECT_TRUE(fx->sourceBG->loop());
+
+  game::SongDataModel noTrack = song;
+  noTrack.urlSongFile = "";
+  fx->PlayBGSong(&noTrack);
+  EXPECT_EQ(fx->sourceBG->clip(), fx->bgSong);
+  fx->PlayBGSong(nullptr);
+  EXPECT_EQ(fx->sourceBG->clip(), fx->bgSong);
+}
+
+TEST_F(SoundFxTest, MusicSwitchedOffStillRequestsTheTrackButPlaysNothing) {
+  Settings::SetInt(SoundFx::CACHING_BG_SONG, 1);
+  fx->PlayBGSong(&song);
+  EXPECT_FALSE(StepUntilSongArrives());
+  EXPECT_FALSE(fx->sourceBG->isPlaying());
+  ASSERT_TRUE(fx->currentSong);
+  EXPECT_EQ(fx->currentSong->id, 12);
+}
+
+TEST_F(SoundFxTest, LockKeepsTheMenuMusicOffDuringPlay) {
+  fx->PlayBGSong(fx->bgSong);
+  fx->LockBGSongThread();
+  EXPECT_FALSE(fx->sourceBG->isPlaying());
+  fx->PlayBGSong(&song);
+  EXPECT_FALSE(StepUntilSongArrives());
+  fx->UnlockBGSongThread();
+  fx->PlayBGSong(&song);
+  EXPECT_TRUE(StepUntilSongArrives());
+}
+
+TEST_F(SoundFxTest, SoundSwitchStopsMusicAndRestartsTheBuiltInTune) {
+  fx->PlayBGSong(&song);
+  ASSERT_TRUE(StepUntilSongArrives());
+  SoundFx::SetIsEnableSound(false);
+  EXPECT_FALSE(fx->sourceBG->isPlaying());
+  EXPECT_EQ(Settings::GetInt(SoundFx::SOUND_SETTING_OPT, 1), 0);
+  SoundFx::SetIsEnableSound(true);
+  EXPECT_TRUE(fx->sourceBG->isPlaying());
+  EXPECT_EQ(fx->sourceBG->clip(), fx->bgSong);
+  EXPECT_TRUE(SoundFx::IsEnableSound());
+}
+
+TEST_F(SoundFxTest, EveryMissRestartsTheMissSound) {
+  game::GamePlayCtrl::OnGameMissTile.Invoke();
+  game::GamePlayCtrl::OnGameMissTile.Invoke();
+  EXPECT_EQ(fx->sourceFx->clip(), fx->missTile);
+  EXPECT_TRUE(fx->sourceFx->isPlaying());
+}
+
+TEST_F(SoundFxTest, MenuMusicToggleStoresItsState) {
+  fx->ChangeStateBGSong(1);
+  EXPECT_EQ(SoundFx::GetStateSongBG(), 1);
+  EXPECT_FALSE(fx->sourceBG->isPlaying());
+  fx->ChangeStateBGSong(0);
+  EXPECT_TRUE(fx->sourceBG->isPlaying());
+  EXPECT_EQ(fx->sourceBG->clip(), fx->bgSong);
+}
+
+}  // namespace
