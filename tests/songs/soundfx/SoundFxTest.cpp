@@ -15,6 +15,8 @@
 #include "platform/storage/AppInfo.h"
 #include "platform/storage/Settings.h"
 #include "songs/download/WebRequest.h"
+#include "platform/ui/Image.h"
+#include "songs/soundfx/BgSongSetting.h"
 #include "songs/soundfx/SoundFx.h"
 
 using engine::Settings;
@@ -147,6 +149,26 @@ TEST_F(SoundFxTest, MenuMusicToggleStoresItsState) {
   fx->ChangeStateBGSong(0);
   EXPECT_TRUE(fx->sourceBG->isPlaying());
   EXPECT_EQ(fx->sourceBG->clip(), fx->bgSong);
+}
+
+TEST_F(SoundFxTest, ToggleShowsTheStoredStateAndSwitchingOnPlaysTheBuiltInTune) {
+  Settings::SetInt(SoundFx::CACHING_BG_SONG, 1);
+  auto* toggle = engine::GameObject::Create("Toggle");
+  toggle->SetActive(false);
+  auto* setting = toggle->AddComponent<game::BgSongSetting>();
+  setting->img = toggle->AddComponent<engine::Image>();
+  setting->on = std::make_shared<engine::Sprite>();
+  setting->off = std::make_shared<engine::Sprite>();
+  toggle->SetActive(true);
+  EXPECT_EQ(setting->img->sprite, setting->off);
+
+  fx->PlayBGSong(&song);
+  ASSERT_FALSE(StepUntilSongArrives());
+  setting->OnClick();
+  EXPECT_EQ(setting->img->sprite, setting->on);
+  EXPECT_EQ(SoundFx::GetStateSongBG(), 0);
+  EXPECT_EQ(fx->sourceBG->clip(), fx->bgSong);
+  EXPECT_TRUE(fx->sourceBG->isPlaying());
 }
 
 }  // namespace
