@@ -16,12 +16,11 @@ namespace {
 
 std::string SystemMessage(int error) { return std::strerror(error); }
 
-bool WriteAll(int fd, std::string_view bytes, int& error) {
+bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      error = errno;
       return false;
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
@@ -77,14 +76,12 @@ IoResult DiskFile::WriteAtomically(const std::string& path, std::string_view byt
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return IoResult::Failure(SystemMessage(errno) + ": " + path);
 
-  int error = 0;
   // mkstemp makes the file private (0600); give it the mode a plain write would.
-  bool ok = ::fchmod(fd, 0644) == 0 || ((error = errno), false);
-  ok = ok && WriteAll(fd, bytes, error);
-  if (ok && ::fsync(fd) != 0) ok = false, error = errno;
-  if (::close(fd) != 0 && ok) ok = false, error = errno;
-  if (ok && ::rename(temp.c_str(), path.c_str()) != 0) ok = false, error = errno;
-  if (!ok) {
+  int error = 0;
+  if (::fchmod(fd, 0644) != 0 || !WriteAll(fd, bytes) || ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
+  if (error != 0) {
     ::unlink(temp.c_str());
     return IoResult::Failure(SystemMessage(error) + ": " + path);
   }
