@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numeric>
 
 #include "gameplay/notes/MidiToNotes.h"
 #include "platform/core/Log.h"
@@ -14,10 +13,26 @@ namespace game {
 
 namespace {
 
-void SortByTime(NoteList& notes) {
+// A start time and the note's place in its list: sorting these small records instead of the
+// shared pointers keeps the comparisons in cache (a third of the build time on a million notes).
+struct TimedIndex {
+  float time;
+  std::uint32_t index;
+};
+
+std::vector<TimedIndex> SortedByTime(const NoteList& notes) {
+  std::vector<TimedIndex> order(notes.size());
+  for (std::size_t i = 0; i < notes.size(); ++i) order[i] = TimedIndex{notes[i]->timeAppear, static_cast<std::uint32_t>(i)};
   // Stable: notes that start together keep the order of their tracks and of their note-offs.
-  std::stable_sort(notes.begin(), notes.end(),
-                   [](const NoteRef& a, const NoteRef& b) { return a->timeAppear < b->timeAppear; });
+  std::stable_sort(order.begin(), order.end(), [](const TimedIndex& a, const TimedIndex& b) { return a.time < b.time; });
+  return order;
+}
+
+void SortByTime(NoteList& notes) {
+  NoteList sorted;
+  sorted.reserve(notes.size());
+  for (const TimedIndex& entry : SortedByTime(notes)) sorted.push_back(std::move(notes[entry.index]));
+  notes = std::move(sorted);
 }
 
 // Ticks of a tile length, halves to the even neighbour. A length past the 32-bit range (only a
@@ -110,39 +125,34 @@ bool TileSequenceBuilder::AutoGroupMidiNotes(NoteList& notes) {
 
   // The list is sorted, so the notes within the window of the earliest remaining one are always
   // the next run of the list: one pass instead of a filtered scan of the rest per group.
-  std::vector<NoteGroup> groups;
+  //   A tile reaches up to the next one; the last keeps one tile's length.
+  //   A group holding a short note (half a tile or less) gets a silent twin right after it, which
+  //   the placement turns into a two-tile row; the last group never does. The twin shares the main
+  //   note, so the length set when the next group is known is the twin's too.
+  const std::int32_t shortNoteTicks = tickPerTile / 2;
+  NoteData* previousMain = nullptr;
+  list_group_notes.reserve(list_group_notes.size() + notes.size());
   for (std::size_t first = 0; first < notes.size();) {
     const float t0 = notes[first]->timeAppear;
+    if (previousMain) {
+      previousMain->duration = t0 - previousMain->timeAppear;
+      previousMain->totalTick = RoundTicks(previousMain->duration / tickDuration);
+    }
     NoteGroup group(true);
     NoteRef main = NoteData::GetNoteNormal(tickPerTile, tickDuration);
     main->timeAppear = t0;
-    group.AddMainNote(std::move(main));
+    previousMain = main.get();
+    group.AddMainNote(main);
     group.timeAppearGroup = t0;
+    bool hasShortNote = false;
     std::size_t next = first;
     do {  // the first note always belongs to its own group
+      hasShortNote = hasShortNote || notes[next]->totalTick <= shortNoteTicks;
       group.notes->push_back(notes[next++]);
     } while (next < notes.size() && notes[next]->IsSameTimeAppear(t0, time2BreakNote));
-    groups.push_back(std::move(group));
+    list_group_notes.push_back(std::move(group));
+    if (hasShortNote && next < notes.size()) list_group_notes.push_back(NoteGroup::CloneSilence(main));
     first = next;
-  }
-
-  // A tile reaches up to the next one; the last keeps one tile's length.
-  for (std::size_t i = 0; i + 1 < groups.size(); ++i) {
-    NoteData& main = *groups[i].mainNote;
-    main.duration = groups[i + 1].mainNote->timeAppear - main.timeAppear;
-    main.totalTick = RoundTicks(main.duration / tickDuration);
-  }
-
-  // A group holding a short note (half a tile or less) gets a silent twin right after it, which
-  // the placement turns into a two-tile row; the last group never does.
-  const std::int32_t shortNoteTicks = tickPerTile / 2;
-  list_group_notes.reserve(list_group_notes.size() + groups.size() * 2);
-  for (std::size_t i = 0; i < groups.size(); ++i) {
-    const bool hasShortNote = std::any_of(groups[i].notes->begin(), groups[i].notes->end(),
-                                          [&](const NoteRef& n) { return n->totalTick <= shortNoteTicks; });
-    NoteRef main = groups[i].mainNote;
-    list_group_notes.push_back(std::move(groups[i]));
-    if (hasShortNote && i + 1 < groups.size()) list_group_notes.push_back(NoteGroup::CloneSilence(main));
   }
   notes.clear();
   engine::Log::Info(fmt::format("notes left after grouping : {}", notes.size()));
@@ -163,10 +173,7 @@ void TileSequenceBuilder::BuildFromTileTrack(const std::vector<TrackData>& track
   // Each tile takes the pool notes no earlier tile took that start by its InsideLimit. Every note
   // at or below the highest limit so far is taken, so with the pool in time order a tile's notes
   // are the next run of it, put back in pool order: n log n instead of a scan of the pool per tile.
-  std::vector<std::size_t> byTime(pool.size());
-  std::iota(byTime.begin(), byTime.end(), std::size_t{0});
-  std::stable_sort(byTime.begin(), byTime.end(),
-                   [&](std::size_t a, std::size_t b) { return pool[a]->timeAppear < pool[b]->timeAppear; });
+  std::vector<TimedIndex> byTime = SortedByTime(pool);
   std::size_t taken = 0;
   list_group_notes.reserve(list_group_notes.size() + tiles.size());
   for (const NoteRef& tile : tiles) {
@@ -174,11 +181,14 @@ void TileSequenceBuilder::BuildFromTileTrack(const std::vector<TrackData>& track
     group.AddMainNote(tile);
     const float limit = InsideLimit(*tile);
     std::size_t end = taken;
-    while (end < byTime.size() && pool[byTime[end]]->timeAppear <= limit) ++end;
+    while (end < byTime.size() && byTime[end].time <= limit) ++end;
     if (end > taken) {
-      group.timeAppearGroup = pool[byTime[taken]]->timeAppear;  // the earliest start among them
-      std::sort(byTime.begin() + static_cast<std::ptrdiff_t>(taken), byTime.begin() + static_cast<std::ptrdiff_t>(end));
-      for (std::size_t k = taken; k < end; ++k) group.notes->push_back(pool[byTime[k]]);
+      group.timeAppearGroup = byTime[taken].time;  // the earliest start among them
+      const auto first = byTime.begin() + static_cast<std::ptrdiff_t>(taken);
+      std::sort(first, byTime.begin() + static_cast<std::ptrdiff_t>(end),
+                [](const TimedIndex& a, const TimedIndex& b) { return a.index < b.index; });
+      group.notes->reserve(end - taken);
+      for (std::size_t k = taken; k < end; ++k) group.notes->push_back(pool[byTime[k].index]);
       taken = end;
     }
     list_group_notes.push_back(std::move(group));
