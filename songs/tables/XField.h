@@ -78,16 +78,20 @@ XField<T> XFieldOf(std::string name, M T::*member, std::optional<XName> xName = 
   static_assert(!std::is_enum_v<M>, "enumerations are declared with XEnumFieldOf");
   constexpr XKind kind = detail::KindOf<M>();
   XField<T> field{std::move(name), XFieldType{kind, {}}, {}, std::move(xName)};
-  field.set = [member](T& target, const XValue& value) {
-    if constexpr (kind == XKind::IntList || kind == XKind::TextList) {
-      const M& parts = std::get<M>(value);
-      (target.*member).insert((target.*member).end(), parts.begin(), parts.end());
-    } else if constexpr (kind == XKind::Text) {
-      target.*member = std::get<std::string>(value);
-    } else if constexpr (kind != XKind::Other) {
-      target.*member = std::get<M>(value);
-    }
-  };
+  if constexpr (kind == XKind::Other) {
+    field.set = [](T&, const XValue&) {};
+  } else {
+    field.set = [member](T& target, const XValue& value) {
+      if constexpr (kind == XKind::IntList || kind == XKind::TextList) {
+        const M& parts = std::get<M>(value);
+        (target.*member).insert((target.*member).end(), parts.begin(), parts.end());
+      } else if constexpr (kind == XKind::Text) {
+        target.*member = std::get<std::string>(value);
+      } else {
+        target.*member = std::get<M>(value);
+      }
+    };
+  }
   return field;
 }
 
