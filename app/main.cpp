@@ -15,6 +15,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/net/Network.h"
+#include "screens/gallery/GalleryScene.h"
 
 namespace {
 
@@ -64,7 +65,8 @@ int main(int argc, char** argv) {
   app::WindowHost host(o);
   if (!host.Open()) return 1;
   RegisterScenes();
-  engine::SceneManager::LoadSceneImmediate("Init");
+  game::GalleryScene::Register();
+  engine::SceneManager::LoadSceneImmediate(o.gallery ? game::GalleryScene::kName : "Init");
   std::unique_ptr<app::PlayFileRunner> playFile;
   if (!o.playFile.empty()) {
     playFile = std::make_unique<app::PlayFileRunner>(o);

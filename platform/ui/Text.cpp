@@ -209,8 +209,13 @@ void Text::Draw(UIDrawContext& context, const UIFrame& frame, const Rect& screen
     const float x0 = column == 0 ? 0 : column == 1 ? (boxW - line.width) * 0.5f : boxW - line.width;
     for (const Segment& s : line.segments) {
       if (!s.texture) continue;
-      const Rect dest{screen.x + (x0 + s.x) * sx, screen.y + y * sy, static_cast<float>(s.texture->width()) * sx,
-                      static_cast<float>(s.texture->height()) * sy};
+      Rect dest{screen.x + (x0 + s.x) * sx, screen.y + y * sy, static_cast<float>(s.texture->width()) * sx,
+                static_cast<float>(s.texture->height()) * sy};
+      if (std::fabs(sx - 1.0f) < 1e-3f && std::fabs(sy - 1.0f) < 1e-3f) {
+        // Unscaled glyphs land on whole pixels: GPU samplers smear half-pixel offsets into stray edges.
+        dest.x = std::round(dest.x);
+        dest.y = std::round(dest.y);
+      }
       context.DrawQuad(s.texture.get(), dest, Rect{0, 0, 1, 1}, c, gradient(), &gradientRect);
     }
     y += lineStep;
