@@ -6,6 +6,7 @@
 
 #include "app/CommandLine.h"
 #include "app/PlayFileRunner.h"
+#include "app/SessionBoot.h"
 #include "app/StorageSetup.h"
 #include "app/WindowHost.h"
 #include "platform/core/Engine.h"
@@ -26,19 +27,21 @@ void RegisterScenes() {
   engine::SceneManager::RegisterScene("Init", [](engine::Scene&) { engine::GameObject::Create("Main"); });
 }
 
-bool ShouldStop(const app::Options& o, const app::PlayFileRunner* playFile) {
+bool ShouldStop(const app::Options& o, const app::PlayFileRunner* playFile, const app::SessionBoot* session) {
   if (playFile && playFile->Ended()) return true;
+  if (session && session->Ended()) return true;
   if (o.frames && engine::Time::frameCount >= *o.frames) return true;
   if (o.seconds && engine::Time::time >= *o.seconds - 1e-9) return true;
   return false;
 }
 
-int RunHeadless(const app::Options& o, app::WindowHost& host, const app::PlayFileRunner* playFile) {
+int RunHeadless(const app::Options& o, app::WindowHost& host, const app::PlayFileRunner* playFile,
+                const app::SessionBoot* session) {
   if (!o.frames && !o.seconds) {
     std::fprintf(stderr, "lanesong: --headless needs --frames N or --seconds S\n");
     return 2;
   }
-  while (!ShouldStop(o, playFile)) {
+  while (!ShouldStop(o, playFile, session)) {
     engine::Engine::Step(kHeadlessFrame);
     host.AfterStep();
   }
@@ -70,10 +73,21 @@ int main(int argc, char** argv) {
   std::unique_ptr<app::PlayFileRunner> playFile;
   if (!o.playFile.empty()) {
     playFile = std::make_unique<app::PlayFileRunner>(o);
-    if (!playFile->Start()) return 1;
+    if (!playFile->Start()) {
+      engine::Engine::Reset();  // the scene's objects go before the engine's own statics
+      return 1;
+    }
   }
-  int rc = o.headless ? RunHeadless(o, host, playFile.get()) : host.RunWindowed([&] { return ShouldStop(o, playFile.get()); });
+  // The session services run the game, except in the gallery and when playing a file outside the catalogue.
+  std::unique_ptr<app::SessionBoot> session;
+  if (!playFile && !o.gallery) {
+    session = std::make_unique<app::SessionBoot>(o);
+    if (!session->Start()) return 1;
+  }
+  int rc = o.headless ? RunHeadless(o, host, playFile.get(), session.get())
+                      : host.RunWindowed([&] { return ShouldStop(o, playFile.get(), session.get()); });
   if (playFile) playFile->WriteReport();
+  if (session) session->WriteReport();
   if (!host.Finish()) rc = rc ? rc : 1;
 
   auto& report = engine::RunReport::Root();

@@ -1,0 +1,277 @@
+#include <cmath>
+
+#include "PlayFixture.h"
+#include "gameplay/tiles/TileLong.h"
+#include "gameplay/tiles/TileShort.h"
+#include "platform/render/SpriteRenderer.h"
+
+using namespace playtest;
+using game::GameState;
+using game::TileData;
+
+namespace {
+
+int Mirror(int lane) { return lane < 2 ? lane + 2 : lane - 2; }
+
+TEST_F(PlayTest, TwoMainNotesFormARowOnlyWhenLessThanATenthOfAUnitApart) {
+  struct Case {
+    float secondTime;  // at camera speed 1, the tiles are this far apart minus 6
+    bool row;
+  };
+  for (const Case c : {Case{6.09f, true}, Case{6.1f, false}, Case{6.5f, false}}) {
+    SetUp();
+    Load({Group(6.0f, 480), Group(c.secondTime, 480)});
+    ctrl->OnGamePlayStart();
+    ctrl->cameraSpeed = 1.0f;
+    ctrl->AddTileSyncMusic();
+    ASSERT_EQ(ctrl->tileActives.size(), 2u);
+    TileData* a = ctrl->tileActives[0];
+    TileData* b = ctrl->tileActives[1];
+    if (c.row) {
+      EXPECT_EQ(a->tileDual, b) << c.secondTime;
+      EXPECT_EQ(b->tileDual, a) << c.secondTime;
+      EXPECT_EQ(b->lane, Mirror(a->lane)) << c.secondTime;
+    } else {
+      EXPECT_EQ(b->tileDual, nullptr) << c.secondTime;
+      EXPECT_EQ((a->lane + b->lane) % 2, 1) << c.secondTime;
+    }
+    TearDown();
+  }
+}
+
+TEST_F(PlayTest, ConsecutiveSingleTilesAlternateBetweenEvenAndOddLanes) {
+  std::vector<game::NoteGroup> groups;
+  for (int i = 0; i < 30; ++i) groups.push_back(Group(1.0f * static_cast<float>(i), 480));
+  Load(groups);
+  StartRun();
+  const int startLane = ctrl->tilePool->GetTileStart()->lane;
+  ctrl->AddTileSyncMusic();
+  ASSERT_EQ(ctrl->tileActives.size(), 15u);  // never more than 15 on the playfield
+  int previous = startLane;
+  for (TileData* tile : ctrl->tileActives) {
+    EXPECT_EQ((previous + tile->lane) % 2, 1);
+    previous = tile->lane;
+  }
+}
+
+TEST_F(PlayTest, MainNoteTicksChooseTheTileKindAndHeight) {
+  struct Case {
+    int ticks;
+    bool isLong;
+    float height;
+  };
+  for (const Case c : {Case{30, false, 4.8f}, Case{48, false, 4.8f}, Case{54, false, 5.4f}, Case{55, true, 5.5f},
+                       Case{96, true, 9.6f}}) {
+    SetUp();
+    Load({Group(1.0f, c.ticks)}, 48);
+    ctrl->OnGamePlayStart();
+    ctrl->AddTileSyncMusic();
+    ASSERT_EQ(ctrl->tileActives.size(), 1u);
+    TileData* tile = ctrl->tileActives[0];
+    EXPECT_EQ(dynamic_cast<game::TileLong*>(tile) != nullptr, c.isLong) << c.ticks;
+    EXPECT_EQ(dynamic_cast<game::TileShort*>(tile) != nullptr, !c.isLong) << c.ticks;
+    EXPECT_NEAR(tile->sprite->size.y, c.height, 1e-5f) << c.ticks;
+    TearDown();
+  }
+}
+
+TEST_F(PlayTest, CameraSpeedFollowsTheSongAndThePartOfTheBackingTrack) {
+  Load({Group(1.0f, 48)}, 48);
+  ctrl->builder.bpm = 120;
+  ctrl->OnGamePlayStart();
+  EXPECT_FLOAT_EQ(ctrl->cameraSpeed, 96.0f);  // 4.8 x (480 / 48) x (120 / 60)
+  FakeTrack track;
+  ctrl->audioPlayer = &track;
+  struct Case {
+    std::vector<float> speeds;
+    bool clip;
+    float time;
+    float factor;
+  };
+  const std::vector<float> rising{1.0f, 1.2f, 1.5f};
+  for (const Case& c : {Case{rising, true, 10.0f, 1.0f}, Case{rising, true, 30.0f, 1.2f}, Case{rising, true, 59.9f, 1.2f},
+                        Case{rising, true, 60.0f, 1.5f}, Case{rising, true, 500.0f, 1.5f},
+                        Case{{2.0f, 1.2f, 1.5f}, true, 10.0f, 1.0f}, Case{rising, false, 45.0f, 1.0f}}) {
+    ctrl->durationOnPart = std::vector<float>{0.0f, 30.0f, 60.0f};
+    ctrl->speedOnPart = c.speeds;
+    track.clip = c.clip;
+    track.time = c.time;
+    EXPECT_FLOAT_EQ(ctrl->GetGameSpeed(), 96.0f * c.factor) << c.time;
+  }
+  ctrl->audioPlayer = nullptr;  // a song without a backing track ignores the parts
+  EXPECT_FLOAT_EQ(ctrl->GetGameSpeed(), 96.0f);
+}
+
+TEST_F(PlayTest, EachLapIsFasterUpToThreeTimesTheSpeed) {
+  Load({Group(0.0f, 480), Group(0.5f, 480), Group(1.0f, 480)});
+  ctrl->isAutoMode = true;
+  StartRun();
+  ReleaseStartTile();
+  std::vector<float> factors;
+  while (ctrl->LapCount() < 13) {
+    const int lap = ctrl->LapCount();
+    ASSERT_TRUE(StepUntil([&] { return ctrl->LapCount() > lap; }));
+    factors.push_back(ctrl->speedAddToLoop);
+  }
+  const std::vector<float> expected{1.2f, 1.4f, 1.6f, 1.8f, 2.0f, 2.2f, 2.4f, 2.6f, 2.8f, 3.0f, 3.0f, 3.0f};
+  ASSERT_EQ(factors.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(factors[i], expected[i], 1e-5f) << i;
+  EXPECT_EQ(session.finished, 0);
+}
+
+TEST_F(PlayTest, TheFirstEverGameEndsOneSecondAfterItsLastTileInsteadOfASecondLap) {
+  session.firstTime = true;
+  Load({Group(0.0f, 480), Group(0.5f, 480)});
+  ctrl->isAutoMode = true;
+  StartRun();
+  ReleaseStartTile();
+  ASSERT_TRUE(StepUntil([&] { return ctrl->tileActives.empty() && ctrl->currentNoteData == 2; }));
+  Step(55);
+  EXPECT_EQ(session.finished, 0);
+  Step(10);
+  EXPECT_EQ(session.finished, 1);
+  EXPECT_EQ(ctrl->LapCount(), 1);
+  EXPECT_FLOAT_EQ(ctrl->speedAddToLoop, 1.0f);
+}
+
+TEST_F(PlayTest, OnlyTheCurrentTileAndItsRowPartnerCanBeHit) {
+  Load({Group(1.0f, 480), Group(1.0f, 480), Group(2.0f, 480), Group(3.0f, 480)});
+  StartRun();
+  ctrl->AddTileSyncMusic();
+  TileData* first = ctrl->tileActives[0];
+  TileData* partner = ctrl->tileActives[1];
+  TileData* later = ctrl->tileActives[2];
+  EXPECT_FALSE(ctrl->CanHit(first));  // Init: nothing but the start tile
+  ReleaseStartTile();
+  EXPECT_EQ(ctrl->gameState, GameState::Playing);
+  EXPECT_TRUE(ctrl->CanHit(first));
+  EXPECT_TRUE(ctrl->CanHit(partner));
+  EXPECT_FALSE(ctrl->CanHit(later));
+  partner->OnTileTap({});  // a row is tapped in either order
+  EXPECT_TRUE(ctrl->CanHit(first));
+  EXPECT_FALSE(ctrl->CanHit(later));
+  first->OnTileTap({});
+  EXPECT_TRUE(ctrl->CanHit(later));
+  ctrl->Pause();
+  EXPECT_FALSE(ctrl->CanHit(later));
+  ctrl->GameReady();
+  EXPECT_TRUE(ctrl->CanHit(later));
+}
+
+class TouchTest : public PlayTest {
+ protected:
+  // Three single tiles 1 s apart; plays until the first is well on screen.
+  void PlayUntilFirstTileIsOnScreen() {
+    Load({Group(1.0f, 480), Group(2.0f, 480), Group(3.0f, 480)});
+    StartRun();
+    ReleaseStartTile();
+    misses = game::GamePlayCtrl::OnGameMissTile.Subscribe([this] { ++missCount; });
+    first = ctrl->tileActives.at(0);
+    ASSERT_TRUE(StepUntil([&] { return first->transform().position().y < scene.camera->transform().position().y; }));
+  }
+  int EmptyLane() const { return (first->lane + 1) % 4; }
+  float LaneX(int lane) const { return scene.alignCamera->lanes[lane]; }
+
+  TileData* first = nullptr;
+  engine::Subscription misses;
+  int missCount = 0;
+};
+
+TEST_F(TouchTest, AFingerInAnEmptyLaneAtTheCurrentTileIsAMissShowingTheWrongTile) {
+  PlayUntilFirstTileIsOnScreen();
+  const float y = first->transform().position().y;
+  engine::InputSystem::PointerDown(2, ScreenOfWorld(LaneX(EmptyLane()), y - 1.0f));  // below it: nothing
+  engine::InputSystem::PointerUp(2, ScreenOfWorld(LaneX(EmptyLane()), y - 1.0f));
+  Step();
+  EXPECT_EQ(missCount, 0);
+  EXPECT_EQ(ctrl->gameState, GameState::Playing);
+  const float nowY = first->transform().position().y;
+  engine::InputSystem::PointerDown(2, ScreenOfWorld(LaneX(EmptyLane()), nowY + 1.0f));
+  Step();
+  EXPECT_EQ(missCount, 1);
+  EXPECT_EQ(ctrl->gameState, GameState::Pause);
+  TileData* wrong = ctrl->tilePool->GetTileWrong();
+  EXPECT_TRUE(wrong->gameObject()->activeInHierarchy());
+  EXPECT_EQ(wrong->lane, EmptyLane());
+  EXPECT_FLOAT_EQ(wrong->transform().position().y, nowY);
+  EXPECT_FALSE(first->isTapped);
+}
+
+TEST_F(TouchTest, LaneKeysTapTheCurrentTileOrMissInAnEmptyLane) {
+  PlayUntilFirstTileIsOnScreen();
+  const char* keys[] = {"d", "f", "j", "k"};
+  engine::InputSystem::Key(keys[first->lane], true);
+  Step();
+  EXPECT_TRUE(first->isTapped);
+  engine::InputSystem::Key(keys[first->lane], false);
+  TileData* second = ctrl->tileActives.at(1);
+  ASSERT_TRUE(StepUntil([&] { return second->transform().position().y < scene.camera->transform().position().y + 4.0f; }));
+  engine::InputSystem::Key(keys[(second->lane + 1) % 4], true);
+  Step();
+  EXPECT_EQ(missCount, 1);
+  EXPECT_FALSE(second->isTapped);
+  EXPECT_EQ(ctrl->tilePool->GetTileWrong()->lane, (second->lane + 1) % 4);
+}
+
+TEST_F(TouchTest, APressOnALaterTileIsIgnored) {
+  PlayUntilFirstTileIsOnScreen();
+  TileData* second = ctrl->tileActives.at(1);
+  engine::InputSystem::PointerDown(3, Screen(second, 0.5f));
+  Step();
+  EXPECT_FALSE(second->isTapped);
+  EXPECT_EQ(missCount, 0);
+  EXPECT_EQ(ctrl->gameState, GameState::Playing);
+}
+
+TEST_F(TouchTest, AMissedTileIsBroughtBackToTheMusicLineAndResumesTheRunWhenTapped) {
+  PlayUntilFirstTileIsOnScreen();
+  ASSERT_TRUE(StepUntil([&] { return missCount > 0; }));
+  EXPECT_EQ(ctrl->gameState, GameState::Pause);
+  Step(40);  // the 0.5 s camera move
+  EXPECT_NEAR(first->transform().position().y + 2.4f, LineY(), 1e-3f);
+  ctrl->GameReady();
+  EXPECT_EQ(ctrl->gameState, GameState::Ready);
+  engine::InputSystem::PointerDown(3, Screen(ctrl->tileActives.at(1), 0.5f));  // a later tile: nothing
+  Step();
+  EXPECT_EQ(ctrl->gameState, GameState::Ready);
+  engine::InputSystem::PointerDown(4, Screen(first, 0.5f));
+  Step();
+  EXPECT_TRUE(first->isTapped);
+  EXPECT_EQ(ctrl->gameState, GameState::Playing);
+  EXPECT_EQ(missCount, 1);
+}
+
+TEST_F(PlayTest, ARowLeftUntappedIsOneMiss) {
+  Load({Group(1.0f, 480), Group(1.0f, 480), Group(2.0f, 480)});
+  StartRun();
+  ReleaseStartTile();
+  int missCount = 0;
+  auto misses = game::GamePlayCtrl::OnGameMissTile.Subscribe([&] { ++missCount; });
+  ASSERT_TRUE(StepUntil([&] { return missCount > 0; }));
+  Step(60);
+  EXPECT_EQ(missCount, 1);
+}
+
+TEST_F(PlayTest, AutoModeNeverMissesAndHoldsLongTilesToTheEnd) {
+  std::vector<game::NoteGroup> groups;
+  for (int i = 0; i < 40; ++i) {
+    const float t = 0.6f * static_cast<float>(i);
+    groups.push_back(Group(t, i % 5 == 0 ? 1200 : 480));  // every fifth a long tile of 2.5 tiles
+    if (i % 7 == 3) groups.push_back(Group(t, 480));      // and now and then a row
+  }
+  const int count = static_cast<int>(groups.size());
+  Load(groups);
+  ctrl->isAutoMode = true;
+  int missCount = 0, taps = 0, finishedLong = 0;
+  auto misses = game::GamePlayCtrl::OnGameMissTile.Subscribe([&] { ++missCount; });
+  auto tapped = TileData::OnTileTapped.Subscribe([&](TileData*) { ++taps; });
+  auto finished = TileData::OnTileFinished.Subscribe([&](TileData* t) { finishedLong += dynamic_cast<game::TileLong*>(t) != nullptr; });
+  StartRun();
+  ReleaseStartTile();
+  ASSERT_TRUE(StepUntil([&] { return ctrl->LapCount() == 3; }));
+  EXPECT_EQ(missCount, 0);
+  EXPECT_EQ(taps, 1 + 2 * count);  // the start tile and two laps
+  EXPECT_EQ(finishedLong, 2 * 8);
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+#pragma once
+// A play scene with a session of its own, built and stepped by hand: tests place groups directly
+// (main notes at chosen times and lengths) and drive the run through the input system.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gameplay/AlignCamera.h"
+#include "gameplay/BackingTrackControl.h"
+#include "gameplay/GamePlayCtrl.h"
+#include "gameplay/PlayScene.h"
+#include "gameplay/PlaySessionServices.h"
+#include "gameplay/TileData.h"
+#include "gameplay/tiles/TilePool.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/RandomSource.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+#include "platform/storage/Settings.h"
+#include "songs/records/SessionGameData.h"
+
+namespace playtest {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+struct FakeSession : game::PlaySessionServices {
+  game::SessionGameData data;
+  int finished = 0;
+  bool firstTime = false;
+  game::SessionGameData* Session() override { return &data; }
+  bool IsFirstTime() const override { return firstTime; }
+  bool CanUseFreeRevive() const override { return false; }
+  void FinishGame() override { ++finished; }
+};
+
+struct FakeTrack : game::BackingTrackControl {
+  bool clip = true;
+  float time = 0.0f;
+  bool HasClip() const override { return clip; }
+  float CurrentTime() const override { return time; }
+  void Play() override {}
+  void Pause() override {}
+  void Seek(float) override {}
+  void Scale(float) override {}
+};
+
+// A group whose main note starts at `time` seconds and lasts `ticks`.
+inline game::NoteGroup Group(float time, int ticks) {
+  game::NoteGroup g(false);
+  auto note = std::make_shared<game::NoteData>();
+  note->pitch = 60;
+  note->timeAppear = time;
+  note->totalTick = ticks;
+  note->volume = 1.0f;
+  g.AddMainNote(note);
+  return g;
+}
+
+class PlayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Engine::Reset();
+    engine::InputSystem::Reset();
+    engine::Settings::Close();
+    engine::Settings::Open(std::string(LANESONG_BINARY_DIR) + "/test_gameplay_prefs.json");
+    engine::Settings::DeleteAll();
+    engine::Screen::SetSize(540, 960);
+    engine::RandomSource::Seed(7);
+    session.data.song = std::make_shared<game::SongDataModel>();
+    session.data.song->songName = "Test";
+    game::PlaySessionServices::current = &session;
+    scene = game::PlayScene::Build();
+    ctrl = scene.gamePlayCtrl;
+  }
+  void TearDown() override {
+    engine::InputSystem::Reset();
+    engine::Engine::Reset();
+    game::PlaySessionServices::current = nullptr;
+    engine::Settings::Close();
+  }
+
+  // Tile sequence figures: 480 ticks per quarter at 60 BPM with 480 ticks per tile, so the camera
+  // climbs one tile height (4.8) per second; `groups` then places tiles at 4.8 x (t + 2).
+  void Load(std::vector<game::NoteGroup> groups, int tickPerTile = 480) {
+    ctrl->builder.list_group_notes = std::move(groups);
+    ctrl->builder.tickPerTile = tickPerTile;
+    ctrl->builder.deltaTicksPerQuarterNote = 480;
+    ctrl->builder.bpm = 60;
+    ctrl->builder.isMidiSound = true;
+  }
+  void StartRun() {
+    ctrl->OnGamePlayStart();
+    Step();
+  }
+  // Presses and releases the start tile: the run plays from the next frame.
+  void ReleaseStartTile() {
+    const engine::Vector2 p = Screen(ctrl->tilePool->GetTileStart(), 0.5f);
+    engine::InputSystem::PointerDown(1, p);
+    engine::InputSystem::PointerUp(1, p);
+    Step();
+  }
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) engine::Engine::Step(kFrame);
+  }
+  // Steps until the predicate holds (at most `limit` frames); false when it never did.
+  template <class Pred>
+  bool StepUntil(Pred pred, int limit = 60 * 120) {
+    for (int i = 0; i < limit; ++i) {
+      if (pred()) return true;
+      Step();
+    }
+    return pred();
+  }
+  // The screen point `up` (0 bottom, 1 top of its first tile height) of the way up a tile.
+  engine::Vector2 Screen(const game::TileData* tile, float up) const {
+    const engine::Vector3 p = tile->transform().position();
+    return scene.camera->WorldToScreenPoint({p.x, p.y + ctrl->tilePerPixel * up, 0.0f}).xy();
+  }
+  engine::Vector2 ScreenOfWorld(float x, float y) const { return scene.camera->WorldToScreenPoint({x, y, 0.0f}).xy(); }
+  float LineY() const { return scene.alignCamera->musicLine->position().y; }
+
+  FakeSession session;
+  game::PlaySceneObjects scene;
+  game::GamePlayCtrl* ctrl = nullptr;
+};
+
+}  // namespace playtest
