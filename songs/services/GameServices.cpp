@@ -13,6 +13,7 @@
 #include "platform/net/HttpRequest.h"
 #include "platform/net/Network.h"
 #include "platform/storage/AppInfo.h"
+#include "platform/storage/Resources.h"
 #include "platform/storage/Settings.h"
 #include "player/UserDataHelper.h"
 #include "screens/PopupController.h"
@@ -40,6 +41,7 @@ namespace {
 constexpr const char* kFirstTimeTutorial = "first_time_tutorial";
 constexpr const char* kSongStartCount = "song_start_count";
 constexpr int kTargetFrameRate = 60;
+constexpr const char* kEmbedFolder = "Embed";  // built-in song files, named like cache files
 constexpr double kCatalogueTimeoutSeconds = 5.0;
 // "install_day" is written and read back only by this machine: local time, one fixed format.
 constexpr const char* kInstallDayFormat = "%Y-%m-%d %H:%M:%S";
@@ -71,6 +73,9 @@ void GameServices::Awake() {
   PlaySessionServices::current = this;
   engine::SceneManager::DontDestroyOnLoad(gameObject());
   engine::AppInfo::SetTargetFrameRate(kTargetFrameRate);
+  if (embedData.empty())
+    for (const std::string& name : engine::Resources::ListFiles(kEmbedFolder))
+      embedData.push_back(EmbedInfo{name, TextAsset{std::string(kEmbedFolder) + "/" + name, {}}});
 }
 
 void GameServices::OnDestroy() {
@@ -317,12 +322,20 @@ void GameServices::UpdateGameProfile() {
   if (isInitialized) OnGameProfileChange.Invoke();
 }
 
-const EmbedInfo* GameServices::TryGetEmbedData(const std::string& fileName) {
-  if (auto it = embedInfoMapper.find(fileName); it != embedInfoMapper.end()) return it->second;
+const TextAsset* GameServices::TryGetEmbedData(const std::string& fileName) {
+  if (auto it = embedInfoMapper.find(fileName); it != embedInfoMapper.end()) return &it->second.data;
   auto it = std::find_if(embedData.begin(), embedData.end(), [&](const EmbedInfo& e) { return e.fileName == fileName; });
   if (it == embedData.end()) return nullptr;
-  embedInfoMapper[fileName] = &*it;
-  return &*it;
+  EmbedInfo found = *it;
+  if (found.data.bytes.empty() && !found.data.resourceName.empty()) {
+    auto bytes = engine::Resources::LoadBytes(found.data.resourceName);
+    if (!bytes) {
+      Log::Error("Built-in file not readable: " + found.data.resourceName);
+      return nullptr;
+    }
+    found.data.bytes = std::move(*bytes);
+  }
+  return &embedInfoMapper.emplace(fileName, std::move(found)).first->second.data;
 }
 
 void GameServices::OnApplicationPause(bool /*paused*/) {

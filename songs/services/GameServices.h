@@ -15,6 +15,7 @@
 #include "gameplay/PlaySessionServices.h"
 #include "platform/core/Event.h"
 #include "songs/catalogue/SongCatalogue.h"
+#include "songs/loader/TextAsset.h"
 #include "songs/records/SessionGameData.h"
 #include "songs/records/SongDataModel.h"
 #include "startup/InstrumentInfo.h"
@@ -24,7 +25,7 @@ namespace game {
 // A song file built into the app, named like a cache file ("12AlphaBeta.mid").
 struct EmbedInfo {
   std::string fileName;
-  std::vector<std::uint8_t> data;
+  TextAsset data;
 };
 
 class GameServices : public engine::Component, public PlaySessionServices {
@@ -46,7 +47,7 @@ class GameServices : public engine::Component, public PlaySessionServices {
   bool isInitialized = false;
   std::string playSongFrom = "Songlist";
   std::vector<std::string> ignoreUser;
-  std::vector<EmbedInfo> embedData;
+  std::vector<EmbedInfo> embedData;  // when empty at creation: the files of the resources folder "Embed/"
   // Runs once start-up has finished, in place of the choice between the tutorial and the home
   // screen (the headless --play run starts its song there). Empty: the usual choice.
   std::function<void()> firstScreenOverride;
@@ -81,8 +82,8 @@ class GameServices : public engine::Component, public PlaySessionServices {
   SessionGameData* Session() override { return &sessionData; }
   void UpdateGameProfile();
 
-  // The built-in file of that name, or null.
-  const EmbedInfo* TryGetEmbedData(const std::string& fileName);
+  // The built-in file of exactly that name, its bytes read on first use; null when there is none.
+  const TextAsset* TryGetEmbedData(const std::string& fileName);
 
   void Awake() override;
   void OnApplicationPause(bool paused) override;
@@ -95,7 +96,7 @@ class GameServices : public engine::Component, public PlaySessionServices {
   void CompleteInit();
   void StoreLastSongPlayed();
 
-  std::unordered_map<std::string, const EmbedInfo*> embedInfoMapper;
+  std::unordered_map<std::string, EmbedInfo> embedInfoMapper;
 };
 
 }  // namespace game

@@ -1,0 +1,162 @@
+#include "app/SessionBoot.h"
+
+#include <cstdio>
+
+#include "gameplay/DevSwitches.h"
+#include "gameplay/GamePlayCtrl.h"
+#include "gameplay/PlayScene.h"
+#include "gameplay/TileData.h"
+#include "gameplay/loading/LoadingPanel.h"
+#include "gameplay/sound/PlaySceneSound.h"
+#include "gameplay/tiles/TilePool.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/RunReport.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Camera.h"
+#include "platform/storage/BuildSettings.h"
+#include "platform/storage/Resources.h"
+#include "player/UserDataHelper.h"
+#include "screens/SceneConstant.h"
+#include "screens/ScreenTransition.h"
+#include "songs/download/WebRequest.h"
+#include "songs/loader/XLoader.h"
+#include "songs/services/GameServices.h"
+#include "songs/soundfx/SoundFx.h"
+#include "songs/storage/MainThread.h"
+
+namespace app {
+namespace {
+
+constexpr const char* kCataloguePath = "/data/Configs/mw4/songlist_global_v2.txt";
+constexpr const char* kBuiltInCatalogue = "Embed/songlist_global_v2.txt";
+constexpr const char* kMenuTune = "Music/MenuTune";
+
+engine::AudioClipPtr LoadClip(const char* name) {
+  auto bytes = engine::Resources::LoadBytes(name);
+  if (!bytes) return nullptr;
+  auto decoded = engine::AudioClip::Decode(*bytes, name);
+  if (!decoded) engine::Log::Error(decoded.error);
+  return decoded.clip;
+}
+
+}  // namespace
+
+bool SessionBoot::Start() {
+  BuildServices();
+  // The play scene with its loading panel; the result screen is a later piece, so "Result" is an
+  // empty stage for now (its change still tells this run that the game finished).
+  engine::SceneManager::RegisterScene(game::SceneConstant::GamePlay, [](engine::Scene&) {
+    const auto objects = game::PlayScene::Build();
+    game::PlaySceneSound::Build(objects.gamePlayCtrl);
+    game::LoadingPanel::Build();
+  });
+  engine::SceneManager::RegisterScene(game::SceneConstant::Result, [](engine::Scene&) {});
+  if (options_.playSongId) {
+    game::DevSwitches::autoPlay = options_.autoplay;
+    services_->firstScreenOverride = [this] { PlayChosenSong(); };
+    frameHook_ = engine::Engine::AddHook(engine::FramePhase::BeginFrame, [this] { BeginFrame(); });
+    missed_ = game::GamePlayCtrl::OnGameMissTile.Subscribe(this, [this] {
+      if (!endAt_) endAt_ = engine::Time::time + kEndAfterMiss;
+    });
+    sceneChange_ = game::ScreenTransition::OnSceneChange.Subscribe(this, [this](const std::string& name) {
+      if (name == game::SceneConstant::Result) Credit("finished");
+    });
+  }
+  services_->Init();
+  return true;
+}
+
+void SessionBoot::BuildServices() {
+  engine::GameObject* root = engine::GameObject::Create("Services");
+  engine::SceneManager::DontDestroyOnLoad(root);
+  root->AddComponent<game::MainThread>();
+  root->AddComponent<game::XLoader>();
+  root->AddComponent<game::WebRequest>();
+  root->AddComponent<game::UserDataHelper>();
+  root->AddComponent<game::ScreenTransition>();
+  auto* fx = root->AddComponent<game::SoundFx>();
+  fx->sourceFx = root->AddComponent<engine::AudioSource>();
+  fx->sourceBG = root->AddComponent<engine::AudioSource>();
+  fx->bgSong = LoadClip(kMenuTune);
+  services_ = root->AddComponent<game::GameServices>();
+  services_->catalogue.songUrlDefault = engine::BuildSettings::Get("contentServer") + kCataloguePath;
+  services_->catalogue.songTxt = engine::Resources::LoadText(kBuiltInCatalogue).value_or("");
+}
+
+void SessionBoot::PlayChosenSong() {
+  const game::SongDataModel* song = services_->catalogue.GetSongModelWithId(*options_.playSongId);
+  if (!song) {
+    engine::Log::Error("--play: no catalogue song with id " + std::to_string(*options_.playSongId));
+    ended_ = true;
+    endReason_ = "no such song";
+    return;
+  }
+  services_->PlayGame(*song, game::GameMode::Normal, "play", game::SceneConstant::Songlist);
+}
+
+void SessionBoot::BeginFrame() {
+  if (ended_) return;
+  const double now = engine::Time::time;
+  game::GamePlayCtrl* ctrl = game::GamePlayCtrl::instance;
+  game::TileData* start = ctrl && ctrl->tilePool ? ctrl->tilePool->GetTileStart() : nullptr;
+  if (start && !runStartedAt_) runStartedAt_ = now;
+  if (start && !startPressed_ && now >= *runStartedAt_ + kStartTapDelay - 1e-9) {
+    startPressed_ = true;
+    // The middle of the start tile, on the screen, pressed and released as a finger would.
+    const engine::Vector3 p = start->transform().position();
+    const engine::Vector2 screen =
+        ctrl->gameCamera->WorldToScreenPoint({p.x, p.y + ctrl->tilePerPixel * 0.5f, 0.0f}).xy();
+    engine::InputSystem::PointerDown(1, screen);
+    engine::InputSystem::PointerUp(1, screen);
+  }
+  if (endAt_ && now >= *endAt_ - 1e-9) Credit("missed: no continue screen yet, ended 1 s after the miss");
+}
+
+void SessionBoot::Credit(const std::string& reason) {
+  if (ended_) return;
+  ended_ = true;
+  endReason_ = reason;
+  // What the result screen adds before it credits the run.
+  game::SessionGameData& session = services_->sessionData;
+  session.diamondCollected += session.totalTile / 100;
+  session.expCollected += session.totalTile;
+  services_->RewardWhenGameFinish();
+}
+
+void SessionBoot::WriteReport() const {
+  if (!options_.playSongId) return;
+  auto& report = engine::RunReport::Root();
+  const game::SessionGameData& s = services_->sessionData;
+  nlohmann::ordered_json session;
+  session["songId"] = s.song ? s.song->id : 0;
+  session["placement"] = s.placement;
+  session["gameMode"] = static_cast<int>(s.gameMode);
+  session["score"] = s.score;
+  session["star"] = s.star;
+  session["totalTile"] = s.totalTile;
+  session["diamondCollected"] = s.diamondCollected;
+  session["expCollected"] = s.expCollected;
+  session["playTime"] = s.playTime;
+  session["continueCount"] = s.continueCount;
+  report["session"] = session;
+  report["endReason"] = ended_ ? endReason_ : "time limit";
+  if (const game::UserDataHelper* helper = game::UserDataHelper::instance; helper && helper->user_data) {
+    const game::UserDataModel& record = *helper->user_data;
+    nlohmann::ordered_json player;
+    player["diamond"] = record.diamond;
+    player["exp"] = record.exp;
+    player["total_tile"] = record.total_tile;
+    if (const game::UserDataSong* entry = s.song ? record.GetSongPlayed(s.song->id) : nullptr)
+      player["song"] = {{"id", entry->id}, {"score", entry->score}, {"star", entry->star},
+                        {"total_tile", entry->total_tile}, {"lastTimePlayed", entry->lastTimePlayed}};
+    report["player"] = player;
+  }
+  if (!report.contains("loading")) report["loading"] = nlohmann::ordered_json::array();
+}
+
+}  // namespace app

@@ -1,0 +1,50 @@
+#pragma once
+// The game's session services on the first scene: the main-thread queue, the data-table loader,
+// the song-file downloader, the player record, the sound effects, the screen changes and
+// GameServices, started (GameServices.Init) once the first scene is loaded. With `--play SONG_ID`
+// the catalogue song with that id is started in place of the first screen; the start tile is
+// pressed 0.5 s after the song's files are in, a miss ends the run 1 s later (there is no continue
+// screen yet), and the ended run is credited once, the way the result screen will credit it.
+#include <optional>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "platform/core/Event.h"
+
+namespace game {
+class GameServices;
+}  // namespace game
+
+namespace app {
+
+class SessionBoot {
+ public:
+  static constexpr double kStartTapDelay = 0.5;  // seconds from the run's start to the start tile's press
+  static constexpr double kEndAfterMiss = 1.0;   // seconds from a miss to the end of the run
+
+  explicit SessionBoot(const Options& options) : options_(options) {}
+
+  // Builds the services and calls GameServices.Init; false with a message on stderr.
+  bool Start();
+  // --play: true once the run is over and credited; the host stops stepping.
+  bool Ended() const { return ended_; }
+  // --play: the session record and the player record after the run.
+  void WriteReport() const;
+
+ private:
+  void BuildServices();
+  void PlayChosenSong();
+  void BeginFrame();
+  void Credit(const std::string& reason);
+
+  const Options& options_;
+  game::GameServices* services_ = nullptr;
+  engine::Subscription frameHook_, missed_, sceneChange_;
+  std::optional<double> runStartedAt_;
+  std::optional<double> endAt_;
+  bool startPressed_ = false;
+  bool ended_ = false;
+  std::string endReason_;
+};
+
+}  // namespace app

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+#include "gameplay/GamePlayCtrl.h"
+#include "gameplay/PlayScene.h"
+#include "gameplay/loading/LoadSongFileCtrl.h"
+#include "gameplay/loading/LoadingPanel.h"
+#include "gameplay/sound/AudioPlayer.h"
+#include "gameplay/sound/PlaySceneSound.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
+#include "platform/core/RunReport.h"
+#include "platform/storage/AppInfo.h"
+#include "platform/storage/BuildSettings.h"
+#include "platform/storage/Resources.h"
+#include "platform/storage/Settings.h"
+#include "platform/ui/Text.h"
+#include "songs/download/WebRequest.h"
+#include "songs/services/GameServices.h"
+#include "songs/storage/EncryptHelper.h"
+
+using game::GameServices;
+using game::LoadSongFileCtrl;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A short mono WAV served as a backing track (the clip decoder tells WAV from MP3 by content).
+std::string TinyWav() {
+  const std::uint32_t frames = 4800, rate = 48000, dataBytes = frames * 2;
+  std::string wav = "RIFF";
+  auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) wav.push_back(static_cast<char>(v >> (8 * i))); };
+  auto u16 = [&](std::uint16_t v) { for (int i = 0; i < 2; ++i) wav.push_back(static_cast<char>(v >> (8 * i))); };
+  u32(36 + dataBytes);
+  wav += "WAVEfmt ";
+  u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
+  wav += "data";
+  u32(dataBytes);
+  wav.append(dataBytes, '\0');
+  return wav;
+}
+
+class LoadSongFileCtrlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Engine::Reset();
+    engine::Settings::Close();
+    engine::RunReport::Clear();
+    engine::Resources::SetRoot(LANESONG_SOURCE_DIR "/assets");
+    ASSERT_TRUE(engine::BuildSettings::Load(LANESONG_SOURCE_DIR "/assets/config/settings.json"));
+    dir = std::filesystem::temp_directory_path() /
+          ("lanesong-load-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    engine::AppInfo::SetDataFolder(dir.string());
+    midi = ReadAll(LANESONG_SOURCE_DIR "/assets/Embed/14OdetoJoyBeethoven.mid");
+    ASSERT_FALSE(midi.empty());
+
+    server.set_keep_alive_max_count(1);  // no idle connection for stop() to wait out (5 s)
+    server.Get(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
+      ++hits[req.matches[1]];
+      auto it = files.find(req.matches[1]);
+      if (it == files.end()) {
+        res.status = 404;
+        return;
+      }
+      res.set_content(it->second, "application/octet-stream");
+    });
+    port = server.bind_to_any_port("127.0.0.1");
+    thread = std::thread([this] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::yield();
+
+    CreateServices();
+  }
+  void CreateServices() {
+    auto* services = engine::GameObject::Create("Services");
+    services->AddComponent<game::WebRequest>();
+    gameServices = services->AddComponent<GameServices>();
+    gameServices->embedData.clear();  // only what a test gives
+  }
+  void TearDown() override {
+    server.stop();
+    thread.join();
+    engine::Engine::Reset();
+    engine::Settings::Close();
+    engine::BuildSettings::Reset();
+    engine::AppInfo::Reset();
+    engine::RunReport::Clear();
+    std::filesystem::remove_all(dir);
+  }
+  std::string Url(const std::string& name) const { return "http://127.0.0.1:" + std::to_string(port) + "/" + name; }
+  // The play scene with its loading panel, loading `song`.
+  void Open(const std::string& midiUrl, const std::string& songUrl) {
+    game::SongDataModel song;
+    song.id = 14;
+    song.songName = "Ode to Joy";
+    song.author = "Beethoven";
+    song.urlMidiFile = midiUrl;
+    song.urlSongFile = songUrl;
+    song.tickPerTile = 240;
+    gameServices->sessionData.song = std::make_shared<game::SongDataModel>(song);
+    const auto objects = game::PlayScene::Build();
+    game::PlaySceneSound::Build(objects.gamePlayCtrl);
+    ctrl = game::LoadingPanel::Build();
+  }
+  // Steps until no download is running; the bound only keeps a broken build from hanging.
+  void StepUntilIdle() {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do engine::Engine::Step(kFrame);
+    while (engine::RoutineScheduler::RunningCount() > 0 && std::chrono::steady_clock::now() < giveUp);
+  }
+  bool Started() const { return ctrl->stepMid && ctrl->stepSong && !ctrl->groupLoading->activeSelf(); }
+  bool ErrorShown() const { return ctrl->groupDownLoadError->activeSelf(); }
+  std::vector<float> ProgressSeen() const {
+    std::vector<float> seen;
+    for (const auto& v : engine::RunReport::Root()["loading_progress"]) seen.push_back(v.get<float>());
+    return seen;
+  }
+
+  std::filesystem::path dir;
+  std::string midi;
+  httplib::Server server;
+  std::thread thread;
+  int port = 0;
+  std::map<std::string, std::string> files;
+  std::map<std::string, std::atomic<int>> hits;
+  GameServices* gameServices = nullptr;
+  LoadSongFileCtrl* ctrl = nullptr;
+};
+
+TEST_F(LoadSongFileCtrlTest, SongWithoutBackingTrackFetchesOnlyTheNoteFile) {
+  files["ode.mid"] = midi;
+  Open(Url("ode.mid"), "   ");
+  StepUntilIdle();
+  ASSERT_TRUE(Started());
+  EXPECT_TRUE(ctrl->isSongMidi);
+  EXPECT_GT(game::GamePlayCtrl::instance->GroupCount(), 0);
+  const auto seen = ProgressSeen();
+  ASSERT_GE(seen.size(), 2u);
+  EXPECT_EQ(seen.back(), 1.0f);
+  for (std::size_t i = 0; i + 1 < seen.size(); ++i) EXPECT_LE(seen[i], 0.5f);  // the note file's half only
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  EXPECT_TRUE(std::filesystem::exists(dir / "14OdetoJoyBeethoven.mid"));
+}
+
+TEST_F(LoadSongFileCtrlTest, FailedTrackIsRetriedWithoutFetchingTheNoteFileAgain) {
+  files["ode.mid"] = midi;
+  Open(Url("ode.mid"), Url("ode.mp3"));
+  StepUntilIdle();
+  EXPECT_TRUE(ctrl->stepMid);
+  EXPECT_FALSE(ctrl->stepSong);
+  EXPECT_TRUE(ErrorShown());
+  EXPECT_TRUE(ctrl->buttonRetry->activeSelf());
+  EXPECT_FALSE(ctrl->groupLoading->activeSelf() && Started());
+
+  files["ode.mp3"] = TinyWav();
+  ctrl->TryDownloadAgain();
+  StepUntilIdle();
+  ASSERT_TRUE(Started());
+  EXPECT_FALSE(ErrorShown());
+  EXPECT_EQ(hits["ode.mid"].load(), 1);
+  EXPECT_EQ(hits["ode.mp3"].load(), 2);
+  auto* player = dynamic_cast<game::AudioPlayer*>(game::GamePlayCtrl::instance->audioPlayer);
+  ASSERT_NE(player, nullptr);
+  EXPECT_TRUE(player->HasClip());
+}
+
+TEST_F(LoadSongFileCtrlTest, BuiltInSongLoadsWithoutTheServer) {
+  gameServices->embedData = {{"14OdetoJoyBeethoven.mid", game::TextAsset{"", {midi.begin(), midi.end()}}}};
+  Open("http://127.0.0.1:1/unreachable.mid", "");
+  StepUntilIdle();
+  ASSERT_TRUE(Started());
+  EXPECT_EQ(engine::RunReport::Root()["loading"][0]["source"], "built-in");
+  EXPECT_EQ(ReadAll(dir / "14OdetoJoyBeethoven.mid"), midi);
+}
+
+TEST_F(LoadSongFileCtrlTest, EncryptedNoteFileIsDecryptedBeforeConversion) {
+  const std::vector<std::uint8_t> plain(midi.begin(), midi.end());
+  const auto sealed = game::EncryptHelper::Encrypt(plain);
+  files["ode.inc"] = std::string(sealed.begin(), sealed.end());
+  Open(Url("ode.inc"), "");
+  StepUntilIdle();
+  ASSERT_TRUE(Started());
+  EXPECT_GT(game::GamePlayCtrl::instance->GroupCount(), 0);
+  EXPECT_EQ(ReadAll(dir / "14OdetoJoyBeethoven.mid"), files["ode.inc"]);  // cached as downloaded
+}
+
+TEST_F(LoadSongFileCtrlTest, NoteFileThatCannotBePlayedOffersOnlyTheWayHome) {
+  const struct {
+    const char* name;
+    std::string body;
+  } cases[] = {{"bad.mid", "not a MIDI file"}, {"bad.inc", "seventeen bytes!!"}};
+  for (const auto& c : cases) {
+    engine::Engine::Reset();
+    std::filesystem::remove_all(dir);
+    CreateServices();
+    files[c.name] = c.body;
+    Open(Url(c.name), "");
+    StepUntilIdle();
+    EXPECT_FALSE(ctrl->stepMid) << c.name;
+    EXPECT_TRUE(ErrorShown()) << c.name;
+    EXPECT_FALSE(ctrl->buttonRetry->activeSelf()) << c.name;
+    EXPECT_NE(ctrl->textError->text().find("cannot be played"), std::string::npos) << c.name;
+  }
+}
+
+}  // namespace
