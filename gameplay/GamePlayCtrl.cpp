@@ -9,6 +9,7 @@
 #include "gameplay/bonus/BonusController.h"
 #include "gameplay/bonus/TileBonus.h"
 #include "gameplay/DevSwitches.h"
+#include "gameplay/FreeReviveOverlay.h"
 #include "gameplay/GamePlayConfig.h"
 #include "gameplay/PlaySessionServices.h"
 #include "gameplay/themes/ThemeSetting.h"
@@ -264,6 +265,8 @@ void GamePlayCtrl::OnMissTile(TileData* tile) {
   Pause();
   OnMoveCameraToTile(tile);
   OnGameMissTile.Invoke();
+  PlaySessionServices* services = PlaySessionServices::current;
+  if (services && services->CanUseFreeRevive() && tileFreeRevive) tileFreeRevive->UpdateTile(tile);
 }
 
 void GamePlayCtrl::OnMoveCameraToTile(TileData* tile) {

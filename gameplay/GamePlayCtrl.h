@@ -18,6 +18,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
+#include "platform/core/Object.h"
 
 namespace engine {
 class Camera;
@@ -29,6 +30,7 @@ namespace game {
 class AlignCamera;
 class BackingTrackControl;
 class BonusController;
+class FreeReviveOverlay;
 class ThemeSetting;
 class TileData;
 class TilePool;
@@ -61,6 +63,7 @@ class GamePlayCtrl : public engine::Component {
   engine::Transform* tileActiveTf = nullptr;
   std::vector<TileData*> tileActives;  // in placement order, so in order of height
   BonusController* bonusController = nullptr;
+  engine::Ref<FreeReviveOverlay> tileFreeRevive;  // optional: the ring shown on a miss while a free revive is on offer
   bool isAutoMode = false;
   std::optional<std::vector<float>> durationOnPart;  // start times of the song's parts, track seconds
   std::optional<std::vector<float>> speedOnPart;     // camera factor per part

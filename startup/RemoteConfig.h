@@ -1,6 +1,7 @@
 #pragma once
 // The game's tunable values with their built-in defaults. A new record holds the defaults; a fetched
 // or cached configuration replaces the values it names.
+#include "startup/FreeReviveItemConfig.h"
 #include "startup/TabConfig.h"
 
 namespace game {
@@ -9,6 +10,11 @@ struct RemoteConfig {
   // The "hot" tab's 28 songs, in this order.
   TabConfig tabConfig{{{"hot", {49, 148, 31, 93, 14, 144, 26, 153, 16, 154, 17, 147, 22, 156, 43, 9, 27, 35, 40,
                                 44, 46, 106, 141, 142, 112, 104, 105, 133}}}};
+  FreeReviveItemConfig freeReviveOnSongList;
+  int maxContinueCount = 5;            // continues per run; -1: no limit
+  int showFullAdsAtSongStart = 2;      // songs started (or played) before the result screen's interstitial
+  float showFullAdsFirstPlayTime = 15.0f;  // seconds: a run this long also earns it
+  float delayShowFullAds = 1.0f;       // seconds before it; 0 or less means 1
 };
 
 }  // namespace game

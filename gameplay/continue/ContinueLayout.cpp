@@ -1,0 +1,99 @@
+#include "gameplay/continue/ContinueLayout.h"
+
+#include "gameplay/GamePlayCtrl.h"
+#include "gameplay/continue/GUIContinue.h"
+#include "gameplay/continue/TileFreeRevive.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Material.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIFactory.h"
+#include "screens/songlist/MenuStyle.h"
+
+namespace game {
+namespace {
+
+using engine::GameObject;
+using engine::UIFactory;
+using S = MenuStyle;
+
+constexpr float kCardWidth = 860.0f;
+constexpr float kRingSize = 420.0f;
+
+void BuildRing(GamePlayCtrl* ctrl) {
+  GameObject* ring = GameObject::Create("FreeRevive");
+  auto* renderer = ring->AddComponent<engine::SpriteRenderer>();
+  renderer->SetSprite(engine::Sprite::FromResource("Art/UI/ring", {1.0f, 1.0f}));
+  renderer->color = S::kPink;
+  renderer->sortingOrder = ContinueLayout::kRingSortingOrder;
+  renderer->material = std::make_shared<engine::Material>("RadialCut");
+  GameObject* heart = GameObject::Create("Heart", &ring->transform());
+  auto* heartRenderer = heart->AddComponent<engine::SpriteRenderer>();
+  // 6 units x the ring's 0.25 heart scale: a 1.5-unit heart whatever the tile's size.
+  heartRenderer->SetSprite(engine::Sprite::FromResource("Art/UI/heart", {6.0f, 6.0f}));
+  heartRenderer->color = S::kPink;
+  heartRenderer->sortingOrder = ContinueLayout::kRingSortingOrder + 1;
+  auto* revive = ring->AddComponent<TileFreeRevive>();
+  revive->spriteRenderer = renderer;
+  revive->heart = &heart->transform();
+  if (ctrl) ctrl->tileFreeRevive = revive;
+}
+
+}  // namespace
+
+GUIContinue* ContinueLayout::Build(GamePlayCtrl* ctrl) {
+  BuildRing(ctrl);
+  GameObject* canvas = UIFactory::CreateCanvas("ContinueCanvas", kSortingOrder);
+  auto* gui = GameObject::Create("Continue")->AddComponent<GUIContinue>();
+  gui->canvasContinue = canvas;
+  engine::Transform* root = &canvas->transform();
+
+  engine::Button* background = UIFactory::CreateButton("Background", root, "", {}, S::kNight.WithAlpha(0.78f));
+  background->onClick.AddListener([gui] { gui->OnBackgroundClick(); });
+
+  engine::Image* card = S::Card("Card", root, S::kCard);
+  card->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 80.0f}, {kCardWidth, 1060.0f});
+  engine::Transform* c = &card->transform();
+  S::CentreAt(S::Label("Title", c, "<b>CONTINUE?</b>", 84.0f, S::kInk), 70.0f, {kCardWidth, 110.0f});
+
+  engine::Image* ringBack = UIFactory::CreateImage("RingBack", c, S::kLine, S::Picture("Art/UI/ring"));
+  S::CentreAt(ringBack, 220.0f, {kRingSize, kRingSize});
+  engine::Image* fill = UIFactory::CreateImage("Ring", &ringBack->transform(), S::kAccent, S::Picture("Art/UI/ring"));
+  fill->type = engine::Image::Type::Filled;
+  fill->fillMethod = engine::Image::FillMethod::Radial360;
+  fill->fillOrigin = 2;  // from the top, clockwise: the ring empties like a clock
+  gui->imageFill = fill;
+  gui->textCountdown = S::Label("Countdown", &ringBack->transform(), "5", 170.0f, S::kInk);
+
+  engine::Button* diamond = S::Pill("Diamond", c, "", S::kAccent, S::kCard);
+  S::CentreAt(diamond, 720.0f, {620.0f, 150.0f});
+  diamond->onClick.AddListener([gui] { gui->ContinueWithDiamond(); });
+  engine::Image* gem = UIFactory::CreateImage("Icon", &diamond->transform(), engine::Color::White(), S::Picture("Art/UI/diamond"));
+  gem->rectTransform()->Place({0.5f, 0.5f}, {-90.0f, 0.0f}, {90.0f, 90.0f});
+  gem->raycastTarget = false;
+  engine::Text* price = S::Label("Price", &diamond->transform(), "-2", 64.0f, S::kCard);
+  price->fontStyle = engine::FontStyle::Bold;
+  price->rectTransform()->Place({0.5f, 0.5f}, {50.0f, 0.0f}, {200.0f, 100.0f});
+  gui->diamondGroup = diamond->gameObject();
+  gui->textDiamond = price;
+
+  engine::Button* ad = S::Pill("WatchAd", c, "Watch an ad", S::kGreen, S::kCard);
+  S::CentreAt(ad, 890.0f, {620.0f, 130.0f});
+  ad->onClick.AddListener([gui] { gui->ShowAdForContinue(); });
+  ad->gameObject()->SetActive(false);
+  gui->reviveBtn = ad->gameObject();
+
+  engine::Button* skip = S::Pill("Skip", root, "No, thanks", S::kCard.WithAlpha(0.0f), S::kCard, 56.0f);
+  skip->GetComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {0.0f, -600.0f}, {520.0f, 120.0f});
+  skip->onClick.AddListener([gui] { gui->SkipBtnClicked(); });
+  skip->gameObject()->SetActive(false);
+  gui->skipBtn = skip->gameObject();
+
+  canvas->SetActive(false);
+  return gui;
+}
+
+}  // namespace game

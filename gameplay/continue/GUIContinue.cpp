@@ -1,0 +1,200 @@
+#include "gameplay/continue/GUIContinue.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+
+#include "ads/AdsManager.h"
+#include "ads/AnalyticHelper.h"
+#include "gameplay/GamePlayCtrl.h"
+#include "gameplay/PlaySessionServices.h"
+#include "gameplay/continue/ContinueTime.h"
+#include "gameplay/continue/TileFreeRevive.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "player/UserDataHelper.h"
+#include "songs/records/SessionGameData.h"
+#include "songs/services/GameServices.h"
+#include "startup/RemoteConfig.h"
+
+namespace game {
+namespace {
+
+SessionGameData* Session() {
+  PlaySessionServices* services = PlaySessionServices::current;
+  return services ? services->Session() : nullptr;
+}
+
+int Diamonds() {
+  const UserDataHelper* helper = UserDataHelper::instance;
+  return helper && helper->user_data ? helper->user_data->diamond : 0;
+}
+
+void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+void GameReady() {
+  if (GamePlayCtrl::instance) GamePlayCtrl::instance->GameReady();
+}
+
+}  // namespace
+
+void GUIContinue::Start() { maxContinueCount = CurrentRemoteConfig().maxContinueCount; }
+
+void GUIContinue::OnEnable() {
+  missSubscription_ = GamePlayCtrl::OnGameMissTile.Subscribe(this, [this] { OnGameMissTile(); });
+  cancelSubscription_ = TileFreeRevive::OnCancelRevive.Subscribe(this, [this] { OnCancelRevive(); });
+  adsSubscription_ =
+      AdsManager::OnAdsEvent.Subscribe(this, [this](ADS_EVENT e, const AdsData& data) { OnAdsEvent(e, data); });
+}
+
+void GUIContinue::OnDisable() {
+  missSubscription_.Reset();
+  cancelSubscription_.Reset();
+  adsSubscription_.Reset();
+}
+
+void GUIContinue::OnGameMissTile() {
+  if (isFinished) return;
+  PlaySessionServices* services = PlaySessionServices::current;
+  if (services && services->CanUseFreeRevive() && !cancelFreeRevive) {
+    // The controller shows the ring over the missed tile; tapping it resumes the run.
+    StartRoutine(ReadyAfter(kReadyDelay));
+    return;
+  }
+  SessionGameData* session = Session();
+  if (session && session->gameMode == GameMode::Challenge) {
+    FinishGame();
+    return;
+  }
+  if (session) session->continueCount = currentContinue;
+  currentContinue += 1;
+  if (maxContinueCount != -1 && currentContinue > maxContinueCount) {
+    FinishGameWithDelay();
+    return;
+  }
+  SetActive(diamondGroup, Diamonds() >= Price());
+  if (textDiamond) textDiamond->SetText(fmt::format("-{}", Price()));
+  if (imageFill) imageFill->fillAmount = 1.0f;
+  isFinished = false;
+  timer = timeToFill;
+  SetActive(skipBtn, false);
+  if (cancelFreeRevive)
+    ShowScreen();
+  else
+    StartRoutine(ShowAfter(kShowDelay));
+  cancelFreeRevive = false;
+}
+
+void GUIContinue::OnCancelRevive() {
+  cancelFreeRevive = true;
+  if (GamePlayCtrl::instance) GamePlayCtrl::instance->Pause();
+  OnGameMissTile();
+}
+
+void GUIContinue::ShowScreen() {
+  SetActive(canvasContinue, true);
+  isCountdown = true;
+  const AdsManager* ads = AdsManager::Instance();
+  SetActive(reviveBtn, ads && ads->Rewarded_HasCache());
+}
+
+void GUIContinue::HideScreen() { SetActive(canvasContinue, false); }
+
+void GUIContinue::Update() {
+  if (isFinished || !isCountdown || timer <= 0.0f) return;
+  timer = std::max(timer - engine::Time::deltaTime, 0.0f);
+  const float ring = std::clamp(timer / timeToFill, 0.0f, 1.0f);
+  if (imageFill) imageFill->fillAmount = ring;
+  if (textCountdown) textCountdown->SetText(fmt::format("{}", static_cast<int>(std::ceil(timer))));
+  if (ring < 0.5f && skipBtn && !skipBtn->activeSelf()) skipBtn->SetActive(true);
+}
+
+void GUIContinue::ContinueWithDiamond() {
+  isCountdown = false;
+  Log("continue_click", "diamond");
+  if (GameServices::instance) GameServices::instance->MinusDiamond(Price());
+  HideScreen();
+  StartRoutine(ReadyAfter(kReadyDelay));
+  Log("continue", "diamond");
+}
+
+void GUIContinue::ShowAdForContinue() {
+  isCountdown = false;
+  Log("continue_click", "ads");
+  engine::Log::Info("Show ads for Continue");
+  if (AdsManager* ads = AdsManager::Instance()) ads->Rewarded_Show(AdsData(SHOW_AD_FOR_CONTINUE, "continue"));
+}
+
+void GUIContinue::OnAdsEvent(ADS_EVENT adsEvent, const AdsData& data) {
+  if (data.id != SHOW_AD_FOR_CONTINUE) return;
+  if (adsEvent == ADS_EVENT::REWARDED_ADS_SHOW_SUCCESS) {
+    HideScreen();
+    isCountdown = false;
+    Log("continue", "ads");
+    StartRoutine(ReadyAfter(kReadyDelay));
+  } else if (canvasContinue && canvasContinue->activeSelf()) {
+    isCountdown = true;  // the ad was closed early or failed: nothing granted, the ring runs on
+  }
+}
+
+void GUIContinue::OnBackgroundClick() {
+  if (isFinished) return;
+  if (!isCountdown && timer > 0.0f) isCountdown = true;
+  timer = std::max(timer - 1.0f, 0.0f);
+  Log("continue_bg_click", nullptr);
+  if (timer <= 0.0f) FinishGame();
+}
+
+void GUIContinue::SkipBtnClicked() {
+  if (isFinished) return;
+  timer = 0.0f;
+  Log("skip_click", nullptr);
+  FinishGame();
+}
+
+void GUIContinue::FinishGame() {
+  isFinished = true;
+  isCountdown = false;
+  if (PlaySessionServices* services = PlaySessionServices::current) services->FinishGame();
+}
+
+void GUIContinue::FinishGameWithDelay() {
+  isFinished = true;
+  isCountdown = false;
+  StartRoutine(FinishAfter(kFinishDelay));
+}
+
+engine::Routine GUIContinue::ShowAfter(float seconds) {
+  co_await engine::Seconds(seconds);
+  ShowScreen();
+}
+
+engine::Routine GUIContinue::ReadyAfter(float seconds) {
+  co_await engine::Seconds(seconds);
+  GameReady();
+}
+
+engine::Routine GUIContinue::FinishAfter(float seconds) {
+  co_await engine::Seconds(seconds);
+  if (PlaySessionServices* services = PlaySessionServices::current) services->FinishGame();
+}
+
+void GUIContinue::Log(const std::string& name, const char* type) const {
+  const SessionGameData* session = Session();
+  if (!session) return;
+  const SongDataModel* song = session->song.get();
+  std::vector<AnalyticParam> params{std::string("id"), song ? song->id : 0,
+                                    std::string("name"), song ? song->songName.value_or("") : std::string(),
+                                    std::string("continue_count"), session->continueCount};
+  if (type) params.insert(params.end(), {std::string("type"), std::string(type)});
+  params.insert(params.end(), {std::string("score"), session->score, std::string("star"), session->star,
+                               std::string("time"), ContinueTime::Format(timer)});
+  AnalyticHelper::Log(name, params);
+}
+
+}  // namespace game

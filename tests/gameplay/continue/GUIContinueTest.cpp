@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "gameplay/GamePlayCtrl.h"
+#include "gameplay/PlaySessionServices.h"
+#include "gameplay/continue/ContinueLayout.h"
+#include "gameplay/continue/ContinueTime.h"
+#include "gameplay/continue/GUIContinue.h"
+#include "gameplay/continue/TileFreeRevive.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/storage/Settings.h"
+#include "platform/ui/Text.h"
+#include "player/UserDataHelper.h"
+#include "songs/services/GameServices.h"
+
+namespace game {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+struct FakeSessionServices : PlaySessionServices {
+  SessionGameData session;
+  bool freeRevive = false;
+  int finished = 0;
+  SessionGameData* Session() override { return &session; }
+  bool IsFirstTime() const override { return false; }
+  bool CanUseFreeRevive() const override { return freeRevive; }
+  void FinishGame() override { ++finished; }
+};
+
+class GUIContinueTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Engine::Reset();
+    engine::Settings::Close();
+    engine::GameObject* services = engine::GameObject::Create("Services");
+    services->AddComponent<GameServices>();
+    services->AddComponent<UserDataHelper>()->user_data = std::make_shared<UserDataModel>();
+    PlaySessionServices::current = &fake;
+    ctrl = engine::GameObject::Create("GamePlay")->AddComponent<GamePlayCtrl>();
+    gui = ContinueLayout::Build(ctrl);
+    Step(1);  // Start: the configured continue limit
+  }
+  void TearDown() override {
+    PlaySessionServices::current = nullptr;
+    engine::Engine::Reset();
+    engine::Settings::Close();
+  }
+  void Step(int frames) {
+    for (int i = 0; i < frames; ++i) engine::Engine::Step(kFrame);
+  }
+  void StepSeconds(double seconds) { Step(static_cast<int>(seconds / kFrame + 0.5)); }
+  int& Diamonds() { return UserDataHelper::instance->user_data->diamond; }
+  bool Shown() const { return gui->canvasContinue->activeSelf(); }
+  bool DiamondShown() const { return gui->diamondGroup->activeSelf(); }
+  // A miss as the controller raises it, then the 1 s until the screen is up.
+  void Miss() {
+    ctrl->Pause();
+    GamePlayCtrl::OnGameMissTile.Invoke();
+    StepSeconds(GUIContinue::kShowDelay + 0.05);
+  }
+
+  FakeSessionServices fake;
+  GamePlayCtrl* ctrl = nullptr;
+  GUIContinue* gui = nullptr;
+};
+
+TEST_F(GUIContinueTest, DiamondContinuesCostTwoMoreEachTimeAndResumeInReady) {
+  Diamonds() = 10;
+  struct Case {
+    int price;
+    int diamondsAfter;
+  };
+  for (Case c : {Case{2, 8}, Case{4, 4}}) {
+    Miss();
+    ASSERT_TRUE(Shown());
+    EXPECT_TRUE(DiamondShown());
+    EXPECT_EQ(gui->textDiamond->text(), "-" + std::to_string(c.price));
+    gui->ContinueWithDiamond();
+    EXPECT_FALSE(Shown());
+    EXPECT_EQ(Diamonds(), c.diamondsAfter);
+    StepSeconds(0.1);
+    EXPECT_EQ(ctrl->gameState, GameState::Ready);
+  }
+  EXPECT_EQ(fake.session.continueCount, 1);
+  // Third miss: price 6, more than the 4 left, so only the ring (and later the skip button) shows.
+  Miss();
+  EXPECT_EQ(gui->Price(), 6);
+  EXPECT_TRUE(Shown());
+  EXPECT_FALSE(DiamondShown());
+  EXPECT_FALSE(gui->reviveBtn->activeSelf());  // no rewarded ad is ready
+  EXPECT_EQ(fake.finished, 0);
+}
+
+TEST_F(GUIContinueTest, TheContinueLimitEndsTheRunOneSecondLaterAndMinusOneHasNone) {
+  gui->maxContinueCount = 2;
+  Miss();
+  gui->ContinueWithDiamond();
+  Miss();
+  gui->ContinueWithDiamond();
+  ctrl->Pause();
+  GamePlayCtrl::OnGameMissTile.Invoke();
+  StepSeconds(0.9);
+  EXPECT_EQ(fake.finished, 0);
+  StepSeconds(0.2);
+  EXPECT_EQ(fake.finished, 1);
+  EXPECT_FALSE(Shown());
+  EXPECT_TRUE(gui->isFinished);
+  GamePlayCtrl::OnGameMissTile.Invoke();  // later misses are ignored
+  EXPECT_EQ(gui->currentContinue, 3);
+
+  gui->maxContinueCount = -1;
+  gui->isFinished = false;
+  gui->currentContinue = 9;
+  Miss();
+  EXPECT_TRUE(Shown());
+  EXPECT_EQ(gui->textDiamond->text(), "-20");
+}
+
+TEST_F(GUIContinueTest, TheCountdownStopsAtZeroWithTheScreenUpAndSkipEndsTheRun) {
+  Miss();
+  StepSeconds(2.0);
+  EXPECT_FALSE(gui->skipBtn->activeSelf());  // the ring is still above half
+  StepSeconds(1.0);
+  EXPECT_TRUE(gui->skipBtn->activeSelf());
+  StepSeconds(3.0);
+  EXPECT_EQ(gui->timer, 0.0f);
+  EXPECT_EQ(gui->textCountdown->text(), "0");
+  EXPECT_TRUE(Shown());
+  EXPECT_EQ(fake.finished, 0);
+  gui->SkipBtnClicked();
+  EXPECT_EQ(fake.finished, 1);
+  gui->SkipBtnClicked();
+  EXPECT_EQ(fake.finished, 1);
+}
+
+TEST_F(GUIContinueTest, TwoBackgroundTouchesWithOneAndAHalfSecondsLeftEndTheRun) {
+  Miss();
+  StepSeconds(3.4);
+  gui->timer = 1.5f;  // exact, whatever the frames gave
+  gui->OnBackgroundClick();
+  EXPECT_FLOAT_EQ(gui->timer, 0.5f);
+  EXPECT_EQ(fake.finished, 0);
+  gui->OnBackgroundClick();
+  EXPECT_EQ(fake.finished, 1);
+}
+
+TEST_F(GUIContinueTest, AChallengeGameNeverShowsTheScreenButAFreeReviveStillComesFirst) {
+  fake.session.gameMode = GameMode::Challenge;
+  fake.freeRevive = true;
+  Miss();
+  EXPECT_FALSE(Shown());
+  EXPECT_EQ(ctrl->gameState, GameState::Ready);
+  EXPECT_EQ(fake.finished, 0);
+
+  fake.freeRevive = false;
+  Miss();
+  EXPECT_FALSE(Shown());
+  EXPECT_EQ(fake.finished, 1);
+}
+
+TEST_F(GUIContinueTest, AnUnusedFreeReviveLeadsStraightToTheContinueScreen) {
+  fake.freeRevive = true;
+  Miss();
+  EXPECT_FALSE(Shown());
+  TileFreeRevive::OnCancelRevive.Invoke();
+  EXPECT_TRUE(Shown());  // no 1 s delay
+  EXPECT_EQ(ctrl->gameState, GameState::Pause);
+  EXPECT_FALSE(gui->cancelFreeRevive);
+}
+
+TEST(ContinueTimeTest, AtMostTwoDecimalsWithoutTrailingZeros) {
+  struct Case {
+    float seconds;
+    const char* text;
+  };
+  for (Case c : {Case{0.0f, "0"}, Case{1.5f, "1.5"}, Case{2.25f, "2.25"}, Case{3.456f, "3.46"}, Case{5.0f, "5"}})
+    EXPECT_EQ(ContinueTime::Format(c.seconds), c.text) << c.seconds;
+}
+
+}  // namespace
+}  // namespace game
