@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/PcmBuffer.h"
+
 namespace engine {
 
 class AudioClip;
@@ -41,12 +43,14 @@ class AudioClip {
 
  private:
   AudioClip(std::string name, int frequency, int channels, std::int64_t frames);
+  // Takes over samples that already start with kPadFrames zero frames.
+  AudioClip(std::string name, int frequency, int channels, audio::PcmBuffer&& padded);
 
   std::string name_;
   int frequency_;
   int channels_;
   std::int64_t frames_;
-  std::vector<float> data_;
+  audio::PcmBuffer data_;
 };
 
 }  // namespace engine

@@ -1,15 +1,19 @@
 #pragma once
 // What a decoder hands back: interleaved float samples, or an error text.
 #include <string>
-#include <vector>
+
+#include "platform/audio/PcmBuffer.h"
 
 namespace engine::audio {
 
 struct DecodedPcm {
   int frequency = 0;
   int channels = 0;
-  std::vector<float> samples;  // interleaved
-  std::string error;           // set on failure
+  // Interleaved. A decoder asked for padding writes that many zero frames before the first frame,
+  // so the clip can take the samples over without copying them.
+  PcmBuffer samples;
+  int padFrames = 0;
+  std::string error;  // set on failure
 };
 
 }  // namespace engine::audio

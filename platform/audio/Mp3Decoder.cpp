@@ -46,12 +46,13 @@ std::string ErrorText(mpg123_handle* h, int code) {
 
 }  // namespace
 
-DecodedPcm DecodeMp3(std::span<const std::uint8_t> bytes) {
+DecodedPcm DecodeMp3(std::span<const std::uint8_t> bytes, int padFrames) {
   DecodedPcm out;
+  out.padFrames = padFrames;
   int err = MPG123_OK;
   std::unique_ptr<mpg123_handle, HandleDeleter> handle(mpg123_new(nullptr, &err));
   mpg123_handle* h = handle.get();
-  if (!h) return {0, 0, {}, ErrorText(nullptr, err)};
+  if (!h) return {0, 0, {}, 0, ErrorText(nullptr, err)};
   // Float output straight from the synth; any rate and channel count the stream has.
   mpg123_param(h, MPG123_FLAGS, MPG123_GAPLESS | MPG123_FORCE_FLOAT | MPG123_QUIET, 0.0);
   mpg123_format_none(h);
@@ -60,30 +61,40 @@ DecodedPcm DecodeMp3(std::span<const std::uint8_t> bytes) {
   MemoryStream stream{bytes};
   if ((err = mpg123_replace_reader_handle(h, ReadStream, SeekStream, nullptr)) != MPG123_OK ||
       (err = mpg123_open_handle(h, &stream)) != MPG123_OK)
-    return {0, 0, {}, ErrorText(h, err)};
+    return {0, 0, {}, 0, ErrorText(h, err)};
 
-  unsigned char chunk[16384];
+  // Decoded straight into the result, a chunk of 16384 samples at a time.
+  constexpr std::size_t kChunk = 16384;
+  std::size_t used = 0;
   for (;;) {
+    if (out.samples.size() < used + kChunk) out.samples.resize(std::max(out.samples.size() * 3 / 2, used + kChunk));
     std::size_t got = 0;
-    err = mpg123_read(h, chunk, sizeof chunk, &got);
+    err = mpg123_read(h, reinterpret_cast<unsigned char*>(out.samples.data() + used), kChunk * sizeof(float), &got);
     if (err == MPG123_NEW_FORMAT) {
       long rate = 0;
       int channels = 0, encoding = 0;
       mpg123_getformat(h, &rate, &channels, &encoding);
       if (out.frequency != 0 && (out.frequency != rate || out.channels != channels))
-        return {0, 0, {}, "mp3: the format changes inside the stream"};
+        return {0, 0, {}, 0, "mp3: the format changes inside the stream"};
+      if (out.frequency == 0) {
+        // The length from the Info header (or an estimate) sizes the result once.
+        const off_t frames = std::max<off_t>(0, mpg123_length(h));
+        used = static_cast<std::size_t>(padFrames * channels);
+        out.samples.resize(used + static_cast<std::size_t>(frames + 2 * padFrames) * channels + kChunk);
+        std::fill_n(out.samples.begin(), used, 0.0f);
+      }
       out.frequency = static_cast<int>(rate);
       out.channels = channels;
       mpg123_format_none(h);  // keep this one format for the rest of the stream
       mpg123_format(h, rate, channels, MPG123_ENC_FLOAT_32);
     }
-    const auto* samples = reinterpret_cast<const float*>(chunk);
-    out.samples.insert(out.samples.end(), samples, samples + got / sizeof(float));
+    used += got / sizeof(float);
     if (err == MPG123_OK || err == MPG123_NEW_FORMAT) continue;
     if (err == MPG123_DONE) break;
-    return {0, 0, {}, ErrorText(h, err)};
+    return {0, 0, {}, 0, ErrorText(h, err)};
   }
-  if (out.frequency == 0) return {0, 0, {}, "mp3: no MPEG audio frame found"};
+  if (out.frequency == 0) return {0, 0, {}, 0, "mp3: no MPEG audio frame found"};
+  out.samples.resize(used);
   return out;
 }
 

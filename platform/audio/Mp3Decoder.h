@@ -8,6 +8,7 @@
 
 namespace engine::audio {
 
-DecodedPcm DecodeMp3(std::span<const std::uint8_t> bytes);
+// `padFrames` zero frames go before the first decoded frame (see DecodedPcm).
+DecodedPcm DecodeMp3(std::span<const std::uint8_t> bytes, int padFrames = 0);
 
 }  // namespace engine::audio

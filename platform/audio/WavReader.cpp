@@ -32,7 +32,7 @@ float SampleAt(const std::uint8_t* p, std::uint16_t format, int bits) {
 
 DecodedPcm ReadWav(std::span<const std::uint8_t> bytes) {
   DecodedPcm out;
-  auto fail = [](std::string message) { return DecodedPcm{0, 0, {}, "wav: " + std::move(message)}; };
+  auto fail = [](std::string message) { return DecodedPcm{0, 0, {}, 0, "wav: " + std::move(message)}; };
   if (bytes.size() < 12) return fail("too short");
   std::uint16_t format = 0;
   int bits = 0;
