@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "app/AudioSetup.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -171,8 +172,8 @@ int WindowHost::RunWindowed(const std::function<bool()>& shouldStop) {
   while (!shouldStop()) {
     if (!PumpEvents()) break;
     const Uint64 now = SDL_GetPerformanceCounter();
-    // A frame longer than 0.1 s (a dragged window, a breakpoint) counts as 0.1 s, so nothing jumps.
-    const double dt = std::min(0.1, static_cast<double>(now - last) / frequency);
+    // Paced by the sound device's clock while one is open, so the tiles stay with the music.
+    const double dt = LiveFrameInterval(static_cast<double>(now - last) / frequency);
     last = now;
     engine::Engine::Step(dt);
     AfterStep();

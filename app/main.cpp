@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AudioSetup.h"
 #include "app/CommandLine.h"
 #include "app/PlayFileRunner.h"
 #include "app/SessionBoot.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
   }
   engine::Network::SetOffline(o.offline);
   app::OpenStorage(o);
+  if (!app::OpenAudio(o)) return 1;
 
   app::WindowHost host(o);
   if (!host.Open()) return 1;
@@ -95,6 +97,7 @@ int main(int argc, char** argv) {
   report["time"] = engine::Time::time;
   report["scene"] = engine::SceneManager::ActiveScene().name();
   if (!o.reportFile.empty() && !engine::RunReport::WriteTo(o.reportFile)) rc = rc ? rc : 1;
+  if (!app::CloseAudio()) rc = rc ? rc : 1;
   app::CloseStorage();
   engine::Engine::Reset();
   return rc;
