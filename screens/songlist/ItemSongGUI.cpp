@@ -1,0 +1,163 @@
+#include "screens/songlist/ItemSongGUI.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+
+#include "ads/AdsManager.h"
+#include "ads/AnalyticHelper.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/MultiStateVisual.h"
+#include "platform/ui/Text.h"
+#include "player/UserDataHelper.h"
+#include "screens/PopupController.h"
+#include "screens/SceneConstant.h"
+#include "screens/ScreenTransition.h"
+#include "screens/songlist/ItemSongTagElement.h"
+#include "screens/songlist/ScrollText.h"
+#include "songs/services/GameServices.h"
+
+namespace game {
+namespace {
+
+UserDataModel* Record() {
+  UserDataHelper* helper = UserDataHelper::instance;
+  return helper ? helper->user_data.get() : nullptr;
+}
+
+void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+}  // namespace
+
+int ItemSongGUI::StarState(int star) { return std::clamp(star, 0, kMaxStarState); }
+
+bool ItemSongGUI::IsLocked(const SongDataModel& song) {
+  const std::string type = song.typeData.value_or("");
+  if (type != "diamond" && type != "ads") return false;
+  const UserDataModel* record = Record();
+  return !(record && record->isSongBought(song.id));
+}
+
+void ItemSongGUI::OnEnable() {
+  ads_ = AdsManager::OnAdsEvent.Subscribe(this, [this](ADS_EVENT e, const AdsData& data) { OnAdsEvent(e, data); });
+}
+
+void ItemSongGUI::OnDisable() { ads_.Reset(); }
+
+void ItemSongGUI::ItemSongUpdate(const SongDataModel& newSong, int newIndex, const std::string& newPlacement,
+                                 const std::string& scene) {
+  song = newSong;
+  currentScene = scene;
+  placement = newPlacement;
+  const std::string type = newSong.typeData.value_or("");
+  if (type == kFreeRevive) {
+    SetActive(groupLock, false);
+    SetActive(groupUnlock, false);
+    SetActive(groupGetFreeRevive, true);
+    return;
+  }
+  SetActive(groupGetFreeRevive, false);
+  m_index = newIndex;
+  if (songName) songName->SetText(newSong.songName.value_or(""));
+  if (author) author->SetText(newSong.author.value_or(""));
+  if (index) index->SetText(fmt::format("{}", newIndex + 1));
+  if (priceT) priceT->SetText(fmt::format("x{}", newSong.typeValue));
+  const bool locked = IsLocked(newSong);
+  if ((type == "diamond" || type == "ads") && lockVS) lockVS->SetState(type, true);
+  SetActive(groupLock, locked);
+  SetActive(groupUnlock, !locked);
+  const UserDataModel* record = Record();
+  const UserDataSong* played = record ? record->GetSongPlayed(newSong.id) : nullptr;
+  if (starLayout) {
+    starLayout->gameObject()->SetActive(played != nullptr);
+    if (played) starLayout->SetState(StarState(played->star));
+  }
+  if (tagElement) tagElement->UpdateTag(newSong.tag.value_or(""));
+  ShowFavorite();
+  // Covers come from the cover service once it exists; until then every song shows the default.
+}
+
+void ItemSongGUI::RefreshCellView() {
+  if (song) ItemSongUpdate(*song, m_index, placement, currentScene);
+}
+
+void ItemSongGUI::ShowFavorite() {
+  const UserDataModel* record = Record();
+  if (favoriteVS && song) favoriteVS->SetState(record && record->IsFavoriteSong(song->id) ? 1 : 0);
+}
+
+void ItemSongGUI::PlayBtnClick() {
+  LogSongClick(Placement());
+  if (!song) return;
+  const std::string type = song->typeData.value_or("");
+  if (type == "diamond" && IsLocked(*song))
+    SongBuy();
+  else if (type == "ads" && IsLocked(*song))
+    SongPlayWithAd();
+  else
+    PlayGame();
+}
+
+void ItemSongGUI::LogSongClick(const std::string& from) {
+  AnalyticHelper::Log("song_click", {std::string("placement"), from});
+  if (song && song->typeData == kFreeRevive) AnalyticHelper::Log("free_revive_click", {std::string("placement"), from});
+}
+
+void ItemSongGUI::PlayGame() {
+  if (!GameServices::instance || !song) return;
+  GameServices::instance->PlayGame(*song, GameMode::Normal, Placement(), currentScene);
+  OnPlayGame.Invoke(this);
+}
+
+void ItemSongGUI::SongBuy() {
+  if (GameServices::instance && song) GameServices::instance->SongBuy(*song, Placement());
+}
+
+void ItemSongGUI::SongPlayWithAd() {
+  if (AdsManager* ads = AdsManager::Instance()) ads->Rewarded_Show(AdsData(SONG_PLAY_WITH_ADS, "song_item", *song));
+}
+
+void ItemSongGUI::SongPlay() {
+  if (song && song->typeData == kFreeRevive) GetFreeRevive();
+}
+
+void ItemSongGUI::GetFreeRevive() {
+  if (AdsManager* ads = AdsManager::Instance()) ads->Rewarded_Show(AdsData(GET_FREE_REVIVE, "get_free_revive", *song));
+}
+
+void ItemSongGUI::OnAdsEvent(ADS_EVENT adsEvent, const AdsData& data) {
+  if (adsEvent != ADS_EVENT::REWARDED_ADS_SHOW_SUCCESS || !song) return;
+  const auto* adSong = std::any_cast<SongDataModel>(&data.data);
+  if (!adSong) return;
+  if (data.id == SONG_PLAY_WITH_ADS && adSong->id == song->id) {
+    if (UserDataModel* record = Record()) record->BuySong(song->id);
+    PlayGame();
+  } else if (data.id == GET_FREE_REVIVE && adSong->typeData == song->typeData) {
+    if (GameServices::instance) GameServices::instance->RewardAdFreeRevive(1);
+  }
+}
+
+void ItemSongGUI::AddSongToFavorite() {
+  UserDataModel* record = Record();
+  if (!song || !record) return;
+  if (record->IsFavoriteSong(song->id))
+    record->RemoveSongFavorite(song->id);
+  else
+    record->AddSongFavorite(song->id);
+  ShowFavorite();
+}
+
+void ItemSongGUI::LeaderBoardBtnClick() {
+  PopupController* popups = PopupController::Instance();
+  if (!popups || !song) return;
+  const SongDataModel shown = *song;
+  popups->Close(true, [shown] {
+    AnalyticHelper::Log("leaderboard_each_song", {std::string("id"), shown.id});
+    if (ScreenTransition* t = ScreenTransition::Instance())
+      t->ChangeScreen(SceneConstant::LeaderboardEachSong, false, nullptr, shown);
+  });
+}
+
+}  // namespace game

@@ -1,0 +1,87 @@
+#pragma once
+// One song of a list (a recycled cell: one object shows many songs over time): title and artist
+// marquees, row number, price, lock badge, stars or crowns of the best run, tag, favourite and
+// cover. Tapping it plays a playable song, buys a "diamond" song (the list then redraws it
+// unlocked) or unlocks an "ads" song by a rewarded ad; a "free_revive" placeholder row offers a
+// free revive for an ad instead. Late answers (ads) are applied only while the cell still shows
+// the song they were asked for.
+#include <optional>
+#include <string>
+
+#include "ads/ADS_EVENT.h"
+#include "ads/AdsData.h"
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
+#include "platform/ui/RecyclingListView.h"
+#include "songs/records/SongDataModel.h"
+
+namespace engine {
+class GameObject;
+class Image;
+class MultiStateVisual;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class ItemSongTagElement;
+class ScrollText;
+
+class ItemSongGUI : public engine::RecyclingListCell {
+ public:
+  static constexpr const char* SONG_PLAY_WITH_ADS = "SongPlayWithAd";
+  static constexpr const char* GET_FREE_REVIVE = "GetFreeRevive";
+  static constexpr const char* kFreeRevive = "free_revive";
+  static constexpr int kMaxStarState = 6;
+
+  // Raised after this cell started a game.
+  engine::Event<ItemSongGUI*> OnPlayGame;
+
+  ScrollText* songName = nullptr;
+  ScrollText* author = nullptr;
+  engine::Text* index = nullptr;
+  engine::Text* priceT = nullptr;
+  engine::Ref<engine::GameObject> groupLock;
+  engine::Ref<engine::GameObject> groupUnlock;
+  engine::Ref<engine::GameObject> groupGetFreeRevive;
+  engine::MultiStateVisual* starLayout = nullptr;
+  engine::MultiStateVisual* lockVS = nullptr;
+  engine::MultiStateVisual* favoriteVS = nullptr;
+  engine::Image* coverImg = nullptr;
+  ItemSongTagElement* tagElement = nullptr;
+  std::optional<SongDataModel> song;
+  std::string placement;  // empty: "songlist"
+  int m_index = 0;
+  std::string currentScene = "Songlist";  // where the result screen's home button returns
+
+  // Fills the cell; RefreshCellView redraws it from what was stored.
+  void ItemSongUpdate(const SongDataModel& song, int index, const std::string& placement, const std::string& scene);
+  void RefreshCellView() override;
+
+  // Bound to the cell's buttons.
+  void PlayBtnClick();
+  void SongPlay();
+  void GetFreeRevive();
+  void AddSongToFavorite();
+  void LeaderBoardBtnClick();
+
+  // The progress state shown for a stored star value: 0 to 6.
+  static int StarState(int star);
+  // A "diamond" or "ads" song the player has not bought yet.
+  static bool IsLocked(const SongDataModel& song);
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void PlayGame();
+  void SongBuy();
+  void SongPlayWithAd();
+  void LogSongClick(const std::string& from);
+  void OnAdsEvent(ADS_EVENT adsEvent, const AdsData& data);
+  void ShowFavorite();
+  std::string Placement() const { return placement.empty() ? "songlist" : placement; }
+  engine::Subscription ads_;
+};
+
+}  // namespace game
