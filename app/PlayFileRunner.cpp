@@ -58,8 +58,6 @@ bool PlayFileRunner::Start() {
     std::fprintf(stderr, "lanesong: cannot read %s\n", o.playFile.c_str());
     return false;
   }
-  if (!o.backingTrack.empty())
-    engine::Log::Warning("--backing-track: the backing-track player is not part of this build yet; playing without it");
 
   const std::filesystem::path path(o.playFile);
   auto song = std::make_shared<game::SongDataModel>();
