@@ -17,6 +17,7 @@ struct EngineState {
   std::array<Event<>, 4> hooks;
   Event<> resetHooks;
   std::vector<Ref<Component>> startQueue;
+  std::vector<Ref<Component>> starting;  // the queue being worked through this frame
   std::vector<Ref<GameObject>> destroyObjects;
   std::vector<Ref<Component>> destroyComponents;
   std::vector<Component*> walk;  // reused every frame: no allocation in steady state
@@ -36,7 +37,7 @@ void Collect(GameObject* go, std::vector<Component*>& out) {
 void CollectAll(std::vector<Component*>& out) {
   out.clear();
   for (Scene* scene : {&SceneManager::PersistentScene(), &SceneManager::ActiveScene()})
-    for (GameObject* root : scene->RootObjects()) Collect(root, out);
+    scene->ForEachRoot([&out](GameObject* root) { Collect(root, out); });
 }
 
 }  // namespace
@@ -47,9 +48,11 @@ void Engine::Step(double realDeltaSeconds) {
   s.hooks[static_cast<int>(FramePhase::BeginFrame)].Invoke();
 
   // Start runs once, before a component's first Update, for components enabled since last frame.
-  auto starting = std::move(s.startQueue);
+  // Swapped, not moved, so both lists keep their room: components waiting on an inactive object
+  // are queued again every frame without allocating.
+  s.starting.swap(s.startQueue);
   s.startQueue.clear();
-  for (auto& ref : starting) {
+  for (auto& ref : s.starting) {
     Component* c = ref.Get();
     if (!c || c->started_) continue;
     if (!c->isActiveAndEnabled()) {
@@ -59,6 +62,7 @@ void Engine::Step(double realDeltaSeconds) {
     c->started_ = true;
     c->Start();
   }
+  s.starting.clear();
 
   // The walk is a snapshot: objects created during Update join next frame; destroyed ones stay
   // valid until the end of the frame and are skipped once marked.

@@ -23,6 +23,12 @@ class Scene {
 
   const std::string& name() const { return name_; }
   std::vector<GameObject*> RootObjects() const;
+  // Calls f with each root object, without copying the list (the frame loop walks it every frame).
+  // f must not add or remove roots.
+  template <class F>
+  void ForEachRoot(F&& f) const {
+    for (const auto& root : roots_) f(root.get());
+  }
   GameObject* FindRoot(std::string_view name) const;
 
  private:
