@@ -1,6 +1,7 @@
 #include "gameplay/tiles/TileLong.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
@@ -67,7 +68,7 @@ void TileLong::OnTileFinish() {
   if (scoreTM) {
     auto& t = scoreTM->transform();
     t.localPosition = {t.localPosition.x, height, t.localPosition.z};
-    SetScoreText("+" + std::to_string(HoldBonus(height)));
+    SetScoreText(fmt::format("+{}", HoldBonus(height)));
   }
   if (anchor) anchor->SetActive(false);
 }
