@@ -18,6 +18,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Sprite.h"
 #include "platform/storage/BuildSettings.h"
 #include "platform/storage/Resources.h"
 #include "player/UserDataHelper.h"
@@ -35,6 +36,7 @@ namespace {
 constexpr const char* kCataloguePath = "/data/Configs/mw4/songlist_global_v2.txt";
 constexpr const char* kBuiltInCatalogue = "Embed/songlist_global_v2.txt";
 constexpr const char* kMenuTune = "Music/MenuTune";
+constexpr const char* kGenreFolder = "Genres";
 
 engine::AudioClipPtr LoadClip(const char* name) {
   auto bytes = engine::Resources::LoadBytes(name);
@@ -86,6 +88,13 @@ void SessionBoot::BuildServices() {
   services_ = root->AddComponent<game::GameServices>();
   services_->catalogue.songUrlDefault = engine::BuildSettings::Get("contentServer") + kCataloguePath;
   services_->catalogue.songTxt = engine::Resources::LoadText(kBuiltInCatalogue).value_or("");
+  // One genre group per picture of the genre folder, named after it ("Genres/classical.svg": "classical").
+  auto& genres = services_->catalogue._songGenreAssetData;
+  for (const std::string& file : engine::Resources::ListFiles(kGenreFolder)) {
+    const std::string name = std::string(kGenreFolder) + "/" + file.substr(0, file.find_last_of('.'));
+    genres.allGenre.push_back(engine::Sprite::FromResource(name, {1.0f, 1.0f}));
+  }
+  genres.ReGenGenreFromSource();
 }
 
 void SessionBoot::PlayChosenSong() {
@@ -103,7 +112,9 @@ void SessionBoot::BeginFrame() {
   if (ended_) return;
   const double now = engine::Time::time;
   game::GamePlayCtrl* ctrl = game::GamePlayCtrl::instance;
+  // The start tile shows once the song's files are in and the run has started.
   game::TileData* start = ctrl && ctrl->tilePool ? ctrl->tilePool->GetTileStart() : nullptr;
+  if (start && !start->gameObject()->activeInHierarchy()) start = nullptr;
   if (start && !runStartedAt_) runStartedAt_ = now;
   if (start && !startPressed_ && now >= *runStartedAt_ + kStartTapDelay - 1e-9) {
     startPressed_ = true;
