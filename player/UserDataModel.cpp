@@ -78,17 +78,11 @@ bool Contains(const std::vector<int>& list, int id) { return std::find(list.begi
 std::shared_ptr<UserDataModel> UserDataModel::Create() {
   auto record = std::make_shared<UserDataModel>();
   std::weak_ptr<UserDataModel> weak = record;
-  // On a later frame, so the code that built the record (a backend reply handler) still sees the
-  // device name it was built with.
+  // On a later frame, so the code that built the record (such as a backend reply handler, which
+  // compares device names) still sees the value it was built with.
   MainThread::Do([weak] {
     if (auto alive = weak.lock()) alive->device_sync_name = engine::AppInfo::DeviceId();
   });
-  return record;
-}
-
-std::shared_ptr<UserDataModel> UserDataModel::FromReply(const nlohmann::ordered_json& json) {
-  auto record = Create();
-  record->ReadFields(json);
   return record;
 }
 

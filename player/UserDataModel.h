@@ -40,11 +40,10 @@ class UserDataModel {
   std::string current_instrument = "piano";
   std::string instrument_with_ads;
 
-  // A new record (or one built from a backend reply): queues a main-thread task that stamps this
+  // A new record: queues a main-thread task that stamps this
   // device's identifier into device_sync_name on a later frame, so the code that built it still sees
   // the value it was built with.
   static std::shared_ptr<UserDataModel> Create();
-  static std::shared_ptr<UserDataModel> FromReply(const nlohmann::ordered_json& json);
   // A record read back from the local save keeps its stored device name; a missing key keeps the
   // default of a new record. Throws nlohmann::json::exception on a value of the wrong type.
   static UserDataModel FromJson(const nlohmann::ordered_json& json);

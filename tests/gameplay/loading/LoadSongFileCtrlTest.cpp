@@ -192,15 +192,26 @@ TEST_F(LoadSongFileCtrlTest, BuiltInSongLoadsWithoutTheServer) {
   EXPECT_EQ(ReadAll(dir / "14OdetoJoyBeethoven.mid"), midi);
 }
 
-TEST_F(LoadSongFileCtrlTest, EncryptedNoteFileIsDecryptedBeforeConversion) {
+TEST_F(LoadSongFileCtrlTest, NoteFileKindFollowsTheAddressExtension) {
   const std::vector<std::uint8_t> plain(midi.begin(), midi.end());
   const auto sealed = game::EncryptHelper::Encrypt(plain);
-  files["ode.inc"] = std::string(sealed.begin(), sealed.end());
-  Open(Url("ode.inc"), "");
-  StepUntilIdle();
-  ASSERT_TRUE(Started());
-  EXPECT_GT(game::GamePlayCtrl::instance->GroupCount(), 0);
-  EXPECT_EQ(ReadAll(dir / "14OdetoJoyBeethoven.mid"), files["ode.inc"]);  // cached as downloaded
+  const struct {
+    const char* name;
+    std::string body;
+  } cases[] = {{"ode.mid", midi},
+               {"ode.inc", std::string(sealed.begin(), sealed.end())},  // decrypted before conversion
+               {"mood.json", ReadAll(LANESONG_SOURCE_DIR "/assets/Embed/22MorningMoodGrieg.mid")}};  // JSON notes
+  for (const auto& c : cases) {
+    engine::Engine::Reset();
+    std::filesystem::remove_all(dir);
+    CreateServices();
+    files[c.name] = c.body;
+    Open(Url(c.name), "");
+    StepUntilIdle();
+    ASSERT_TRUE(Started()) << c.name;
+    EXPECT_GT(game::GamePlayCtrl::instance->GroupCount(), 0) << c.name;
+    EXPECT_EQ(ReadAll(dir / "14OdetoJoyBeethoven.mid"), c.body) << c.name;  // cached as downloaded, as .mid
+  }
 }
 
 TEST_F(LoadSongFileCtrlTest, NoteFileThatCannotBePlayedOffersOnlyTheWayHome) {
