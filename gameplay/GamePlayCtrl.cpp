@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "ads/AnalyticHelper.h"
 #include "gameplay/AlignCamera.h"
 #include "gameplay/BackingTrackControl.h"
 #include "gameplay/bonus/BonusController.h"
@@ -319,9 +320,14 @@ void GamePlayCtrl::OnTileStartUp() {
   SessionGameData* session = Session();
   if (!session || !session->song) return;
   session->playTime = 0.0f;
+  const SongDataModel& song = *session->song;
+  AnalyticHelper::Log("song_start", {std::string("id"), song.id, std::string("name"), song.songName.value_or(""),
+                                     std::string("type"), song.typeData.value_or(""), std::string("song_type"),
+                                     song.SongType(), std::string("placement"), session->placement});
   const int started = engine::Settings::GetInt(kSongStartCountKey, 0);
   engine::Settings::SetInt(kSongStartCountKey, started + 1);
   if (auto saved = engine::Settings::Save(); !saved) engine::Log::Error("GamePlayCtrl: the settings store could not be saved");
+  if (started == 0) AnalyticHelper::Log("fn_songstart_1");
 }
 
 void GamePlayCtrl::OnCameraHit(int laneWrong, engine::Vector3 wPosHit) {

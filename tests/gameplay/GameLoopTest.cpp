@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "PlayFixture.h"
+#include "ads/AnalyticHelper.h"
 #include "gameplay/tiles/TileLong.h"
 #include "gameplay/tiles/TileShort.h"
 #include "platform/render/SpriteRenderer.h"
@@ -272,6 +273,43 @@ TEST_F(PlayTest, AutoModeNeverMissesAndHoldsLongTilesToTheEnd) {
   EXPECT_EQ(missCount, 0);
   EXPECT_EQ(taps, 1 + 2 * count);  // the start tile and two laps
   EXPECT_EQ(finishedLong, 2 * 8);
+}
+
+}  // namespace
+
+namespace {
+
+struct EventLog : game::AnalyticBase {
+  std::vector<std::string> names;
+  std::vector<std::vector<game::AnalyticParam>> parameters;
+  std::string id() const override { return "test"; }
+  void LogEvent(const std::string& name, const std::vector<game::AnalyticParam>& p) override {
+    names.push_back(name);
+    parameters.push_back(p);
+  }
+};
+
+TEST_F(PlayTest, ReleasingTheStartTileStartsTheRunAndCountsTheSongStart) {
+  EventLog events;
+  game::AnalyticHelper::analytics = {&events};
+  session.data.song->id = 42;
+  session.data.placement = "file";
+  session.data.playTime = 9.0f;
+  Load({Group(1.0f, 480)});
+  StartRun();
+  const engine::Vector2 p = Screen(ctrl->tilePool->GetTileStart(), 0.5f);
+  engine::InputSystem::PointerDown(1, p);
+  Step();
+  EXPECT_EQ(ctrl->gameState, GameState::Init);  // pressed, not yet released
+  engine::InputSystem::PointerUp(1, p);
+  Step();
+  EXPECT_EQ(ctrl->gameState, GameState::Playing);
+  EXPECT_LT(session.data.playTime, 0.1f);
+  EXPECT_EQ(engine::Settings::GetInt("song_start_count"), 1);
+  ASSERT_EQ(events.names, (std::vector<std::string>{"song_start", "fn_songstart_1"}));
+  EXPECT_EQ(std::get<int>(events.parameters[0][1]), 42);
+  EXPECT_EQ(std::get<std::string>(events.parameters[0][9]), "file");
+  game::AnalyticHelper::analytics.clear();
 }
 
 }  // namespace
