@@ -12,6 +12,7 @@
 #include "gameplay/score/GUIStartInGame.h"
 #include "gameplay/score/PerfectGroup.h"
 #include "gameplay/score/StepBox.h"
+#include "gameplay/themes/PlayArt.h"
 #include "gameplay/themes/ThemeSetting.h"
 #include "gameplay/tiles/TilePool.h"
 #include "gameplay/tiles/TileLong.h"
@@ -23,6 +24,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Gradient.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/MultiStateVisual.h"
 #include "platform/ui/RectTransform.h"
@@ -63,7 +65,9 @@ AlignCamera* BuildPlayfield(engine::Camera* camera) {
 }
 
 GUIScore* BuildScore(Transform* canvas, GamePlayCtrl* ctrl) {
-  auto* score = engine::UIFactory::CreateText("Score", canvas, "0", 120.0f, kText);
+  auto* score = engine::UIFactory::CreateText("Score", canvas, "0", 130.0f, kText);
+  score->fontStyle = engine::FontStyle::Bold;
+  score->outlineWidth = 8.0f;  // a white rim: the score reads over dark tiles too
   score->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -140.0f}, {600.0f, 160.0f});
   auto* gui = score->gameObject()->AddComponent<GUIScore>();
   gui->scoreTM = score;
@@ -74,12 +78,21 @@ GUIScore* BuildScore(Transform* canvas, GamePlayCtrl* ctrl) {
   auto* perfect = badgeRect->gameObject()->AddComponent<PerfectGroup>();
   auto* status = engine::UIFactory::CreateRect("Status", badgeRect->gameObject());
   perfect->status = status->gameObject()->AddComponent<engine::CanvasGroup>();
-  auto* plain = engine::UIFactory::CreateText("Great", &status->transform(), "GREAT", 64.0f, kText);
-  auto* shiny = engine::UIFactory::CreateText("PerfectText", &status->transform(), "PERFECT", 64.0f, kGold);
+  PlayArt::Paint(engine::UIFactory::CreateImage("Plate", &status->transform()), PlayArt::kBadge, {120.0f, 120.0f}, 50.0f);
+  auto* plain = engine::UIFactory::CreateText("Great", &status->transform(), "GREAT", 64.0f, engine::Color::White());
+  plain->fontStyle = engine::FontStyle::Bold;
+  auto* shiny = engine::UIFactory::CreateText("PerfectText", &status->transform(), "PERFECT", 68.0f, engine::Color::White());
+  shiny->fontStyle = engine::FontStyle::BoldItalic;
+  auto* shine = shiny->gameObject()->AddComponent<engine::Gradient>();
+  shine->from = engine::Color::FromRgb(0xFFF1B0);
+  shine->to = kGold;
   perfect->visualState = status->gameObject()->AddComponent<engine::MultiStateVisual>();
   perfect->visualState->AddState("plain", {plain->gameObject()});
   perfect->visualState->AddState("perfect", {shiny->gameObject()});
-  perfect->combo = engine::UIFactory::CreateText("Combo", &badgeRect->transform(), "", 56.0f, kGold);
+  perfect->combo = engine::UIFactory::CreateText("Combo", &badgeRect->transform(), "", 60.0f, kGold);
+  perfect->combo->fontStyle = engine::FontStyle::Bold;
+  perfect->combo->outlineColor = kText;
+  perfect->combo->outlineWidth = 5.0f;
   perfect->combo->rectTransform()->Place({0.5f, 0.0f}, {0.0f, -40.0f}, {400.0f, 80.0f});
   gui->perfectGroup = perfect;
   return gui;
@@ -89,33 +102,44 @@ GUIStartInGame* BuildStars(Transform* canvas) {
   auto* barRect = engine::UIFactory::CreateRect("StarBar", canvas);
   barRect->Place({0.5f, 1.0f}, {0.0f, -40.0f}, {1000.0f, 40.0f});
   auto* stars = barRect->gameObject()->AddComponent<GUIStartInGame>();
-  engine::UIFactory::CreateImage("Track", &barRect->transform(), engine::Color::FromRgb(0xD8DCE4));
+  auto* track = engine::UIFactory::CreateImage("Track", &barRect->transform(), engine::Color::FromRgb(0xD8DCE4));
+  PlayArt::Paint(track, PlayArt::kBarTrack, {120.0f, 40.0f}, 20.0f);
+  track->color = engine::Color::FromRgb(0xD8DCE4);
   stars->currentPercent = engine::UIFactory::CreateImage("Fill", &barRect->transform(), kAccent);
+  PlayArt::Paint(stars->currentPercent, PlayArt::kBarFill);
   stars->currentPercent->type = engine::Image::Type::Filled;
   stars->currentPercent->fillAmount = 0.0f;
   for (int i = 0; i < GUIStartInGame::kMaxStar; ++i) {
-    auto* icon = engine::UIFactory::CreateImage("Step" + std::to_string(i), &barRect->transform(), kGold);
-    icon->rectTransform()->Place({(i + 1) / 6.0f, 0.5f}, {-24.0f, 0.0f}, {48.0f, 48.0f});
+    auto* icon = engine::UIFactory::CreateImage("Step" + std::to_string(i), &barRect->transform(), engine::Color::White());
+    icon->rectTransform()->Place({(i + 1) / 6.0f, 0.5f}, {-30.0f, 0.0f}, {72.0f, 72.0f});
     auto* box = icon->gameObject()->AddComponent<StepBox>();
     box->type = i < 3 ? StepBox::TYPE::STAR : StepBox::TYPE::CROWN;
     box->icon = icon;
-    const Vector2 size{48.0f, 48.0f};
-    box->starActive = engine::Sprite::Plain(size);
-    box->starDeactive = engine::Sprite::Plain(size);
-    box->crownActive = engine::Sprite::Plain(size);
-    box->crownDeactive = engine::Sprite::Plain(size);
+    const Vector2 size{72.0f, 72.0f};
+    box->starActive = PlayArt::UiSprite(PlayArt::kStarOn, size);
+    box->starDeactive = PlayArt::UiSprite(PlayArt::kStarOff, size);
+    box->crownActive = PlayArt::UiSprite(PlayArt::kCrownOn, size);
+    box->crownDeactive = PlayArt::UiSprite(PlayArt::kCrownOff, size);
     box->ResetStep();
     stars->listStepBox.push_back(box);
   }
   auto* levels = engine::UIFactory::CreateRect("Level", canvas);
   levels->Place({0.5f, 1.0f}, {0.0f, -420.0f}, {400.0f, 100.0f});
   stars->starVS = levels->gameObject()->AddComponent<engine::MultiStateVisual>();
+  auto* flash = engine::UIFactory::CreateImage("Flash", &levels->transform(), engine::Color::White().WithAlpha(0.0f));
+  flash->sprite = PlayArt::UiSprite(PlayArt::kFlash, {100.0f, 100.0f});
+  flash->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {360.0f, 360.0f});
+  // Level n shows n stars, or three stars' worth as n - 3 crowns.
   for (int level = 1; level <= GUIStartInGame::kMaxStar; ++level) {
-    const std::string label = level <= 3 ? std::string(level, '*') : std::string(level - 3, '^');
-    auto* text = engine::UIFactory::CreateText("Level" + std::to_string(level), &levels->transform(), label, 72.0f, kGold);
-    stars->starVS->AddState(std::to_string(level), {text->gameObject()});
+    auto* row = engine::UIFactory::CreateRect("Level" + std::to_string(level), &levels->transform());
+    const int count = level <= 3 ? level : level - 3;
+    for (int k = 0; k < count; ++k) {
+      auto* icon = engine::UIFactory::CreateImage("Icon", &row->transform());
+      PlayArt::Paint(icon, level <= 3 ? PlayArt::kStarOn : PlayArt::kCrownOn);
+      icon->rectTransform()->Place({0.5f, 0.5f}, {(k - (count - 1) * 0.5f) * 96.0f, 0.0f}, {88.0f, 88.0f});
+    }
+    stars->starVS->AddState(std::to_string(level), {row->gameObject()});
   }
-  auto* flash = engine::UIFactory::CreateImage("Flash", &levels->transform(), kGold.WithAlpha(0.0f));
   stars->start_crowns.push_back(flash);
   return stars;
 }
@@ -123,12 +147,17 @@ GUIStartInGame* BuildStars(Transform* canvas) {
 void BuildSongPanel(Transform* canvas) {
   auto* panel = engine::UIFactory::CreateRect("SongPanel", canvas);
   panel->Place({0.5f, 0.5f}, {0.0f, 200.0f}, {900.0f, 260.0f});
+  panel->gameObject()->SetActive(false);  // enabled once its texts are set: it fills them when enabled
   auto* song = panel->gameObject()->AddComponent<GUISong>();
-  song->bg = engine::UIFactory::CreateImage("Bg", &panel->transform(), engine::Color::White().WithAlpha(0.8f))->gameObject();
+  auto* bg = engine::UIFactory::CreateImage("Bg", &panel->transform());
+  PlayArt::Paint(bg, PlayArt::kPanel, {120.0f, 120.0f}, 40.0f);
+  song->bg = bg->gameObject();
   song->songNameUI = engine::UIFactory::CreateText("SongName", &panel->transform(), "", 56.0f, kText);
+  song->songNameUI->fontStyle = engine::FontStyle::Bold;
   song->songNameUI->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 50.0f}, {860.0f, 80.0f});
   song->highScoreUI = engine::UIFactory::CreateText("Best", &panel->transform(), "", 48.0f, kText);
   song->highScoreUI->rectTransform()->Place({0.5f, 0.5f}, {0.0f, -50.0f}, {860.0f, 80.0f});
+  panel->gameObject()->SetActive(true);
 }
 
 }  // namespace
@@ -180,6 +209,10 @@ PlaySceneObjects PlayScene::Build() {
   o.bonusController->tileBonus = dynamic_cast<TileBonus*>(o.tilePool->_tileBonus);
   auto* diamonds = engine::UIFactory::CreateText("Diamonds", canvas, "0", 64.0f, kAccent, engine::TextAnchor::MiddleRight);
   diamonds->rectTransform()->Place({1.0f, 1.0f}, {-160.0f, -140.0f}, {260.0f, 100.0f});
+  auto* diamondIcon = engine::UIFactory::CreateImage("Icon", &diamonds->transform());
+  PlayArt::Paint(diamondIcon, PlayArt::kDiamond);
+  diamondIcon->rectTransform()->Place({1.0f, 0.5f}, {50.0f, 0.0f}, {72.0f, 72.0f});
+  diamonds->fontStyle = engine::FontStyle::Bold;
   o.bonusController->collectDiamondGroup = diamonds->gameObject();
   o.bonusController->collectDiamondText = diamonds;
   ctrl->bonusController = o.bonusController;

@@ -1,6 +1,7 @@
 #include "gameplay/themes/ThemePrefabs.h"
 
 #include "gameplay/themes/NormalTheme.h"
+#include "gameplay/themes/PlayArt.h"
 #include "gameplay/themes/RainTheme.h"
 #include "gameplay/tiles/TileLong.h"
 #include "gameplay/tiles/TilePrefabs.h"
@@ -44,7 +45,7 @@ void AddTileTemplates(GamePlayThemes* theme, const TileLook& look) {
                       TilePrefabs::Wrong(t, look)};
 }
 
-std::shared_ptr<engine::Sprite> Look() { return engine::Sprite::Plain(ViewSize()); }
+std::shared_ptr<engine::Sprite> Look(const std::string& picture) { return engine::Sprite::FromResource(picture, ViewSize()); }
 
 }  // namespace
 
@@ -53,10 +54,12 @@ GamePlayThemes* ThemePrefabs::Normal(engine::Transform* parent) {
   auto* theme = root->AddComponent<NormalTheme>();
   theme->bg1 = Background("Bg1", &root->transform(), engine::Color::FromRgb(0xF4F1EA), kBackOrder);
   theme->bg2 = Background("Bg2", &root->transform(), engine::Color::FromRgb(0xE9F3FF), kBackOrder + 1);
+  PlayArt::Paint(theme->bg1, PlayArt::kNormalBackground);
+  PlayArt::Paint(theme->bg2, PlayArt::kNormalBackground);
   theme->bg2->gameObject()->SetActive(false);
   theme->nextPhaseView = theme->bg2;
-  theme->star1 = Look();
-  theme->crow1 = Look();
+  theme->star1 = Look(PlayArt::kNormalStar);
+  theme->crow1 = Look(PlayArt::kNormalCrown);
   theme->effectStar1 = Effect("EffectStar1", &root->transform(), engine::Color::FromRgb(0xFFE27A, 0.25f));
   theme->effectCrown1 = Effect("EffectCrown1", &root->transform(), engine::Color::FromRgb(0xFFB13B, 0.25f));
   AddTileTemplates(theme, TileLook{});
@@ -66,7 +69,7 @@ GamePlayThemes* ThemePrefabs::Normal(engine::Transform* parent) {
 GamePlayThemes* ThemePrefabs::Rain(engine::Transform* parent) {
   engine::GameObject* root = engine::GameObject::Create("RainTheme", parent);
   auto* theme = root->AddComponent<RainTheme>();
-  Background("Bg", &root->transform(), engine::Color::FromRgb(0x1E2A3A), kBackOrder);
+  PlayArt::Paint(Background("Bg", &root->transform(), engine::Color::FromRgb(0x1E2A3A), kBackOrder), PlayArt::kRainBackground);
   theme->effectStar1 = Effect("EffectStar1", &root->transform(), engine::Color::FromRgb(0x7FB8FF, 0.25f));
   theme->effectCrown1 = Effect("EffectCrown1", &root->transform(), engine::Color::FromRgb(0xB4D8FF, 0.25f));
   TileLook look;

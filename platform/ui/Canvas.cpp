@@ -11,6 +11,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/SoftMask.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UIRaycaster.h"
 #include "platform/ui/UIDrawContext.h"
 
@@ -94,8 +95,15 @@ Vector2 Canvas::ScreenToCanvas(Vector2 p) const {
 
 void Canvas::OnEnable() {
   S().enabled.push_back(this);
-  if (!S().overlay.Active()) S().overlay = RenderSystem::AddOverlay([] { DrawAll(); });
+  EnsureOverlay();
   EventSystem::AddRaycaster(&UIRaycaster::Instance());  // once: the event system ignores repeats
+}
+
+void Canvas::EnsureOverlay() {
+  if (!S().overlay.Active()) S().overlay = RenderSystem::AddOverlay([] {
+      Text::DrawWorldTexts();
+      DrawAll();
+    });
 }
 
 void Canvas::OnDisable() { std::erase(S().enabled, this); }

@@ -31,8 +31,10 @@ class Canvas : public Component {
 
   // Enabled canvases, lowest sorting order first.
   static const std::vector<Canvas*>& SortedCanvases();
-  // Draws every canvas (installed as the renderer's overlay while any canvas exists).
+  // Draws every canvas (installed as the renderer's overlay once a canvas or a world label exists).
   static void DrawAll();
+  // Installs the UI's overlay: world labels first, then the canvases.
+  static void EnsureOverlay();
 };
 
 }  // namespace engine

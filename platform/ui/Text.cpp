@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -92,6 +95,11 @@ TTF_Font* FontFor(FontStyle style, bool symbols, int px) {
   return symbols ? FontLibrary::Symbols(px) : FontLibrary::Get(style, px);
 }
 
+std::vector<Text*>& WorldTexts() {
+  static std::vector<Text*> texts;
+  return texts;
+}
+
 float Measure(const std::string& text, FontStyle style, bool symbols, int px) {
   TTF_Font* font = FontFor(style, symbols, px);
   int w = 0, h = 0;
@@ -108,6 +116,7 @@ Text::LayoutKey Text::KeyFor(float ppu, float wrapWidthPixels) const {
   key.style = fontStyle;
   key.wrapWidth = wrap ? std::max(1, static_cast<int>(std::lround(wrapWidthPixels))) : 0;
   key.rich = richText;
+  key.outlinePixels = outlineWidth > 0.0f ? std::max(1, static_cast<int>(std::lround(outlineWidth * ppu))) : 0;
   return key;
 }
 
@@ -125,7 +134,7 @@ void Text::Layout(const LayoutKey& key, bool makeTextures) {
     if (!line.segments.empty() && line.segments.back().style == p.style && line.segments.back().symbols == p.symbols) {
       line.segments.back().text += p.text;
     } else {
-      line.segments.push_back({p.text, p.style, p.symbols, line.width, 0, nullptr});
+      line.segments.push_back({p.text, p.style, p.symbols, line.width, 0, nullptr, nullptr});
     }
     line.width += width;
   };
@@ -163,6 +172,13 @@ void Text::Layout(const LayoutKey& key, bool makeTextures) {
       SDL_Surface* surface = TTF_RenderUTF8_Blended(font, s.text.c_str(), SDL_Color{255, 255, 255, 255});
       s.texture = Texture::FromSurface(surface);
       if (surface) SDL_FreeSurface(surface);
+      if (key.outlinePixels > 0) {
+        TTF_SetFontOutline(font, key.outlinePixels);  // the shared font is put back at once
+        SDL_Surface* rim = TTF_RenderUTF8_Blended(font, s.text.c_str(), SDL_Color{255, 255, 255, 255});
+        TTF_SetFontOutline(font, 0);
+        s.outline = Texture::FromSurface(rim);
+        if (rim) SDL_FreeSurface(rim);
+      }
     }
   texturesBuilt_ = true;
 }
@@ -205,10 +221,18 @@ void Text::Draw(UIDrawContext& context, const UIFrame& frame, const Rect& screen
   const float boxH = frame.size.y * ppu, boxW = frame.size.x * ppu;
   float y = row == 0 ? 0 : row == 1 ? (boxH - blockHeight) * 0.5f : boxH - blockHeight;
   const Rect gradientRect = screen;
+  const float rim = static_cast<float>(built_.outlinePixels);
+  const Color rimColor{outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * c.a};
   for (const Line& line : lines_) {
     const float x0 = column == 0 ? 0 : column == 1 ? (boxW - line.width) * 0.5f : boxW - line.width;
     for (const Segment& s : line.segments) {
       if (!s.texture) continue;
+      if (s.outline) {
+        Rect back{screen.x + (x0 + s.x - rim) * sx, screen.y + (y - rim) * sy,
+                  static_cast<float>(s.outline->width()) * sx, static_cast<float>(s.outline->height()) * sy};
+        if (std::fabs(sx - 1.0f) < 1e-3f && std::fabs(sy - 1.0f) < 1e-3f) back = {std::round(back.x), std::round(back.y), back.width, back.height};
+        context.DrawQuad(s.outline.get(), back, Rect{0, 0, 1, 1}, rimColor);
+      }
       Rect dest{screen.x + (x0 + s.x) * sx, screen.y + y * sy, static_cast<float>(s.texture->width()) * sx,
                 static_cast<float>(s.texture->height()) * sy};
       if (std::fabs(sx - 1.0f) < 1e-3f && std::fabs(sy - 1.0f) < 1e-3f) {
@@ -219,6 +243,44 @@ void Text::Draw(UIDrawContext& context, const UIFrame& frame, const Rect& screen
       context.DrawQuad(s.texture.get(), dest, Rect{0, 0, 1, 1}, c, gradient(), &gradientRect);
     }
     y += lineStep;
+  }
+}
+
+void Text::OnEnable() {
+  if (!GetComponent<RectTransform>()) {
+    WorldTexts().push_back(this);
+    Canvas::EnsureOverlay();
+  }
+}
+
+void Text::OnDisable() { std::erase(WorldTexts(), this); }
+
+void Text::DrawWorldTexts() {
+  Camera* camera = Camera::main();
+  if (!camera) return;
+  for (Text* t : WorldTexts())
+    if (!t->GetComponent<RectTransform>()) t->DrawInWorld(*camera);  // given a rectangle after it was enabled
+}
+
+void Text::DrawInWorld(const Camera& camera) {
+  if (text_.empty() || color.a <= 0.0f || camera.orthographicSize <= 0.0f) return;
+  const float pixelsPerWorldUnit = static_cast<float>(Screen::height) / (2.0f * camera.orthographicSize);
+  Layout(KeyFor(pixelsPerWorldUnit / 100.0f, 0.0f), true);
+  const Vector3 scale = transform().lossyScale();
+  const Vector3 at = camera.WorldToScreenPoint(transform().position());
+  const float lineStep = lineHeight_ * lineSpacing;
+  float y = at.y - lineStep * static_cast<float>(lines_.size()) * 0.5f * std::fabs(scale.y);
+  UIDrawContext context;
+  const Color c = DrawnColor(context);
+  for (const Line& line : lines_) {
+    const float x0 = at.x - line.width * 0.5f * std::fabs(scale.x);
+    for (const Segment& s : line.segments) {
+      if (!s.texture) continue;
+      const Rect dest{x0 + s.x * std::fabs(scale.x), y, static_cast<float>(s.texture->width()) * std::fabs(scale.x),
+                      static_cast<float>(s.texture->height()) * std::fabs(scale.y)};
+      context.DrawQuad(s.texture.get(), dest, Rect{0, 0, 1, 1}, c, gradient(), &dest);
+    }
+    y += lineStep * std::fabs(scale.y);
   }
 }
 

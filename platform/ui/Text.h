@@ -3,6 +3,9 @@
 // <b>...</b> and <i>...</i>. Glyphs are drawn white and tinted, so a colour change costs nothing;
 // the text is laid out again only when its content, size, style or wrap width change, at the
 // canvas's pixel size (scale tweens stretch the laid-out text instead of laying it out again).
+// A Text on an object without a RectTransform is a label in the world (on a tile): it is centred
+// on its object's position, drawn through the main camera over the sprites, and its fontSize
+// counts hundredths of a world unit.
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +27,9 @@ class Text : public Graphic {
   bool richText = true;
   bool wrap = true;
   float lineSpacing = 1.0f;
+  // A rim around every glyph, so the text reads over both dark tiles and light backgrounds.
+  Color outlineColor = Color::White();
+  float outlineWidth = 0.0f;  // canvas units; 0: none
 
   Text() { raycastTarget = false; }
   const std::string& text() const { return text_; }
@@ -35,6 +41,11 @@ class Text : public Graphic {
   int lineCount() const { return static_cast<int>(lines_.size()); }
 
   void Draw(UIDrawContext& context, const UIFrame& frame, const Rect& screenRect) override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // Draws every enabled label in the world (called before the canvases).
+  static void DrawWorldTexts();
 
  private:
   struct Segment {
@@ -43,6 +54,7 @@ class Text : public Graphic {
     bool symbols;
     float x = 0, width = 0;  // pixels from the line's start
     std::shared_ptr<Texture> texture;
+    std::shared_ptr<Texture> outline;  // the glyphs' rim, outlinePixels bigger on every side
   };
   struct Line {
     std::vector<Segment> segments;
@@ -54,10 +66,12 @@ class Text : public Graphic {
     FontStyle style = FontStyle::Normal;
     int wrapWidth = 0;  // 0: no wrap
     bool rich = true;
+    int outlinePixels = 0;
     bool operator==(const LayoutKey&) const = default;
   };
 
   void Layout(const LayoutKey& key, bool makeTextures);
+  void DrawInWorld(const class Camera& camera);
   LayoutKey KeyFor(float pixelsPerUnit, float wrapWidthPixels) const;
 
   std::string text_;
