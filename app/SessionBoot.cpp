@@ -1,6 +1,5 @@
 #include "app/SessionBoot.h"
 
-#include <cstdio>
 
 #include "gameplay/DevSwitches.h"
 #include "gameplay/GamePlayCtrl.h"

@@ -76,6 +76,27 @@ class GameServicesTest : public ::testing::Test {
   GameServices* services = nullptr;
 };
 
+TEST_F(GameServicesTest, OfflineInitReadsTheCatalogueLoadsTheRecordAndStartsTheTutorial) {
+  engine::Network::SetOffline(true);
+  services->catalogue.songTxt = kCatalogue;
+  int changes = 0;
+  auto subscription = GameServices::OnGameProfileChange.Subscribe([&] { ++changes; });
+  services->Init();
+  EXPECT_TRUE(services->isInitialized);
+  EXPECT_EQ(changes, 1);
+  EXPECT_TRUE(helper->IsInit());
+  ASSERT_TRUE(services->sessionData.song);
+  EXPECT_EQ(services->sessionData.placement, "tutorial");
+  EXPECT_FALSE(Settings::GetString("install_day").empty());
+  const std::vector<std::string> expected = {"fn_app_open", "fn_loading_screen_end", "song_play",
+                                             "fn_tutorial_screen_start", "retention"};
+  EXPECT_EQ(analytics.names, expected);
+  EXPECT_EQ(services->catalogue.GetNotPlayedSongs().size(), 2u);
+  record().UpdateSongPlayed(5, 1, 1, 1);
+  ASSERT_EQ(services->catalogue.GetNotPlayedSongs().size(), 1u);
+  EXPECT_EQ(services->catalogue.GetNotPlayedSongs()[0]->id, 3);
+}
+
 TEST_F(GameServicesTest, NewPlayerGetsTheTutorialSongAndAPlayerWithAnEntryDoesNot) {
   LoadCatalogueAndRecord();
   EXPECT_TRUE(services->PlayFirstSong());
