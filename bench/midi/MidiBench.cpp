@@ -3,7 +3,8 @@
 // (items_per_second).
 //
 //   bench_midi                                   run the benchmarks
-//   bench_midi --write-large-file PATH           write the generated song (for the comparison script)
+//   bench_midi --write-large-file PATH [NOTES_PER_TRACK]
+//                                                write the generated song (for the comparison script)
 //   bench_midi --time-read REPEAT FILE...        best time of REPEAT reads of each file, one JSON line each
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -125,8 +126,10 @@ int TimeReads(int repeat, const std::vector<std::string>& paths) {
 int main(int argc, char** argv) {
   engine::Log::SetConsoleEnabled(false);
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 2 && args[0] == "--write-large-file") {
-    const Bytes song = bench::MakeLargeSong();
+  if ((args.size() == 2 || args.size() == 3) && args[0] == "--write-large-file") {
+    bench::LargeSongShape shape;
+    if (args.size() == 3) shape.notesPerTrack = std::stoi(args[2]);
+    const Bytes song = bench::MakeLargeSong(shape);
     std::ofstream(args[1], std::ios::binary).write(reinterpret_cast<const char*>(song.data()), static_cast<std::streamsize>(song.size()));
     return 0;
   }
