@@ -3,6 +3,7 @@
 #include "PlayFixture.h"
 #include "gameplay/bonus/TileBonus.h"
 #include "gameplay/score/GUIScore.h"
+#include "gameplay/score/GUISong.h"
 #include "gameplay/score/GUIStartInGame.h"
 #include "gameplay/tiles/TileLong.h"
 #include "gameplay/tiles/TileShort.h"
@@ -115,6 +116,21 @@ TEST_F(PlayTest, TheStarBarFillsASixthPerLevelEvenly) {
   for (int i = 0; i < 6; ++i) tile->OnTileTap({});
   EXPECT_NEAR(stars->percent, 2.0f / 6.0f, 1e-5f);
   EXPECT_EQ(stars->currentStar, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayTest, TheSongPanelNamesTheSongAndTheBestAndGoesWhenTheRunStarts) {
+  game::GUISong* panel = engine::GameObject::Find("Canvas/SongPanel")->GetComponent<game::GUISong>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->songNameUI->text(), "SONG: Test");
+  EXPECT_EQ(panel->highScoreUI->text(), "BEST: 0");
+  Load({Group(1.0f, 480)});
+  StartRun();
+  ReleaseStartTile();
+  EXPECT_FALSE(panel->gameObject()->activeSelf());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/input/Collider2D.h"
 #include "platform/input/EventSystem.h"
 #include "platform/input/InputScript.h"
@@ -185,6 +186,22 @@ TEST_F(InputTest, BadScriptsAreRefusedWithAMessage) {
     EXPECT_FALSE(InputScript::Parse(text, &error)) << text;
     EXPECT_FALSE(error.empty()) << text;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InputTest, AClickByPathReachesTheObject_AndAMissingPathIsReported) {
+  GameObject* canvas = GameObject::Create("Canvas");
+  GameObject* skip = GameObject::Create("Skip", &canvas->transform());
+  skip->AddComponent<Probe>(&log);
+  LogCapture warnings;
+  InputSystem::ClickPath("Canvas/Skip");
+  InputSystem::ClickPath("Canvas/Nothing");
+  Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"Skip:click:0"}));
+  EXPECT_TRUE(warnings.Contains("Canvas/Nothing"));
 }
 
 }  // namespace
