@@ -16,6 +16,7 @@
 #include "gameplay/TileData.h"
 #include "gameplay/tiles/TilePool.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/RandomSource.h"
 #include "platform/input/InputSystem.h"
@@ -78,6 +79,9 @@ void BM_PlayFrameStep(benchmark::State& state) {
   game::PlaySessionServices::current = &session;
   game::PlaySceneObjects scene = game::PlayScene::Build();
   game::GamePlayCtrl* ctrl = scene.gamePlayCtrl;
+  // Argument 0: the score, star and badge panels switched off, leaving the loop and the tiles.
+  const bool panels = state.range(0) != 0;
+  engine::GameObject::Find("Canvas")->SetActive(panels);
   ctrl->builder.list_group_notes = Song(2000);
   ctrl->builder.tickPerTile = 240;
   ctrl->builder.deltaTicksPerQuarterNote = 480;
@@ -116,7 +120,7 @@ void BM_PlayFrameStep(benchmark::State& state) {
   game::PlaySessionServices::current = nullptr;
   engine::Engine::Reset();
 }
-BENCHMARK(BM_PlayFrameStep)->Unit(benchmark::kMicrosecond)->Iterations(30000);
+BENCHMARK(BM_PlayFrameStep)->ArgName("panels")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->Iterations(30000);
 
 }  // namespace
 
