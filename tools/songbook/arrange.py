@@ -110,7 +110,7 @@ def make_parts(song, score):
     raise ArrangementError(f"unknown layout {layout!r}")
 
 
-def tile_onsets(song, parts, ticks_per_quarter):
+def tile_onsets(song, parts):
     """Tick of every tile row and the number of tile groups, as the game will build them."""
     tick_per_tile = song["tickPerTile"]
     layout = song["layout"]
@@ -161,7 +161,7 @@ def check(song, score, parts, tempo_map):
     tpq, tick_per_tile = score.ticks_per_quarter, song["tickPerTile"]
     base = tempo_map[0][1]
     problems = []
-    rows, groups = tile_onsets(song, parts, tpq)
+    rows, groups = tile_onsets(song, parts)
     all_notes = [n for p in parts for n in p.notes]
     keys = {n.pitch for n in all_notes}
     if min(keys) < LOWEST_KEY or max(keys) > HIGHEST_KEY:

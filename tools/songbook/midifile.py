@@ -51,7 +51,7 @@ def read_score(data, quantum):
         raise ValueError("not a MIDI file")
     _, track_count, division = struct.unpack(">HHH", data[8:14])
     i = 14
-    tempo = 500000
+    tempo = None   # only the first tempo counts
     meter = (4, 4)
     voices, programs = [], []
     snap = lambda t: (t + quantum // 2) // quantum * quantum
@@ -69,7 +69,7 @@ def read_score(data, quantum):
                 kind = data[j + 1]
                 size, k = _read_varlen(data, j + 2)
                 body = data[k:k + size]
-                if kind == 0x51 and tempo == 500000:
+                if kind == 0x51 and tempo is None:
                     tempo = int.from_bytes(body, "big")
                 elif kind == 0x58:
                     meter = (body[0], 2 ** body[1])
@@ -102,7 +102,7 @@ def read_score(data, quantum):
             notes.sort(key=lambda n: (n.start, n.pitch))
             voices.append(notes)
             programs.append(program)
-    return Score(division, tempo, meter, voices, programs)
+    return Score(division, tempo or 500000, meter, voices, programs)
 
 
 def _varlen(value):
