@@ -1,0 +1,38 @@
+#include "screens/coming/ComingSoonScreen.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIFactory.h"
+#include "screens/ScreenTransition.h"
+#include "screens/songlist/MenuStyle.h"
+
+namespace game {
+
+using S = MenuStyle;
+
+void ComingSoonScreen::Register() {
+  for (const std::string& name : kScreens)
+    if (!engine::SceneManager::HasScene(name))
+      engine::SceneManager::RegisterScene(name, [name](engine::Scene&) { Build(name); });
+}
+
+void ComingSoonScreen::Build(const std::string& screenName) {
+  engine::GameObject* canvas = engine::UIFactory::CreateCanvas(screenName);
+  canvas->AddComponent<ComingSoonScreen>();
+  engine::UIFactory::CreateImage("Background", &canvas->transform(), S::kPaper)->raycastTarget = false;
+  engine::Image* card = S::Card("Card", &canvas->transform(), S::kCard);
+  card->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 60.0f}, {860.0f, 520.0f});
+  engine::Image* note = engine::UIFactory::CreateImage("Icon", &card->transform(), S::kAccent, S::Picture("Art/Menu/songs"));
+  S::CentreAt(note, 60.0f, {160.0f, 160.0f});
+  S::CentreAt(S::Label("Title", &card->transform(), "<b>" + screenName + "</b>", 72.0f, S::kInk), 250.0f, {800.0f, 100.0f});
+  S::CentreAt(S::Label("Message", &card->transform(), "Coming soon", 52.0f, S::kMuted), 370.0f, {800.0f, 80.0f});
+}
+
+void ComingSoonScreen::OnEnable() {
+  engine::ScreenBase::OnEnable();
+  if (ScreenTransition* t = ScreenTransition::Instance()) t->ShowMenu();
+}
+
+}  // namespace game

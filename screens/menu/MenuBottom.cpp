@@ -1,0 +1,31 @@
+#include "screens/menu/MenuBottom.h"
+
+#include "ads/AnalyticHelper.h"
+#include "platform/core/GameObject.h"
+#include "screens/ScreenTransition.h"
+#include "screens/menu/MenuBottomElement.h"
+
+namespace game {
+
+void MenuBottom::Start() {
+  bottomElements.clear();
+  gameObject()->GetComponentsInChildren(bottomElements, true);
+  for (MenuBottomElement* element : bottomElements)
+    taps_.push_back(element->OnBottomElementTap.Subscribe(this, [this](const std::string& n) { OnBottomElementTap(n); }));
+}
+
+void MenuBottom::OnDestroy() { taps_.clear(); }
+
+void MenuBottom::Show(bool /*isSongList*/) {
+  if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
+}
+
+void MenuBottom::Hide() { gameObject()->SetActive(false); }
+
+void MenuBottom::OnBottomElementTap(const std::string& screenName) {
+  AnalyticHelper::Log("bottom_tab_click", {std::string("name"), screenName});
+  if (ScreenTransition* t = ScreenTransition::Instance()) t->ChangeScreen(screenName, false);
+  for (MenuBottomElement* element : bottomElements) element->SetLook(element->myScreen == screenName);
+}
+
+}  // namespace game

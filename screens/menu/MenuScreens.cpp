@@ -1,0 +1,37 @@
+#include "screens/menu/MenuScreens.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ScreenManager.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIFactory.h"
+#include "screens/PopupController.h"
+#include "screens/SceneConstant.h"
+#include "screens/menu/MenuLayout.h"
+#include "screens/menu/SonglistLayout.h"
+#include "screens/songlist/MenuStyle.h"
+
+namespace game {
+namespace {
+
+void BuildPopupController() {
+  engine::GameObject* canvas = engine::UIFactory::CreateCanvas("Popups", MenuScreens::kPopupOrder);
+  auto* popups = canvas->AddComponent<PopupController>();
+  popups->_root = canvas;
+  engine::Text* toast = engine::UIFactory::CreateText("Toast", &canvas->transform(), "", 44.0f, MenuStyle::kCard);
+  toast->rectTransform()->Place({0.5f, 0.0f}, {0.0f, 300.0f}, {900.0f, 110.0f});
+  popups->_toast = toast->gameObject()->AddComponent<engine::CanvasGroup>();
+  popups->_toastText = toast;
+}
+
+}  // namespace
+
+void MenuScreens::Install() {
+  engine::ScreenManager::RegisterLayout(SceneConstant::Menu, [] { return MenuLayout::Build(); });
+  engine::SceneManager::RegisterScene(SceneConstant::Songlist, [](engine::Scene&) { SonglistLayout::Build(); });
+  if (!PopupController::Instance()) BuildPopupController();
+  engine::ScreenManager::LoadMenu(SceneConstant::Menu);
+}
+
+}  // namespace game
