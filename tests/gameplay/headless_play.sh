@@ -25,7 +25,7 @@ cat > "$dir/input.json" <<'JSON'
  {"t": 3.5, "type": "key", "key": "d", "down": true}, {"t": 3.5, "type": "key", "key": "f", "down": true},
  {"t": 3.5, "type": "key", "key": "j", "down": true}, {"t": 3.5, "type": "key", "key": "k", "down": true}]
 JSON
-"$game" --headless --play-file "$song" --tick-per-tile 480 --input "$dir/input.json" --set first_time_tutorial=1 \
+"$game" --headless --play-file "$song" --tick-per-tile 480 --input "$dir/input.json" --seed 3 --set first_time_tutorial=1 \
         --assets "$assets" --seconds 40 --data-dir "$dir/keys" --report "$dir/keys.json" 2>/dev/null
 
 python3 - "$dir" <<'PY'
