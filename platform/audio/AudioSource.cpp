@@ -22,6 +22,24 @@ std::uint32_t NextGeneration() {
   return ++generation;
 }
 
+AudioCommand Command(CommandType type, double value = 0.0) {
+  AudioCommand c{type};
+  c.value = value;
+  return c;
+}
+
+AudioCommand LoopCommand(bool loop) {
+  AudioCommand c{CommandType::SetLoop};
+  c.flag = loop;
+  return c;
+}
+
+AudioCommand GroupCommand(int group) {
+  AudioCommand c{CommandType::SetGroup};
+  c.group = static_cast<std::int16_t>(group);
+  return c;
+}
+
 }  // namespace
 
 AudioSource::~AudioSource() { ReleaseVoice(); }
@@ -45,26 +63,22 @@ int AudioSource::Voice() {
   slot_ = AudioEngine::AcquireVoice();
   state_ = State::Stopped;
   if (slot_ < 0) return slot_;
-  AudioCommand c{CommandType::SetClip};
-  c.slot = static_cast<std::int16_t>(slot_);
-  c.clip = clip_.get();
-  AudioEngine::Send(c);
-  SendValue(CommandType::SetVolume, volume_);
-  SendValue(CommandType::SetRate, pitch_);
-  SendValue(CommandType::SetLoop, loop_ ? 1.0 : 0.0);
-  SendValue(CommandType::SetGroup, group_ ? group_->Slot() : -1);
+  AudioCommand clip{CommandType::SetClip};
+  clip.clip = clip_.get();
+  SendToVoice(clip);
+  SendToVoice(Command(CommandType::SetVolume, volume_));
+  SendToVoice(Command(CommandType::SetRate, pitch_));
+  SendToVoice(LoopCommand(loop_));
+  SendToVoice(GroupCommand(group_ ? group_->Slot() : -1));
   return slot_;
 }
 
-void AudioSource::SendValue(CommandType type, double value) {
+void AudioSource::SendToVoice(AudioCommand command) {
   if (slot_ < 0 || epoch_ != AudioEngine::Epoch()) return;
-  AudioCommand c{type};
-  c.slot = static_cast<std::int16_t>(slot_);
-  c.value = value;
-  c.flag = value != 0.0;
-  c.group = static_cast<std::int16_t>(value);
-  AudioEngine::Send(c);
+  command.slot = static_cast<std::int16_t>(slot_);
+  AudioEngine::Send(command);
 }
+
 
 void AudioSource::SetClip(AudioClipPtr clip) {
   Refresh();
@@ -73,31 +87,29 @@ void AudioSource::SetClip(AudioClipPtr clip) {
   seekFrames_ = 0.0;
   if (Voice() < 0) return;
   AudioCommand c{CommandType::SetClip};
-  c.slot = static_cast<std::int16_t>(slot_);
   c.clip = clip_.get();
-  AudioEngine::Send(c);
+  SendToVoice(c);
   AudioEngine::Retire(std::move(old));
 }
 
 void AudioSource::SetVolume(float volume) {
   volume_ = std::max(0.0f, volume);
-  SendValue(CommandType::SetVolume, volume_);
+  SendToVoice(Command(CommandType::SetVolume, volume_));
 }
 
 void AudioSource::SetPitch(float pitch) {
   pitch_ = std::max(0.0f, pitch);
-  SendValue(CommandType::SetRate, pitch_);
+  SendToVoice(Command(CommandType::SetRate, pitch_));
 }
 
 void AudioSource::SetLoop(bool loop) {
   loop_ = loop;
-  SendValue(CommandType::SetLoop, loop ? 1.0 : 0.0);
+  SendToVoice(LoopCommand(loop));
 }
 
 void AudioSource::SetOutputAudioMixerGroup(std::shared_ptr<AudioMixerGroup> group) {
   group_ = std::move(group);
-  if (slot_ >= 0 && epoch_ == AudioEngine::Epoch())
-    SendValue(CommandType::SetGroup, group_ ? group_->Slot() : -1);
+  if (slot_ >= 0 && epoch_ == AudioEngine::Epoch()) SendToVoice(GroupCommand(group_ ? group_->Slot() : -1));
 }
 
 void AudioSource::Play() { Start(0); }
@@ -108,36 +120,36 @@ void AudioSource::PlayDelayed(double delaySeconds) {
 
 void AudioSource::Start(std::int64_t delayFrames) {
   if (!clip_) return;
+  const int slot = Voice();  // first: claiming a voice in a new engine resets the state
   state_ = State::Playing;
   generation_ = NextGeneration();
-  if (Voice() < 0) return;
+  if (slot < 0) return;
   AudioCommand c{CommandType::Play};
-  c.slot = static_cast<std::int16_t>(slot_);
   c.generation = generation_;
   c.value = seekFrames_;
   c.frames = delayFrames;
-  AudioEngine::Send(c);
+  SendToVoice(c);
 }
 
 void AudioSource::Pause() {
   Refresh();
   if (state_ != State::Playing) return;
   state_ = State::Paused;
-  SendValue(CommandType::Pause, 0.0);
+  SendToVoice(Command(CommandType::Pause));
 }
 
 void AudioSource::UnPause() {
   Refresh();
   if (state_ != State::Paused) return;
   state_ = State::Playing;
-  SendValue(CommandType::UnPause, 0.0);
+  SendToVoice(Command(CommandType::UnPause));
 }
 
 void AudioSource::Stop() {
   Refresh();
   if (state_ == State::Stopped) return;
   state_ = State::Stopped;
-  SendValue(CommandType::Stop, 0.0);
+  SendToVoice(Command(CommandType::Stop));
 }
 
 void AudioSource::Refresh() const {
@@ -171,10 +183,9 @@ void AudioSource::SetTime(double seconds) {
   if (state_ == State::Stopped || Voice() < 0) return;
   generation_ = NextGeneration();
   AudioCommand c{CommandType::Seek};
-  c.slot = static_cast<std::int16_t>(slot_);
   c.generation = generation_;
   c.value = seekFrames_;
-  AudioEngine::Send(c);
+  SendToVoice(c);
 }
 
 }  // namespace engine

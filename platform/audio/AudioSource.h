@@ -56,7 +56,8 @@ class AudioSource : public Component {
 
   // The voice slot in the open engine, claimed and brought up to date on first use; -1 when closed.
   int Voice();
-  void SendValue(audio::CommandType type, double value);
+  // Sends a command to this source's voice, when it has one in the open engine.
+  void SendToVoice(audio::AudioCommand command);
   void Start(std::int64_t delayFrames);
   // A source whose clip ran out stops by itself: notice it.
   void Refresh() const;

@@ -124,6 +124,7 @@ TEST_F(AudioSourceTest, SourcesFromAnEarlierEngineTakeAVoiceInTheNewOne) {
   ASSERT_TRUE(AudioEngine::Open({AudioOutput::External}));
   EXPECT_FALSE(s->isPlaying());
   s->Play();
+  EXPECT_TRUE(s->isPlaying());
   EXPECT_EQ(FirstAbove(RenderLeft(256), 0.4f), kLatency);
 }
 
