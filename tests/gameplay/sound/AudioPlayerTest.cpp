@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "gameplay/sound/AudioPlayer.h"
@@ -8,9 +15,13 @@
 #include "platform/audio/AudioMixerGroup.h"
 #include "platform/audio/AudioSessionSetter.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/WavWriter.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Routine.h"
+#include "platform/storage/AppInfo.h"
+#include "songs/download/WebRequest.h"
 
 using namespace game;
 
@@ -91,6 +102,42 @@ TEST_F(AudioPlayerTest, AnAudioSessionResetDropsTheClipAtOnce) {
 
   engine::GameObject::DestroyImmediate(player->gameObject());
   EXPECT_EQ(engine::AudioSessionSetter::OnAudioSessionReset.Count(), 0);
+}
+
+TEST_F(AudioPlayerTest, AfterAResetTheTrackIsReloadedFromTheSongCacheAndPlaysAgain) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("lanesong-reload-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  engine::AppInfo::SetDataFolder(dir.string());
+  player->gameObject()->AddComponent<WebRequest>();
+  // The cached copy of the track (the address is never reached).
+  const std::filesystem::path wav = dir / "track.wav";
+  std::filesystem::create_directories(dir);
+  engine::audio::WavWriter writer;
+  ASSERT_TRUE(writer.Open(wav.string(), 8000, 1));
+  writer.Append(std::vector<float>(8000 * 10, 0.01f));
+  ASSERT_TRUE(writer.Close());
+  std::ifstream in(wav, std::ios::binary);
+  ASSERT_TRUE(WebRequest::SaveFile({std::istreambuf_iterator<char>(in), {}}, "12SongArtist.mp3"));
+
+  player->OnInit(Track(), "12_Song_Artist", "http://127.0.0.1:1/unreachable.mp3");
+  player->Play();
+  engine::LogCapture log;
+  engine::AudioSessionSetter::RaiseAudioSessionReset();
+  EXPECT_FALSE(player->HasClip());
+  // Steps until the request is done (the bound only keeps a broken build from hanging).
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  do engine::Engine::Step(1.0 / 60.0);
+  while (!player->HasClip() && std::chrono::steady_clock::now() < giveUp);
+  ASSERT_TRUE(player->HasClip());
+  EXPECT_TRUE(log.Contains("Done Reload Clip"));
+  EXPECT_NEAR(player->clip->length(), 10.0, 1e-6);
+  player->Seek(2.0f);
+  player->Play();
+  Render(4800);
+  EXPECT_NEAR(player->CurrentTime(), 2.1f, 1e-3);
+  engine::AppInfo::Reset();
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
