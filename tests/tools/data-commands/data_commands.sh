@@ -25,7 +25,8 @@ if "$tool" catalogue "$dir/absent.txt" 2> "$dir/err"; then echo "missing file ac
 [ "$rc" -eq 2 ] && [ "$(wc -l < "$dir/err")" -eq 1 ] || { echo "missing file: exit $rc"; cat "$dir/err"; exit 1; }
 
 # encrypt-notes / decrypt-notes: the bytes come back followed by the zero padding.
-midi=$(find "$testdata/midi" -name '*.mid' | sort | head -1)
+# sed reads the whole list (head would stop early and fail the pipeline with SIGPIPE under pipefail).
+midi=$(find "$testdata/midi" -name '*.mid' | sort | sed -n 1p)
 "$tool" encrypt-notes "$midi" "$dir/song.inc" --assets "$source/assets"
 "$tool" decrypt-notes "$dir/song.inc" "$dir/song.mid" --assets "$source/assets"
 python3 - "$midi" "$dir/song.inc" "$dir/song.mid" <<'PY'
