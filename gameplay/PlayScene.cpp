@@ -1,6 +1,7 @@
 #include "gameplay/PlayScene.h"
 
 #include <string>
+#include <vector>
 
 #include "gameplay/AlignCamera.h"
 #include "gameplay/GamePlayCtrl.h"
@@ -25,6 +26,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Gradient.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/MultiStateVisual.h"
 #include "platform/ui/RectTransform.h"
@@ -222,6 +224,10 @@ PlaySceneObjects PlayScene::Build() {
   o.score = BuildScore(canvas, ctrl);
   o.stars = BuildStars(canvas);
   BuildSongPanel(canvas);
+  // The panels only show: a tap on them belongs to the tile or lane beneath.
+  std::vector<engine::Graphic*> panels;
+  canvasObject->GetComponentsInChildren(panels, /*includeInactive=*/true);
+  for (engine::Graphic* graphic : panels) graphic->raycastTarget = false;
   return o;
 }
 

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "PlayFixture.h"
+#include "platform/input/EventSystem.h"
 #include "gameplay/tiles/Haptic.h"
 #include "gameplay/tiles/TileLong.h"
 #include "gameplay/tiles/TilePrefabs.h"
@@ -150,6 +151,16 @@ TEST_F(TileTest, HapticsAreOnOnlyWhenTheStoreHoldsOne) {
     engine::Settings::SetInt(game::Haptic::HAPTIC_SETTING_OPT, stored);
     EXPECT_EQ(game::Haptic::IsEnable(), on) << stored;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayTest, TheScorePanelsLetTapsThroughToThePlayfield) {
+  // Over the star bar, the score and the song panel: nothing from the canvas answers.
+  for (const engine::Vector2 p : {engine::Vector2{270, 20}, engine::Vector2{270, 70}, engine::Vector2{270, 380}})
+    EXPECT_EQ(engine::EventSystem::Raycast(p), nullptr) << p.x << "," << p.y;
 }
 
 }  // namespace
