@@ -28,23 +28,37 @@ RenderState& S() {
   return state;
 }
 
-void DrawSprite(const Camera& camera, const Rect& view, SpriteRenderer& r) {
-  if (!r.gameObject()->activeInHierarchy() || r.color.a <= 0.0f) return;
+// Where a sprite lands on screen and the texture it draws with (null: a plain rectangle);
+// false when it draws nothing this frame.
+bool Resolve(const Camera& camera, const Rect& view, SpriteRenderer& r, Rect& screen, const Texture*& texture) {
+  if (!r.gameObject()->activeInHierarchy() || r.color.a <= 0.0f) return false;
   const Rect b = r.Bounds();
   const float sx = static_cast<float>(Screen::width) / view.width;
   const float sy = static_cast<float>(Screen::height) / view.height;
   const Vector3 topLeft = camera.WorldToScreenPoint(Vector3{b.x, b.y + b.height, 0.0f});
-  const Rect screen{topLeft.x, topLeft.y, b.width * sx, b.height * sy};
+  screen = {topLeft.x, topLeft.y, b.width * sx, b.height * sy};
   if (screen.x > Screen::width || screen.y > Screen::height || screen.x + screen.width < 0 ||
       screen.y + screen.height < 0)
-    return;
-  ++S().drawn;
+    return false;
   const Sprite* sprite = r.sprite.get();
-  const Texture* texture = nullptr;
+  texture = nullptr;
   if (sprite && sprite->texture) texture = sprite->texture.get();
   else if (sprite && !sprite->source.empty())
     texture = TextureCache::Get(sprite->source, static_cast<int>(std::lround(screen.width)),
                                 static_cast<int>(std::lround(screen.height)));
+  return true;
+}
+
+// An opaque picture over the whole screen (the theme's background) makes clearing it first wasted
+// work: on the software renderer a clear costs about as much as drawing the picture.
+bool CoversScreen(SpriteRenderer& r, const Rect& screen, const Texture* texture) {
+  if (!texture || !texture->opaque() || r.color.a < 1.0f || r.material || r.transform().rotation() != 0.0f) return false;
+  const Rect drawn = Renderer::SnapToTexture(*texture, screen);
+  return drawn.x <= 0 && drawn.y <= 0 && drawn.x + drawn.width >= Screen::width && drawn.y + drawn.height >= Screen::height;
+}
+
+void DrawSprite(SpriteRenderer& r, const Rect& screen, const Texture* texture) {
+  ++S().drawn;
   const Vector3 scale = r.transform().lossyScale();
   const bool flipX = r.flipX != (scale.x < 0), flipY = r.flipY != (scale.y < 0);
   if (r.material && r.material->effect() == "RadialCut") {
@@ -56,7 +70,8 @@ void DrawSprite(const Camera& camera, const Rect& view, SpriteRenderer& r) {
     Renderer::FillRect(screen, r.color);
     return;
   }
-  Renderer::DrawTexture(*texture, screen, r.color, nullptr, flipX, flipY, -r.transform().rotation());
+  Renderer::DrawTexture(*texture, Renderer::SnapToTexture(*texture, screen), r.color, nullptr, flipX, flipY,
+                        -r.transform().rotation());
 }
 
 }  // namespace
@@ -74,17 +89,29 @@ void RenderSystem::DrawFrame() {
   s.drawn = 0;
   if (!Renderer::IsOpen()) return;
   Camera* camera = Camera::main();
-  Renderer::Clear(camera ? camera->backgroundColor : Color::Black());
-  if (camera) {
-    const Rect view = camera->ViewRect();
-    s.order.assign(SpriteRenderer::Enabled().begin(), SpriteRenderer::Enabled().end());
-    std::sort(s.order.begin(), s.order.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
-      if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-      return a->enableSequence() < b->enableSequence();
-    });
-    if (view.width > 0 && view.height > 0)
-      for (SpriteRenderer* r : s.order) DrawSprite(*camera, view, *r);
+  const Rect view = camera ? camera->ViewRect() : Rect{};
+  if (!camera || view.width <= 0 || view.height <= 0) {
+    Renderer::Clear(camera ? camera->backgroundColor : Color::Black());
+    s.overlays.Invoke();
+    return;
   }
+  s.order.assign(SpriteRenderer::Enabled().begin(), SpriteRenderer::Enabled().end());
+  std::sort(s.order.begin(), s.order.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return a->enableSequence() < b->enableSequence();
+  });
+  bool cleared = false;
+  for (SpriteRenderer* r : s.order) {
+    Rect screen;
+    const Texture* texture = nullptr;
+    if (!Resolve(*camera, view, *r, screen, texture)) continue;
+    if (!cleared) {
+      Renderer::Clear(camera->backgroundColor, !CoversScreen(*r, screen, texture));
+      cleared = true;
+    }
+    DrawSprite(*r, screen, texture);
+  }
+  if (!cleared) Renderer::Clear(camera->backgroundColor);
   s.overlays.Invoke();
 }
 

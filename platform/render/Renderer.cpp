@@ -104,11 +104,12 @@ void Renderer::UpdateOutputSize() {
   if (S().renderer && SDL_GetRendererOutputSize(S().renderer, &w, &h) == 0 && w > 0 && h > 0) Screen::SetSize(w, h);
 }
 
-void Renderer::Clear(Color c) {
+void Renderer::Clear(Color c, bool fill) {
   auto& s = S();
   if (!s.renderer) return;
   s.clips.clear();
   ApplyClip();
+  if (!fill) return;
   SDL_SetRenderDrawColor(s.renderer, Byte(c.r), Byte(c.g), Byte(c.b), 255);
   SDL_RenderClear(s.renderer);
 }
@@ -156,6 +157,7 @@ void Renderer::DrawTexture(const Texture& texture, const Rect& r, Color tint, co
   SDL_Texture* t = texture.sdl();
   SDL_SetTextureColorMod(t, Byte(tint.r), Byte(tint.g), Byte(tint.b));
   SDL_SetTextureAlphaMod(t, Byte(tint.a));
+  SDL_SetTextureBlendMode(t, texture.opaque() && tint.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_Rect source{0, 0, texture.width(), texture.height()};
   if (uv) {
     source = {static_cast<int>(std::lround(uv->x * texture.width())), static_cast<int>(std::lround(uv->y * texture.height())),
@@ -169,6 +171,12 @@ void Renderer::DrawTexture(const Texture& texture, const Rect& r, Color tint, co
   else SDL_RenderCopyExF(s.renderer, t, &source, &dest, angleDegrees, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
+Rect Renderer::SnapToTexture(const Texture& texture, const Rect& r) {
+  const float w = static_cast<float>(texture.width()), h = static_cast<float>(texture.height());
+  if (std::fabs(w - r.width) > 4.0f || std::fabs(h - r.height) > 4.0f) return r;
+  return {std::round(r.x + (r.width - w) * 0.5f), std::round(r.y + (r.height - h) * 0.5f), w, h};
+}
+
 void Renderer::DrawGeometry(const Texture* texture, const Vertex* v, int count, const int* indices, int indexCount) {
   auto& s = S();
   if (!s.renderer || count <= 0) return;
@@ -176,6 +184,7 @@ void Renderer::DrawGeometry(const Texture* texture, const Vertex* v, int count, 
   if (t) {
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   }
   constexpr int stride = sizeof(Vertex);
   SDL_RenderGeometryRaw(s.renderer, t, &v->x, stride, reinterpret_cast<const SDL_Color*>(&v->r), stride,
@@ -221,6 +230,7 @@ void Renderer::DrawRadial(const Texture* texture, const Rect& r, Color tint, flo
   if (t) {
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   }
   constexpr int stride = sizeof(Vertex);
   SDL_RenderGeometryRaw(s.renderer, t, &s.fan[0].x, stride, reinterpret_cast<const SDL_Color*>(&s.fan[0].r), stride,

@@ -35,7 +35,8 @@ class Renderer {
   // Reads the output's pixel size into Screen (after a window resize).
   static void UpdateOutputSize();
 
-  static void Clear(Color color);
+  // Starts a frame: no clipping, and the colour everywhere unless fill is false (something opaque covers it).
+  static void Clear(Color color, bool fill = true);
   static void Present();
   // Writes the current frame to a PNG; false with an error log when it cannot.
   static bool SaveScreenshot(const std::string& path);
@@ -46,6 +47,10 @@ class Renderer {
   // uv: the part of the texture to draw, 0..1 from the top-left (null: all of it).
   static void DrawTexture(const Texture& texture, const Rect& screen, Color tint, const Rect* uv = nullptr,
                           bool flipX = false, bool flipY = false, float angleDegrees = 0.0f);
+  // The rectangle to draw a whole texture in: when the texture was made within 4 px of the wanted
+  // size (the cache rounds sizes), its own size on whole pixels about the same centre, since a
+  // scaled copy costs the software renderer several times an unscaled one.
+  static Rect SnapToTexture(const Texture& texture, const Rect& screen);
   static void DrawGeometry(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                            int indexCount);
   // The part of a rectangle swept from startDegrees (0 = up, growing clockwise on screen) over

@@ -19,6 +19,10 @@ class Texture {
   SDL_Texture* sdl() const { return texture_; }
   int width() const { return width_; }
   int height() const { return height_; }
+  // Every pixel fully opaque: drawn without blending while untinted in alpha, which the software
+  // renderer copies several times faster than it blends.
+  bool opaque() const { return opaque_; }
+  void SetOpaque(bool opaque) { opaque_ = opaque; }
 
   // Uploads a surface (any pixel format) to the current renderer; null when there is no renderer.
   static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface);
@@ -31,6 +35,7 @@ class Texture {
   SDL_Texture* texture_;
   int width_;
   int height_;
+  bool opaque_ = false;
 };
 
 }  // namespace engine

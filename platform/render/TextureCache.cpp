@@ -81,11 +81,13 @@ std::shared_ptr<Texture> Rasterize(RsvgHandle* svg, int w, int h) {
   // Cairo keeps premultiplied alpha; SDL blends straight alpha.
   unsigned char* data = cairo_image_surface_get_data(surface);
   const int stride = cairo_image_surface_get_stride(surface);
+  bool opaque = true;
   for (int y = 0; y < h; ++y) {
     auto* px = reinterpret_cast<std::uint32_t*>(data + y * stride);
     for (int x = 0; x < w; ++x) {
       const std::uint32_t p = px[x];
       const std::uint32_t a = p >> 24;
+      if (a != 255) opaque = false;
       if (a == 0 || a == 255) continue;
       auto un = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
       px[x] = (a << 24) | (un((p >> 16) & 0xFF) << 16) | (un((p >> 8) & 0xFF) << 8) | un(p & 0xFF);
@@ -93,6 +95,7 @@ std::shared_ptr<Texture> Rasterize(RsvgHandle* svg, int w, int h) {
   }
   SDL_Surface* sdlSurface = SDL_CreateRGBSurfaceWithFormatFrom(data, w, h, 32, stride, SDL_PIXELFORMAT_ARGB8888);
   auto texture = Texture::FromSurface(sdlSurface);
+  if (texture) texture->SetOpaque(opaque);
   if (sdlSurface) SDL_FreeSurface(sdlSurface);
   cairo_surface_destroy(surface);
   return texture;

@@ -32,7 +32,8 @@ void UIDrawContext::DrawQuad(const Texture* texture, const Rect& screen, const R
                              const Gradient* gradient, const Rect* gradientRect) const {
   if (color.a <= 0.0f || screen.width <= 0.0f || screen.height <= 0.0f) return;
   if (!soft.active && !gradient) {
-    if (texture) Renderer::DrawTexture(*texture, screen, color, &uv);
+    const bool whole = uv.x == 0.0f && uv.y == 0.0f && uv.width == 1.0f && uv.height == 1.0f;
+    if (texture) Renderer::DrawTexture(*texture, whole ? Renderer::SnapToTexture(*texture, screen) : screen, color, &uv);
     else Renderer::FillRect(screen, color);
     return;
   }
