@@ -5,6 +5,7 @@
 #include "gameplay/GamePlayCtrl.h"
 #include "gameplay/PlayScene.h"
 #include "gameplay/TileData.h"
+#include "gameplay/continue/ContinueLayout.h"
 #include "gameplay/loading/LoadingPanel.h"
 #include "gameplay/sound/PlaySceneSound.h"
 #include "gameplay/tiles/TilePool.h"
@@ -22,6 +23,9 @@
 #include "platform/storage/Resources.h"
 #include "player/UserDataHelper.h"
 #include "screens/SceneConstant.h"
+#include "screens/coming/ComingSoonScreen.h"
+#include "screens/menu/MenuScreens.h"
+#include "screens/result/ResultLayout.h"
 #include "screens/ScreenTransition.h"
 #include "songs/download/WebRequest.h"
 #include "songs/loader/XLoader.h"
@@ -49,23 +53,37 @@ engine::AudioClipPtr LoadClip(const char* name) {
 
 bool SessionBoot::Start() {
   BuildServices();
-  // The play scene with its loading panel; the result screen is a later piece, so "Result" is an
-  // empty stage for now (its change still tells this run that the game finished).
+  // The play scene with its continue screen and loading panel; the menu layer, the home screen,
+  // the result screen and the stand-ins of the screens that come later.
   engine::SceneManager::RegisterScene(game::SceneConstant::GamePlay, [](engine::Scene&) {
     const auto objects = game::PlayScene::Build();
     game::PlaySceneSound::Build(objects.gamePlayCtrl);
+    game::ContinueLayout::Build(objects.gamePlayCtrl);
     game::LoadingPanel::Build();
   });
-  engine::SceneManager::RegisterScene(game::SceneConstant::Result, [](engine::Scene&) {});
+  game::ResultLayout::Register();
+  game::ComingSoonScreen::Register();
+  game::MenuScreens::Install();
+  if (!options_.inputScript.empty()) {
+    std::string error;
+    script_ = engine::InputScript::Load(options_.inputScript, &error);
+    if (!script_) {
+      std::fprintf(stderr, "lanesong: %s\n", error.c_str());
+      return false;
+    }
+    // Pumped before the input system dispatches, so an event is seen in the frame its time is reached.
+    scriptHook_ = engine::Engine::AddHook(engine::FramePhase::BeginFrame, [this] { script_->Pump(engine::Time::time); });
+  }
+  game::DevSwitches::autoPlay = options_.autoplay;
   if (options_.playSongId) {
-    game::DevSwitches::autoPlay = options_.autoplay;
     services_->firstScreenOverride = [this] { PlayChosenSong(); };
     frameHook_ = engine::Engine::AddHook(engine::FramePhase::BeginFrame, [this] { BeginFrame(); });
     missed_ = game::GamePlayCtrl::OnGameMissTile.Subscribe(this, [this] {
       if (!endAt_) endAt_ = engine::Time::time + kEndAfterMiss;
     });
     sceneChange_ = game::ScreenTransition::OnSceneChange.Subscribe(this, [this](const std::string& name) {
-      if (name == game::SceneConstant::Result) Credit("finished");
+      // The result screen credits the run as it opens (in this frame's scene load).
+      if (name == game::SceneConstant::Result) End("finished");
     });
   }
   services_->Init();
@@ -127,10 +145,15 @@ void SessionBoot::BeginFrame() {
   if (endAt_ && now >= *endAt_ - 1e-9) Credit("missed: no continue screen yet, ended 1 s after the miss");
 }
 
-void SessionBoot::Credit(const std::string& reason) {
+void SessionBoot::End(const std::string& reason) {
   if (ended_) return;
   ended_ = true;
   endReason_ = reason;
+}
+
+void SessionBoot::Credit(const std::string& reason) {
+  if (ended_) return;
+  End(reason);
   // What the result screen adds before it credits the run.
   game::SessionGameData& session = services_->sessionData;
   session.diamondCollected += session.totalTile / 100;

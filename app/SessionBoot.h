@@ -1,15 +1,18 @@
 #pragma once
 // The game's session services on the first scene: the main-thread queue, the data-table loader,
 // the song-file downloader, the player record, the sound effects, the screen changes and
-// GameServices, started (GameServices.Init) once the first scene is loaded. With `--play SONG_ID`
-// the catalogue song with that id is started in place of the first screen; the start tile is
-// pressed 0.5 s after the song's files are in, a miss ends the run 1 s later (there is no continue
-// screen yet), and the ended run is credited once, the way the result screen will credit it.
+// GameServices, started (GameServices.Init) once the first scene is loaded; the game's screens
+// and popups; `--input` scripts played from the first frame. With `--play SONG_ID` the catalogue
+// song with that id is started in place of the first screen; the start tile is pressed 0.5 s after
+// the song's files are in, a miss ends the run 1 s later (without waiting at the continue screen)
+// and that run is credited once, the way the result screen would; a run that reaches the result
+// screen ends there, credited by the screen.
 #include <optional>
 #include <string>
 
 #include "app/CommandLine.h"
 #include "platform/core/Event.h"
+#include "platform/input/InputScript.h"
 
 namespace game {
 class GameServices;
@@ -35,11 +38,13 @@ class SessionBoot {
   void BuildServices();
   void PlayChosenSong();
   void BeginFrame();
+  void End(const std::string& reason);
   void Credit(const std::string& reason);
 
   const Options& options_;
   game::GameServices* services_ = nullptr;
-  engine::Subscription frameHook_, missed_, sceneChange_;
+  engine::Subscription frameHook_, missed_, sceneChange_, scriptHook_;
+  std::optional<engine::InputScript> script_;  // --input
   std::optional<double> runStartedAt_;
   std::optional<double> endAt_;
   bool startPressed_ = false;

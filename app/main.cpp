@@ -88,6 +88,9 @@ int main(int argc, char** argv) {
   }
   int rc = o.headless ? RunHeadless(o, host, playFile.get(), session.get())
                       : host.RunWindowed([&] { return ShouldStop(o, playFile.get(), session.get()); });
+  // The end of a run, like closing the window, sends the app to the background: the player record
+  // is saved then (crediting a run does not save its diamonds and experience).
+  engine::Engine::SetApplicationPaused(true);
   if (playFile) playFile->WriteReport();
   if (session) session->WriteReport();
   if (!host.Finish()) rc = rc ? rc : 1;

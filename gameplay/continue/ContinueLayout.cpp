@@ -33,7 +33,7 @@ void BuildRing(GamePlayCtrl* ctrl) {
   GameObject* heart = GameObject::Create("Heart", &ring->transform());
   auto* heartRenderer = heart->AddComponent<engine::SpriteRenderer>();
   // 6 units x the ring's 0.25 heart scale: a 1.5-unit heart whatever the tile's size.
-  heartRenderer->SetSprite(engine::Sprite::FromResource("Art/UI/heart", {6.0f, 6.0f}));
+  heartRenderer->SetSprite(engine::Sprite::FromResource("Art/Menu/heart", {6.0f, 6.0f}));
   heartRenderer->color = S::kPink;
   heartRenderer->sortingOrder = ContinueLayout::kRingSortingOrder + 1;
   auto* revive = ring->AddComponent<TileFreeRevive>();

@@ -1,5 +1,6 @@
 #include "screens/menu/MenuBottomElement.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

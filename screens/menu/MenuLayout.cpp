@@ -78,7 +78,7 @@ void TopBar(Transform* root, MenuScreen* menu) {
   badge->onClick.AddListener([levelElement] { levelElement->OnElementClicked(); });
 
   Counter(t, "Diamonds", "Art/UI/diamond", Color::White(), TopBarElement::ElementType::Diamond, 380.0f);
-  Counter(t, "FreeRevives", "Art/UI/heart", S::kPink, TopBarElement::ElementType::FreeRevive, 600.0f);
+  Counter(t, "FreeRevives", "Art/Menu/heart", S::kPink, TopBarElement::ElementType::FreeRevive, 600.0f);
   IconButton(t, "Challenge", "Art/Menu/challenge", 830.0f)->onClick.AddListener([menu] { menu->GoChallenge(); });
   IconButton(t, "Settings", "Art/Menu/settings", 950.0f)->onClick.AddListener([menu] { menu->OnSettingClicked(); });
   bar->gameObject()->AddComponent<MenuTop>();

@@ -1,5 +1,6 @@
 #include "screens/menu/ReactScrollerMove.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/ui/ScrollRect.h"
 
 namespace game {

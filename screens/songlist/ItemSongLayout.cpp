@@ -120,7 +120,7 @@ void FreeReviveSide(ItemSongGUI* cell, Transform* root) {
   Image* offer = S::Card("Revive", root, S::kPink);
   offer->rectTransform()->Stretch(30.0f, 12.0f, 30.0f, 12.0f);
   cell->groupGetFreeRevive = offer->gameObject();
-  Image* heart = UIFactory::CreateImage("Heart", &offer->transform(), Color::White(), S::Picture("Art/UI/heart"));
+  Image* heart = UIFactory::CreateImage("Heart", &offer->transform(), Color::White(), S::Picture("Art/Menu/heart"));
   heart->rectTransform()->Place({0.0f, 0.5f}, {0.0f, 0.5f}, {50.0f, 0.0f}, {110.0f, 110.0f});
   heart->raycastTarget = false;
   Text* line = S::Label("Offer", &offer->transform(), "<b>Free revive</b>\nWatch an ad, keep going after a miss", 38.0f, S::kCard);
@@ -157,8 +157,8 @@ ItemSongGUI* ItemSongLayout::Build(Transform* parent) {
   S::At(favourite, {kTextLeft + 330.0f, 148.0f}, {52.0f, 52.0f});
   favourite->onClick.AddListener([cell] { cell->AddSongToFavorite(); });
   auto* hearts = favourite->gameObject()->AddComponent<engine::MultiStateVisual>();
-  Image* off = UIFactory::CreateImage("Off", &favourite->transform(), S::kLine, S::Picture("Art/UI/heart"));
-  Image* on = UIFactory::CreateImage("On", &favourite->transform(), S::kPink, S::Picture("Art/UI/heart"));
+  Image* off = UIFactory::CreateImage("Off", &favourite->transform(), S::kLine, S::Picture("Art/Menu/heart"));
+  Image* on = UIFactory::CreateImage("On", &favourite->transform(), S::kPink, S::Picture("Art/Menu/heart"));
   off->raycastTarget = on->raycastTarget = false;
   hearts->AddState("0", {off->gameObject()});
   hearts->AddState("1", {on->gameObject()});
