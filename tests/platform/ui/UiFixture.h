@@ -12,6 +12,7 @@
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScreenManager.h"
+#include "platform/core/Time.h"
 #include "platform/ui/UIFactory.h"
 
 class UiFixture : public ::testing::Test {

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/AnimationPlayer.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/Gradient.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/SafeArea.h"
+#include "platform/ui/SoftMask.h"
+#include "platform/ui/UITween.h"
+#include "tests/platform/ui/UiFixture.h"
+
+using engine::Color;
+using engine::Image;
+using engine::Renderer;
+using engine::Vector2;
+
+class DrawTest : public UiFixture {
+ protected:
+  // A white square image, 400 units wide, centred on the canvas (200 px on screen, from 170 to 370).
+  Image* Square() {
+    Image* image = engine::UIFactory::CreateImage("Square", &canvas->transform(), Color::White());
+    image->rectTransform()->Place({0.5f, 0.5f}, {0, 0}, {400, 400});
+    return image;
+  }
+  static float Red(int x, int y) { return Renderer::ReadPixel(x, y).r; }
+};
+
+TEST_F(DrawTest, FilledImagesDrawOnlyTheirFillAmount) {
+  Image* image = Square();
+  image->type = Image::Type::Filled;
+  image->fillAmount = 0.25f;
+  struct Case {
+    const char* what;
+    Image::FillMethod method;
+    int origin;
+    int litX, litY, darkX, darkY;  // screen pixels inside the filled and the empty part
+  };
+  const Case cases[] = {
+      {"horizontal from the left", Image::FillMethod::Horizontal, 0, 190, 380, 300, 380},
+      {"horizontal from the right", Image::FillMethod::Horizontal, 1, 360, 380, 240, 380},
+      {"vertical from the bottom", Image::FillMethod::Vertical, 0, 270, 570, 270, 400},
+      {"radial from the top, clockwise", Image::FillMethod::Radial360, 2, 300, 400, 240, 400},
+  };
+  for (const Case& c : cases) {
+    image->fillMethod = c.method;
+    image->fillOrigin = c.origin;
+    engine::RenderSystem::DrawFrame();
+    EXPECT_GT(Red(c.litX, c.litY), 0.9f) << c.what;
+    EXPECT_LT(Red(c.darkX, c.darkY), 0.1f) << c.what;
+  }
+}
+
+TEST_F(DrawTest, SoftMasksFadeTheirEdgesAndGradientsShadeTopToBottom) {
+  Image* square = Square();
+  engine::RectTransform* mask = engine::UIFactory::CreateRect("Mask", canvas);
+  mask->Place({0.5f, 0.5f}, {0, 0}, {400, 400});
+  auto* soft = mask->gameObject()->AddComponent<engine::SoftMask>();
+  soft->fadeTop = soft->fadeBottom = 100;  // 50 px on screen
+  square->transform().SetParent(&mask->transform(), false);
+  square->rectTransform()->Place({0.5f, 0.5f}, {0, 0}, {400, 600});  // spills above and below the mask
+  engine::RenderSystem::DrawFrame();
+  EXPECT_LT(Red(270, 378), 0.05f);   // outside: clipped
+  EXPECT_NEAR(Red(270, 405), 0.5f, 0.1f);  // halfway through the top fade
+  EXPECT_GT(Red(270, 480), 0.95f);  // the middle
+
+  auto* g = square->gameObject()->AddComponent<engine::Gradient>();
+  g->from = Color::FromRgb(0xff0000);
+  g->to = Color::FromRgb(0x0000ff);
+  soft->SetEnabled(false);
+  engine::RenderSystem::DrawFrame();
+  const Color top = Renderer::ReadPixel(270, 340), bottom = Renderer::ReadPixel(270, 620);
+  EXPECT_GT(top.r, top.b);
+  EXPECT_GT(bottom.b, bottom.r);
+}
+
+TEST_F(DrawTest, AnimationClipsPlayByNameOnUnscaledTime) {
+  Image* image = Square();
+  auto* group = image->gameObject()->AddComponent<engine::CanvasGroup>();
+  auto* player = image->gameObject()->AddComponent<engine::AnimationPlayer>();
+  auto clip = std::make_shared<engine::AnimationClip>();
+  clip->name = "FadeIn";
+  clip->length = 1.0f;
+  clip->tracks.push_back({"", engine::AnimatedProperty::Alpha, {{0.0f, 0.0f}, {1.0f, 1.0f}}});
+  clip->tracks.push_back({"", engine::AnimatedProperty::Scale, {{0.0f, 0.5f}, {1.0f, 1.0f}}});
+  player->AddClip(clip);
+  EXPECT_FALSE(player->Play("Missing"));
+  engine::Time::timeScale = 0.0f;
+  ASSERT_TRUE(player->Play("FadeIn"));
+  Step(30);
+  EXPECT_NEAR(group->alpha, 0.5f, 0.02f);
+  EXPECT_NEAR(image->transform().localScale.x, 0.75f, 0.02f);
+  Step(40);
+  EXPECT_FALSE(player->isPlaying());
+  EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+  engine::Time::timeScale = 1.0f;
+}
+
+TEST_F(DrawTest, FittersSafeAreasAndAnchorTweensLayOutRectangles) {
+  engine::Text* title = engine::UIFactory::CreateText("Title", &canvas->transform(), "A long song title");
+  title->rectTransform()->Place({0.5f, 0.5f}, {0, 0}, {10, 10});
+  auto* fitter = title->gameObject()->AddComponent<engine::ContentSizeFitter>();
+  fitter->Fit();
+  EXPECT_FLOAT_EQ(title->rectTransform()->sizeDelta.x, title->preferredWidth());
+  EXPECT_GT(title->rectTransform()->sizeDelta.x, 200.0f);
+
+  engine::RectTransform* safe = engine::UIFactory::CreateRect("Safe", canvas);
+  safe->gameObject()->AddComponent<engine::SafeArea>();
+  engine::SafeArea::screenSafeArea = {0, 48, 540, 960 - 48};  // a 48 px notch at the top
+  Step();
+  EXPECT_EQ(safe->ScreenRect(), (engine::Rect{0, 48, 540, 912}));
+  engine::SafeArea::screenSafeArea = {};
+
+  engine::RectTransform* bar = Box("Bar", {540, 100}, {1080, 200});
+  engine::UITween::AnchorPosY(*bar, 300, 0.5f).SetEase(engine::Ease::Linear);
+  engine::UITween::AnchorMaxY(*bar, 0.5f, 0.5f).SetEase(engine::Ease::Linear);
+  Step(40);
+  EXPECT_FLOAT_EQ(bar->anchoredPosition().y, 300.0f);
+  EXPECT_FLOAT_EQ(bar->anchorMax.y, 0.5f);
+}
