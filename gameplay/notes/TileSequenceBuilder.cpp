@@ -49,8 +49,6 @@ std::int32_t RoundTicks(float ticks) {
 // The latest start at which a note still sounds with a tile whose main note is main.
 float InsideLimit(const NoteData& main) { return main.timeAppear + main.duration - TileSequenceBuilder::kInsideNoteMargin; }
 
-bool HasTrackNotes(const TrackData& track) { return track.NoteCount() > 0; }
-
 }  // namespace
 
 bool TileSequenceBuilder::OnInitMidiFile(std::span<const std::uint8_t> byteMidi, std::int32_t _tickPerTile,
@@ -92,7 +90,7 @@ bool TileSequenceBuilder::Build(MidiData midi, std::int32_t _tickPerTile, bool _
   const auto trackCount = midi.tracks ? midi.tracks->size() : 0;
   if (!isMidiSound) {
     BuildPlain(notes);
-  } else if (trackCount < 3 || !HasTrackNotes(midi.tracks->back())) {
+  } else if (trackCount < 3 || midi.tracks->back().NoteCount() == 0) {
     if (!AutoGroupMidiNotes(notes)) return false;
   } else {
     BuildFromTileTrack(*midi.tracks);
