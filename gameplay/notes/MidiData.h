@@ -18,8 +18,7 @@ struct MidiData {
   float tickDuration = 0.0f;           // seconds per tick
   std::optional<std::vector<TrackData>> tracks;  // absent until the first AddTrack
 
-  // Tracks with fewer notes than this add nothing to CombieTrack: 9 notes or fewer are
-  // count-ins, tempo maps and stray markers rather than music.
+  // Tracks with fewer notes than this (count-ins, markers, a lone chord) add nothing to CombieTrack.
   static constexpr int kMinNotesToCombine = 10;
 
   // Appends, creating the list on first use.
