@@ -156,6 +156,8 @@ void BuildSongPanel(Transform* canvas) {
   song->bg = bg->gameObject();
   song->songNameUI = engine::UIFactory::CreateText("SongName", &panel->transform(), "", 56.0f, kText);
   song->songNameUI->fontStyle = engine::FontStyle::Bold;
+  song->songNameUI->wrap = false;
+  song->songNameUI->bestFit = true;  // long titles shrink to the panel's width
   song->songNameUI->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 50.0f}, {860.0f, 80.0f});
   song->highScoreUI = engine::UIFactory::CreateText("Best", &panel->transform(), "", 48.0f, kText);
   song->highScoreUI->rectTransform()->Place({0.5f, 0.5f}, {0.0f, -50.0f}, {860.0f, 80.0f});

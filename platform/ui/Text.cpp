@@ -183,6 +183,24 @@ void Text::Layout(const LayoutKey& key, bool makeTextures) {
   texturesBuilt_ = true;
 }
 
+Text::LayoutKey Text::FittedKey(LayoutKey key, float boxPixels, float ppu) {
+  const int box = static_cast<int>(std::lround(boxPixels));
+  if (!(key == fitFor_) || box != fitBox_) {
+    fitFor_ = key;
+    fitBox_ = box;
+    Text probe;  // measuring must not drop this text's textures
+    probe.Layout(key, false);
+    float widest = 0;
+    for (const Line& l : probe.lines_) widest = std::max(widest, l.width);
+    const int smallest = std::max(1, static_cast<int>(std::lround(minFontSize * ppu)));
+    fitPixels_ = widest > boxPixels && widest > 0
+                     ? std::max(smallest, static_cast<int>(std::floor(key.pixelSize * boxPixels / widest)))
+                     : key.pixelSize;
+  }
+  key.pixelSize = fitPixels_;
+  return key;
+}
+
 float Text::preferredWidth() {
   const float ppu = Canvas::scaleFactor();
   LayoutKey key = KeyFor(ppu, 0);
@@ -210,7 +228,9 @@ void Text::Draw(UIDrawContext& context, const UIFrame& frame, const Rect& screen
   const Color c = DrawnColor(context);
   if (c.a <= 0.0f) return;
   const float ppu = context.pixelsPerUnit;
-  Layout(KeyFor(ppu, frame.size.x * ppu), true);
+  LayoutKey key = KeyFor(ppu, frame.size.x * ppu);
+  if (bestFit && !wrap) key = FittedKey(key, frame.size.x * ppu, ppu);
+  Layout(key, true);
   // The text was laid out at the unscaled size; scale tweens stretch it.
   const float sx = frame.size.x > 0 ? screen.width / (frame.size.x * ppu) : 1.0f;
   const float sy = frame.size.y > 0 ? screen.height / (frame.size.y * ppu) : 1.0f;

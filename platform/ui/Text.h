@@ -27,6 +27,9 @@ class Text : public Graphic {
   bool richText = true;
   bool wrap = true;
   float lineSpacing = 1.0f;
+  // Without wrap: shrinks the font (down to minFontSize) until the longest line fits the width.
+  bool bestFit = false;
+  float minFontSize = 24.0f;
   // A rim around every glyph, so the text reads over both dark tiles and light backgrounds.
   Color outlineColor = Color::White();
   float outlineWidth = 0.0f;  // canvas units; 0: none
@@ -73,6 +76,8 @@ class Text : public Graphic {
   void Layout(const LayoutKey& key, bool makeTextures);
   void DrawInWorld(const class Camera& camera);
   LayoutKey KeyFor(float pixelsPerUnit, float wrapWidthPixels) const;
+  // The key with the font shrunk to fit boxPixels wide (measured once per text and width).
+  LayoutKey FittedKey(LayoutKey key, float boxPixels, float pixelsPerUnit);
 
   std::string text_;
   LayoutKey built_;
@@ -80,6 +85,9 @@ class Text : public Graphic {
   std::vector<Line> lines_;
   float lineHeight_ = 0;
   float pixelsPerUnit_ = 0;  // of the last layout
+  LayoutKey fitFor_;         // the unshrunk key the fitted size was measured for
+  int fitBox_ = -1;
+  int fitPixels_ = 0;
 };
 
 }  // namespace engine

@@ -122,3 +122,20 @@ TEST_F(DrawTest, FittersSafeAreasAndAnchorTweensLayOutRectangles) {
   EXPECT_FLOAT_EQ(bar->anchoredPosition().y, 300.0f);
   EXPECT_FLOAT_EQ(bar->anchorMax.y, 0.5f);
 }
+
+TEST_F(DrawTest, BestFitShrinksALongLineToItsWidth) {
+  engine::Text* text = engine::UIFactory::CreateText("Title", &canvas->transform(), "Twinkle Twinkle Little Star", 80);
+  text->rectTransform()->Place({0.5f, 0.5f}, {0, 0}, {400, 200});  // 200 px from x 170 to 370
+  text->wrap = false;
+  auto inkOutside = [] {
+    int ink = 0;
+    for (int x = 0; x < 540; x += 2)
+      if ((x < 168 || x > 372) && Renderer::ReadPixel(x, 480).r > 0.5f) ++ink;
+    return ink;
+  };
+  engine::RenderSystem::DrawFrame();
+  EXPECT_GT(inkOutside(), 0);  // far wider than its box
+  text->bestFit = true;
+  engine::RenderSystem::DrawFrame();
+  EXPECT_EQ(inkOutside(), 0);
+}
