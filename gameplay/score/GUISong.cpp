@@ -6,6 +6,7 @@
 #include "gameplay/TileData.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
+#include "player/UserDataHelper.h"
 #include "songs/records/SessionGameData.h"
 
 namespace game {
@@ -19,8 +20,11 @@ void GUISong::OnEnable() {
   PlaySessionServices* services = PlaySessionServices::current;
   SessionGameData* session = services ? services->Session() : nullptr;
   const std::string name = session && session->song && session->song->songName ? *session->song->songName : std::string();
-  // The player record (per-song bests) is not part of the play scene yet: a song never finished has 0.
-  const int best = 0;
+  // The player's best for this song; 0 when it was never finished (or there is no player record).
+  int best = 0;
+  const UserDataHelper* player = UserDataHelper::instance;
+  if (session && session->song && player && player->user_data)
+    if (const UserDataSong* played = player->user_data->GetSongPlayed(session->song->id)) best = played->score;
   if (songNameUI) songNameUI->SetText(fmt::format(fmt::runtime(kSongText), name));
   if (highScoreUI) highScoreUI->SetText(fmt::format(fmt::runtime(kBestText), best));
   if (bg) bg->SetActive(true);

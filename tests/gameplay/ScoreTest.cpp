@@ -4,6 +4,7 @@
 #include "gameplay/bonus/TileBonus.h"
 #include "gameplay/score/GUIScore.h"
 #include "gameplay/score/GUISong.h"
+#include "player/UserDataHelper.h"
 #include "gameplay/score/GUIStartInGame.h"
 #include "gameplay/tiles/TileLong.h"
 #include "gameplay/tiles/TileShort.h"
@@ -126,7 +127,14 @@ TEST_F(PlayTest, TheSongPanelNamesTheSongAndTheBestAndGoesWhenTheRunStarts) {
   game::GUISong* panel = engine::GameObject::Find("Canvas/SongPanel")->GetComponent<game::GUISong>();
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->songNameUI->text(), "SONG: Test");
-  EXPECT_EQ(panel->highScoreUI->text(), "BEST: 0");
+  EXPECT_EQ(panel->highScoreUI->text(), "BEST: 0");  // no player record
+  auto* player = engine::GameObject::Create("Player")->AddComponent<game::UserDataHelper>();
+  player->user_data = game::UserDataModel::Create();
+  player->user_data->song_data.push_back(game::UserDataSong{42, 321, 2, 90, 0});
+  session.data.song->id = 42;
+  panel->gameObject()->SetActive(false);
+  panel->gameObject()->SetActive(true);
+  EXPECT_EQ(panel->highScoreUI->text(), "BEST: 321");
   Load({Group(1.0f, 480)});
   StartRun();
   ReleaseStartTile();
