@@ -55,12 +55,12 @@ GUIContinue* ContinueLayout::Build(GamePlayCtrl* ctrl) {
   background->onClick.AddListener([gui] { gui->OnBackgroundClick(); });
 
   engine::Image* card = S::Card("Card", root, S::kCard);
-  card->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 80.0f}, {kCardWidth, 1060.0f});
+  card->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 120.0f}, {kCardWidth, 900.0f});
   engine::Transform* c = &card->transform();
   S::CentreAt(S::Label("Title", c, "<b>CONTINUE?</b>", 84.0f, S::kInk), 70.0f, {kCardWidth, 110.0f});
 
   engine::Image* ringBack = UIFactory::CreateImage("RingBack", c, S::kLine, S::Picture("Art/UI/ring"));
-  S::CentreAt(ringBack, 220.0f, {kRingSize, kRingSize});
+  S::CentreAt(ringBack, 200.0f, {kRingSize, kRingSize});
   engine::Image* fill = UIFactory::CreateImage("Ring", &ringBack->transform(), S::kAccent, S::Picture("Art/UI/ring"));
   fill->type = engine::Image::Type::Filled;
   fill->fillMethod = engine::Image::FillMethod::Radial360;
@@ -69,7 +69,7 @@ GUIContinue* ContinueLayout::Build(GamePlayCtrl* ctrl) {
   gui->textCountdown = S::Label("Countdown", &ringBack->transform(), "5", 170.0f, S::kInk);
 
   engine::Button* diamond = S::Pill("Diamond", c, "", S::kAccent, S::kCard);
-  S::CentreAt(diamond, 720.0f, {620.0f, 150.0f});
+  S::CentreAt(diamond, 680.0f, {620.0f, 150.0f});
   diamond->onClick.AddListener([gui] { gui->ContinueWithDiamond(); });
   engine::Image* gem = UIFactory::CreateImage("Icon", &diamond->transform(), engine::Color::White(), S::Picture("Art/UI/diamond"));
   gem->rectTransform()->Place({0.5f, 0.5f}, {-90.0f, 0.0f}, {90.0f, 90.0f});
@@ -80,14 +80,14 @@ GUIContinue* ContinueLayout::Build(GamePlayCtrl* ctrl) {
   gui->diamondGroup = diamond->gameObject();
   gui->textDiamond = price;
 
-  engine::Button* ad = S::Pill("WatchAd", c, "Watch an ad", S::kGreen, S::kCard);
-  S::CentreAt(ad, 890.0f, {620.0f, 130.0f});
+  engine::Button* ad = S::Pill("WatchAd", root, "Watch an ad", S::kGreen, S::kCard);
+  ad->GetComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {0.0f, -440.0f}, {620.0f, 130.0f});
   ad->onClick.AddListener([gui] { gui->ShowAdForContinue(); });
   ad->gameObject()->SetActive(false);
   gui->reviveBtn = ad->gameObject();
 
   engine::Button* skip = S::Pill("Skip", root, "No, thanks", S::kCard.WithAlpha(0.0f), S::kCard, 56.0f);
-  skip->GetComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {0.0f, -600.0f}, {520.0f, 120.0f});
+  skip->GetComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {0.0f, -620.0f}, {520.0f, 120.0f});
   skip->onClick.AddListener([gui] { gui->SkipBtnClicked(); });
   skip->gameObject()->SetActive(false);
   gui->skipBtn = skip->gameObject();

@@ -3,7 +3,7 @@
 // per touch, a card with the countdown ring, the diamond price and the watch-an-ad button, and the
 // skip button below it; plus the free-revive ring that the controller puts over a missed tile.
 // Objects are named for scripted clicks: "ContinueCanvas/Background", ".../Card/Diamond",
-// ".../Card/WatchAd", ".../Skip".
+// ".../WatchAd", ".../Skip".
 namespace game {
 
 class GamePlayCtrl;

@@ -12,6 +12,7 @@
 #include "gameplay/continue/TileFreeRevive.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/RunReport.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -101,6 +102,10 @@ void GUIContinue::ShowScreen() {
   isCountdown = true;
   const AdsManager* ads = AdsManager::Instance();
   SetActive(reviveBtn, ads && ads->Rewarded_HasCache());
+  engine::RunReport::Append("continueScreen", {{"t", engine::Time::time},
+                                               {"price", Price()},
+                                               {"diamondButton", diamondGroup && diamondGroup->activeSelf()},
+                                               {"adButton", reviveBtn && reviveBtn->activeSelf()}});
 }
 
 void GUIContinue::HideScreen() { SetActive(canvasContinue, false); }

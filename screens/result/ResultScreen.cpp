@@ -7,6 +7,8 @@
 #include "ads/AdsManager.h"
 #include "ads/AnalyticHelper.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/RunReport.h"
+#include "platform/core/Time.h"
 #include "platform/storage/Settings.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/MultiStateVisual.h"
@@ -150,6 +152,14 @@ void ResultScreen::UpdateState() {
   if (replay) replay->SetActive(s.gameMode != GameMode::Challenge);
   const AdsManager* ads = AdsManager::Instance();
   if (adDiamondOffer) adDiamondOffer->SetActive(ads && ads->Rewarded_HasCache());
+  engine::RunReport::Append("result", {{"t", engine::Time::time},
+                                       {"songId", s.song ? s.song->id : 0},
+                                       {"score", s.score},
+                                       {"star", s.star},
+                                       {"best", tileUI ? tileUI->text() : std::string()},
+                                       {"diamonds", diamondUI ? diamondUI->text() : std::string()},
+                                       {"continueCount", s.continueCount},
+                                       {"replayShown", replay && replay->activeSelf()}});
 }
 
 void ResultScreen::ShowRecommendations() {

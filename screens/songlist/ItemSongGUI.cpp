@@ -52,6 +52,8 @@ void ItemSongGUI::ItemSongUpdate(const SongDataModel& newSong, int newIndex, con
   currentScene = scene;
   placement = newPlacement;
   const std::string type = newSong.typeData.value_or("");
+  // Named after what it shows, so that scripted clicks find a song's cell ("Song49", "FreeRevive").
+  gameObject()->SetName(type == kFreeRevive ? std::string("FreeRevive") : fmt::format("Song{}", newSong.id));
   if (type == kFreeRevive) {
     SetActive(groupLock, false);
     SetActive(groupUnlock, false);

@@ -2,7 +2,8 @@
 // The song cell's template: a card with the row number, the cover, the title and artist marquees,
 // the tag badge and the star-or-crown row, the favourite heart, and on the right the "Play" button,
 // or the price with its lock badge; a "free_revive" row shows a free-revive offer instead.
-// Buttons are named for scripted clicks: ".../Card/Unlock/Play", ".../Card/Lock/Buy", ".../Revive/Get".
+// The cell is named after the song it shows ("Song49"), its buttons for scripted clicks:
+// "Song49/Card/Unlock/Play", "Song93/Card/Lock/Buy", "FreeRevive/Revive/Get".
 namespace engine {
 class Transform;
 }  // namespace engine

@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""Input scripts for the headless end-to-end runs: python3 inputs.py SCENARIO OUT.json
+
+Screen points are window pixels of the 540 x 960 headless screen: the four lanes are 135 px wide,
+the music line is at y 720 (a start tile or a missed tile waits there with its middle on it)."""
+import json
+import sys
+
+LANES = [67, 202, 337, 472]
+LINE_Y, TOP_Y = 720, 100
+
+
+class Script:
+    def __init__(self):
+        self.events = []
+
+    def click(self, t, path):
+        self.events.append({"t": t, "type": "click", "path": path})
+
+    def tap(self, t, x, y, pointer=1):
+        self.events.append({"t": t, "type": "down", "pointer": pointer, "x": x, "y": y})
+        self.events.append({"t": t + 0.03, "type": "up", "pointer": pointer, "x": x, "y": y})
+
+    def press_all_lanes(self, t, y, first_pointer):
+        for i, x in enumerate(LANES):
+            self.events.append({"t": t, "type": "down", "pointer": first_pointer + i, "x": x, "y": y})
+        for i, x in enumerate(LANES):
+            self.events.append({"t": t + 0.05, "type": "up", "pointer": first_pointer + i, "x": x, "y": y})
+
+    def start(self, t):
+        """The start tile is in lane 1 or 3; a press on the other lane before the run starts does nothing."""
+        self.tap(t, LANES[1], LINE_Y)
+        self.tap(t + 0.1, LANES[3], LINE_Y)
+
+    def empty_lane_miss(self, t):
+        """Four lanes at once near the top: a row holds at most two tiles, so a lane there is empty."""
+        self.press_all_lanes(t, TOP_Y, 10)
+
+    def resume(self, t):
+        """One press of all four lanes on the music line: the waiting tile takes it, the empty lanes
+        do nothing while the game is Ready."""
+        self.press_all_lanes(t, LINE_Y, 20)
+
+
+def new_player():
+    s = Script()
+    s.start(1.5)                                # the tutorial song; autoplay taps its tiles
+    s.click(112.0, "Result/Buttons/Home")       # its one lap ends at about 100 s
+    return s
+
+
+def continue_and_result():
+    s = Script()
+    s.click(1.0, "Songlist/Lists/hot/Content/Song49/Card/Unlock/Play")
+    s.start(3.0)
+    s.empty_lane_miss(8.0)
+    s.click(10.5, "ContinueCanvas/Card/Diamond")   # 2 diamonds
+    s.resume(11.0)
+    s.empty_lane_miss(15.0)
+    s.click(17.0, "ContinueCanvas/Card/Diamond")   # 4 diamonds
+    s.resume(17.5)
+    s.empty_lane_miss(21.0)                        # 6 diamonds: more than the 4 left
+    s.click(25.0, "ContinueCanvas/Skip")           # shown once the ring is below half
+    s.click(28.0, "Result/Buttons/Replay")
+    s.start(30.0)
+    s.empty_lane_miss(50.0)                        # a free revive: the ring over the missed tile
+    s.resume(51.0)                                 # tapping that tile uses it
+    s.empty_lane_miss(56.0)
+    s.click(60.0, "ContinueCanvas/Skip")
+    s.click(64.0, "Result/Buttons/Next")
+    return s
+
+
+def shop():
+    s = Script()
+    s.click(1.0, "Songlist/Lists/hot/Content/Song93/Card/Lock/Buy")      # 100 of 110 diamonds
+    s.click(2.0, "Songlist/Tabs/piano")
+    s.click(3.0, "Songlist/Lists/piano/Content/Song26/Card/Lock/Buy")    # 50 of the 10 left: refused
+    return s
+
+
+def first_miss():
+    s = Script()
+    s.click(1.0, "Songlist/Lists/hot/Content/Song49/Card/Unlock/Play")
+    s.start(3.0)
+    s.empty_lane_miss(8.0)
+    return s
+
+
+SCENARIOS = {"new_player": new_player, "continue_and_result": continue_and_result, "shop": shop,
+             "first_miss": first_miss}
+
+if __name__ == "__main__":
+    scenario, out = sys.argv[1], sys.argv[2]
+    with open(out, "w") as f:
+        json.dump(SCENARIOS[scenario]().events, f, indent=1)
