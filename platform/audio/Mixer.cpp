@@ -12,7 +12,9 @@ Mixer::Mixer(SpscRing<AudioCommand>& commands, MixerStatus& status, SpscRing<flo
       status_(status),
       recording_(recording),
       recordingOn_(recordingOn),
-      master_(kMaxChunkFrames * kOutputChannels) {
+      master_(kMaxChunkFrames * kOutputChannels),
+      primeIn_(kMaxChunkFrames * kOutputChannels),
+      primeOut_(kMaxChunkFrames * kOutputChannels) {
   for (auto& bus : groupBus_) bus.assign(kMaxChunkFrames * kOutputChannels, 0.0f);
 }
 
@@ -36,18 +38,46 @@ void Mixer::Apply(const AudioCommand& c) {
     case CommandType::Play:
       // "Now" is the first frame of this buffer: the earliest frame the device has not taken yet.
       v.Play(c.generation, c.value, frame_ + c.frames);
-      if (v.group() >= 0 && shifters_[v.group()]) shifters_[v.group()]->Clear();
+      if (PitchShifter* shifter = ShifterOf(v)) {
+        shifter->Clear();
+        if (c.frames == 0) Prime(v, *shifter);
+      }
       break;
     case CommandType::Pause: v.Pause(); break;
     case CommandType::UnPause: v.UnPause(); break;
     case CommandType::Stop: v.Stop(); break;
     case CommandType::Seek:
       v.Seek(c.generation, c.value);
-      if (v.group() >= 0 && shifters_[v.group()]) shifters_[v.group()]->Clear();
+      if (PitchShifter* shifter = ShifterOf(v)) {
+        shifter->Clear();
+        if (v.audible()) Prime(v, *shifter);
+      }
       break;
     case CommandType::Release: v.Release(); break;
     case CommandType::AttachGroup:
     case CommandType::SetGroupPitch: break;
+  }
+}
+
+PitchShifter* Mixer::ShifterOf(const Voice& v) const { return v.group() >= 0 ? shifters_[v.group()] : nullptr; }
+
+void Mixer::Prime(Voice& v, PitchShifter& shifter) {
+  if (shifter.pitch() == 1.0) return;  // passed straight through: nothing to fill
+  // How many frames filling lets out does not depend on the sound: learn it on silence.
+  std::fill(primeIn_.begin(), primeIn_.end(), 0.0f);
+  for (int done = 0; done < kPrimeFrames; done += kMaxChunkFrames)
+    shifter.Process(primeIn_.data(), primeOut_.data(), std::min(kMaxChunkFrames, kPrimeFrames - done));
+  const std::int64_t letOut = shifter.Emitted();
+  shifter.Clear();
+  // Then fill it for real from that many frames earlier: what comes out next is the start position.
+  v.Rewind(static_cast<double>(letOut) * v.step());
+  for (int done = 0; done < kPrimeFrames; done += kMaxChunkFrames) {
+    const int n = std::min(kMaxChunkFrames, kPrimeFrames - done);
+    std::fill_n(primeIn_.begin(), n * kOutputChannels, 0.0f);
+    if (v.Render(primeIn_.data(), frame_, n))
+      status_.voices[&v - voices_.data()].endedGeneration.store(v.generation(), std::memory_order_release);
+    std::fill_n(primeOut_.begin(), n * kOutputChannels, 0.0f);
+    shifter.Process(primeIn_.data(), primeOut_.data(), n);
   }
 }
 

@@ -16,8 +16,13 @@
 
 namespace engine::audio {
 
+class PitchShifter;
+
 class Mixer {
  public:
+  // 8192 frames (170 ms) fill the shifter's stretch stage and its output store at every pitch.
+  static constexpr int kPrimeFrames = 8192;
+
   Mixer(SpscRing<AudioCommand>& commands, MixerStatus& status, SpscRing<float>& recording,
         std::atomic<bool>& recordingOn);
 
@@ -26,6 +31,10 @@ class Mixer {
 
  private:
   void Apply(const AudioCommand& c);
+  PitchShifter* ShifterOf(const Voice& v) const;
+  // Fills a shifter that a voice (re)starts into at once, so the first frame heard is the voice's
+  // start position instead of silence while the shifter fills (about 70 ms).
+  void Prime(Voice& v, PitchShifter& shifter);
   void RenderChunk(float* out, int frames);
   void Publish();
 
@@ -37,6 +46,8 @@ class Mixer {
   std::array<PitchShifter*, kMaxGroups> shifters_{};
   std::vector<float> master_;
   std::array<std::vector<float>, kMaxGroups> groupBus_;
+  std::vector<float> primeIn_;
+  std::vector<float> primeOut_;
   PeakLimiter limiter_;
   std::int64_t frame_ = 0;  // the first frame of the next render
   std::uint64_t appliedSequence_ = 0;

@@ -32,6 +32,8 @@ class PitchShifter {
   void Process(const float* in, float* out, int frames);
   // Input frames taken in but not yet heard: the delay to subtract from a source's read position.
   std::int64_t FramesInFlight() const { return pitch_ == 1.0 ? 0 : fed_ - emitted_; }
+  // Frames let out since the last Clear.
+  std::int64_t Emitted() const { return emitted_; }
 
  private:
   void Pull();

@@ -114,6 +114,10 @@ bool Voice::Render(float* bus, std::int64_t bufferStart, int frames) {
   // Volume changes glide over the buffer, so a fader never steps.
   const float dg = (targetVolume_ - gain_) / static_cast<float>(frames - first);
   for (int i = first; i < frames; ++i) {
+    if (position_ < 0.0) {  // rewound before the start: silence until the clip begins
+      position_ += step_;
+      continue;
+    }
     if (position_ >= static_cast<double>(length)) {
       if (!loop_ || length == 0) {
         state_ = State::Idle;

@@ -28,6 +28,8 @@ class Voice {
   void UnPause() { paused_ = false; }
   void Stop();
   void Seek(std::uint32_t generation, double position);
+  // Moves the read position back by `clipFrames` (it may go below 0: silence until it reaches 0).
+  void Rewind(double clipFrames) { position_ -= clipFrames; }
   void Release();
 
   // Adds frames [bufferStart, bufferStart + frames) to `bus` (stereo). Returns true when the voice

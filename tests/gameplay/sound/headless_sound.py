@@ -8,7 +8,8 @@ later, divided by the lap factor, at the lap factor's rate.
 
 Backing track: a 440 Hz tone beeping every 0.5 s, through six laps: in each lap the beeps come
 1/factor as often (the tempo follows the lap factor) while the pitch stays 440 Hz within 1 % up to
-1.6, and at 2.0 rises to 440 x 2 x 0.6.
+1.6, and at 2.0 rises to 440 x 2 x 0.6; and each lap's first tap starts the track at its note, heard
+in the buffer of the tap's frame (within the time stretcher's 15 ms seek window).
 
 Usage: headless_sound.py LANESONG SOURCE_DIR
 """
@@ -182,7 +183,7 @@ def check_backing_track(lanesong, work, assets, failures):
     # has scrolled away).
     first, last = {}, {}
     for lap, tap in laps_of(report['taps']):
-        first.setdefault(lap, round(tap['t'] * 60) * FRAME)
+        first.setdefault(lap, (round(tap['t'] * 60) - 1) * FRAME)  # the buffer of the tap's frame
         last[lap] = round(tap['t'] * 60) * FRAME
     beeps = runs(left, 0.05, 2000)
     for lap in (1, 2, 6):
@@ -191,6 +192,12 @@ def check_backing_track(lanesong, work, assets, failures):
             continue
         f = factor(lap)
         inside = [(s, n) for s, n in beeps if first[lap] + 0.3 * RATE < s < last[lap]]
+        # The first tile's note is the track's first beep: heard as the tap's buffer begins (within
+        # 20 ms: the time stretcher may place a sound up to its 15 ms seek window early or late).
+        restart = [s for s, _ in beeps if first[lap] - FRAME <= s < first[lap] + 0.2 * RATE]
+        if not restart or abs(restart[0] - (first[lap] + LOOKAHEAD)) > 0.02 * RATE:
+            failures.append('backing track: lap %d: the track does not start with the tap (beep at %s, tap buffer at %d)'
+                            % (lap, restart[:1], first[lap]))
         if len(inside) < 4:
             failures.append('backing track: lap %d: only %d beeps' % (lap, len(inside)))
             continue

@@ -60,4 +60,24 @@ TEST_F(MixerGroupTest, RateSetsTheTempoAndThePitchShifterCorrectsThePitch) {
   }
 }
 
+TEST_F(MixerGroupTest, AStretchedTrackIsHeardFromItsSeekPointAtOnce) {
+  // One second of silence, then a tone: seeking to 1.0 and playing at 1.2 sounds the tone in the
+  // first buffer, not after the shifter has filled up.
+  std::vector<float> samples(3 * 44100, 0.0f);
+  for (std::size_t i = 44100; i < samples.size(); ++i)
+    samples[i] = 0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 440.0 * static_cast<double>(i) / 44100));
+  auto group = AudioMixerGroup::CreatePitchShift("Music", "MyPitch");
+  auto* source = GameObject::Create("track")->AddComponent<AudioSource>();
+  source->SetClip(AudioClip::FromSamples("late tone", 44100, 1, samples));
+  source->SetOutputAudioMixerGroup(group);
+  source->SetPitch(1.2f);
+  group->SetFloat("MyPitch", 1.0f / 1.2f);
+  source->SetTime(1.0);
+  source->Play();
+  const std::vector<float> out = audiotest::RenderLeft(4800);
+  EXPECT_LT(audiotest::FirstAbove(out, 0.1f), 480) << "within 10 ms";
+  EXPECT_NEAR(source->time(), 1.0 + 0.1 * 1.2, 0.01);
+}
+
 }  // namespace
+
