@@ -27,7 +27,6 @@ class TileBonus : public TileData {
   void OnTileTap(engine::Vector3 eventData) override;
   // Plays the collection (a punch, then a fade) and calls callback when it has faded out.
   void DoCollect(std::function<void()> callback);
-  bool Collecting() const { return collectTween.Running(); }
 
  private:
   engine::Routine CollectAnimation(std::function<void()> callback);

@@ -33,7 +33,6 @@ class InputScript {
   // Hands the InputSystem every event due by `time` (seconds of game time) not injected yet.
   void Pump(double time);
   bool Finished() const { return next_ >= events_.size(); }
-  const std::vector<InputScriptEvent>& events() const { return events_; }
 
  private:
   std::vector<InputScriptEvent> events_;

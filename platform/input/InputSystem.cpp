@@ -107,7 +107,6 @@ void InputSystem::Scroll(Vector2 screen, Vector2 delta) { Enqueue(Make(Kind::Scr
 void InputSystem::ClickPath(std::string path) { Enqueue(Make(Kind::Click, 0, {}, {}, std::move(path))); }
 
 void InputSystem::SetLaneKeys(LaneKeys keys) { S().laneKeys = std::move(keys); }
-const InputSystem::LaneKeys& InputSystem::laneKeys() { return S().laneKeys; }
 void InputSystem::SetLaneTouchPoint(LaneTouchPoint touchPoint) { S().laneTouchPoint = std::move(touchPoint); }
 
 int InputSystem::LaneOfKey(const std::string& name) {

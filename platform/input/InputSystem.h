@@ -36,7 +36,6 @@ class InputSystem {
   static void ClickPath(std::string path);
 
   static void SetLaneKeys(LaneKeys keys);
-  static const LaneKeys& laneKeys();
   static void SetLaneTouchPoint(LaneTouchPoint touchPoint);
   // The lane a key name plays, or -1.
   static int LaneOfKey(const std::string& name);
