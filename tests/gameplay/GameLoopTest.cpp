@@ -214,6 +214,22 @@ TEST_F(TouchTest, LaneKeysTapTheCurrentTileOrMissInAnEmptyLane) {
   EXPECT_EQ(ctrl->tilePool->GetTileWrong()->lane, (second->lane + 1) % 4);
 }
 
+TEST_F(PlayTest, AHeldLaneKeyHoldsALongTileToItsEnd) {
+  Load({Group(1.0f, 1440), Group(4.0f, 480)});  // three tile heights, then one more tile
+  StartRun();
+  ReleaseStartTile();
+  auto* tall = dynamic_cast<game::TileLong*>(ctrl->tileActives.at(0));
+  ASSERT_NE(tall, nullptr);
+  ASSERT_TRUE(StepUntil([&] { return tall->transform().position().y < LineY() + 1.0f; }));
+  const char* keys[] = {"d", "f", "j", "k"};
+  engine::InputSystem::Key(keys[tall->lane], true);
+  ASSERT_TRUE(StepUntil([&] { return tall->isFinish; }, 60 * 5));
+  engine::InputSystem::Key(keys[tall->lane], false);
+  Step();
+  EXPECT_FALSE(tall->isTileUpped);
+  EXPECT_EQ(session.data.score, 1 + 2);  // the tap and the hold bonus of a 14.4-unit tile
+}
+
 TEST_F(TouchTest, APressOnALaterTileIsIgnored) {
   PlayUntilFirstTileIsOnScreen();
   TileData* second = ctrl->tileActives.at(1);
