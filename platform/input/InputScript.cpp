@@ -41,6 +41,7 @@ std::optional<InputScriptEvent> ReadEvent(const json& j, std::string* error) {
     case InputScriptEvent::Type::Up:
       if (!j.contains("x") || !j.contains("y") || !j["x"].is_number() || !j["y"].is_number())
         return fail("no numbers \"x\" and \"y\"");
+      if (j.contains("pointer") && !j["pointer"].is_number_integer()) return fail("\"pointer\" is not a whole number");
       e.pointer = j.value("pointer", 0);
       e.position = {j["x"].get<float>(), j["y"].get<float>()};
       break;

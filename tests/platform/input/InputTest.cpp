@@ -179,6 +179,7 @@ TEST_F(InputTest, BadScriptsAreRefusedWithAMessage) {
       "[{\"t\": 1, \"type\": \"down\", \"x\": 1}]",
       "[{\"t\": 1, \"type\": \"key\", \"key\": \"f\"}]",
       "[{\"t\": 1, \"type\": \"click\"}]",
+      "[{\"t\": 1, \"type\": \"up\", \"pointer\": \"one\", \"x\": 1, \"y\": 2}]",
       "[1, 2",
   };
   for (const char* text : bad) {
