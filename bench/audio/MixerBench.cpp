@@ -1,5 +1,6 @@
 // Mixer cost per 256-frame buffer: 16 piano voices at lap rate 1.2 plus the backing track at 1.2
 // through the "MyPitch" shifter at 1 / 1.2. The goal: under 5 % of the buffer's 5.33 ms on one core.
+// "buffer_share_%" is that share (printed with a "/s" it does not have).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -67,5 +68,29 @@ void BM_MixerBuffer(benchmark::State& state) {
   engine::AudioEngine::Close();
 }
 BENCHMARK(BM_MixerBuffer)->Unit(benchmark::kMicrosecond);
+
+// The buffer in which the stretched track restarts (a lap's first tap): the shifter is filled at
+// once, so this one buffer costs more; it must still fit well inside the buffer's 5.33 ms.
+void BM_MixerBufferWithTrackRestart(benchmark::State& state) {
+  engine::Engine::Reset();
+  engine::AudioEngine::Open({engine::AudioOutput::External});
+  auto group = engine::AudioMixerGroup::CreatePitchShift("BackingTrack", "MyPitch");
+  auto* track = engine::GameObject::Create("track")->AddComponent<engine::AudioSource>();
+  track->SetClip(StereoTrack(30.0));
+  track->SetOutputAudioMixerGroup(group);
+  track->SetPitch(1.2f);
+  group->SetFloat("MyPitch", 1.0f / 1.2f);
+  std::vector<float> buffer(256 * 2);
+  for (auto _ : state) {
+    track->SetTime(10.0);
+    track->Play();
+    engine::AudioEngine::Render(buffer.data(), 256);
+    benchmark::DoNotOptimize(buffer.data());
+    engine::AudioEngine::Update();
+  }
+  engine::Engine::Reset();
+  engine::AudioEngine::Close();
+}
+BENCHMARK(BM_MixerBufferWithTrackRestart)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

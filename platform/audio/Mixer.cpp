@@ -22,6 +22,7 @@ void Mixer::Apply(const AudioCommand& c) {
   appliedSequence_ = c.sequence;
   if (c.type == CommandType::AttachGroup) {
     shifters_[c.group] = c.shifter;
+    learnedPitch_[c.group] = 0.0;
     return;
   }
   if (c.type == CommandType::SetGroupPitch) {
@@ -63,12 +64,17 @@ PitchShifter* Mixer::ShifterOf(const Voice& v) const { return v.group() >= 0 ? s
 
 void Mixer::Prime(Voice& v, PitchShifter& shifter) {
   if (shifter.pitch() == 1.0) return;  // passed straight through: nothing to fill
-  // How many frames filling lets out does not depend on the sound: learn it on silence.
-  std::fill(primeIn_.begin(), primeIn_.end(), 0.0f);
-  for (int done = 0; done < kPrimeFrames; done += kMaxChunkFrames)
-    shifter.Process(primeIn_.data(), primeOut_.data(), std::min(kMaxChunkFrames, kPrimeFrames - done));
-  const std::int64_t letOut = shifter.Emitted();
-  shifter.Clear();
+  // How many frames filling lets out depends on the pitch, not on the sound: learn it on silence.
+  const int g = v.group();
+  if (learnedPitch_[g] != shifter.pitch()) {
+    std::fill(primeIn_.begin(), primeIn_.end(), 0.0f);
+    for (int done = 0; done < kPrimeFrames; done += kMaxChunkFrames)
+      shifter.Process(primeIn_.data(), primeOut_.data(), std::min(kMaxChunkFrames, kPrimeFrames - done));
+    learnedPitch_[g] = shifter.pitch();
+    learnedLetOut_[g] = shifter.Emitted();
+    shifter.Clear();
+  }
+  const std::int64_t letOut = learnedLetOut_[g];
   // Then fill it for real from that many frames earlier: what comes out next is the start position.
   v.Rewind(static_cast<double>(letOut) * v.step());
   for (int done = 0; done < kPrimeFrames; done += kMaxChunkFrames) {

@@ -48,6 +48,9 @@ class Mixer {
   std::array<std::vector<float>, kMaxGroups> groupBus_;
   std::vector<float> primeIn_;
   std::vector<float> primeOut_;
+  // What filling a group's shifter lets out, learned once per pitch.
+  std::array<double, kMaxGroups> learnedPitch_{};
+  std::array<std::int64_t, kMaxGroups> learnedLetOut_{};
   PeakLimiter limiter_;
   std::int64_t frame_ = 0;  // the first frame of the next render
   std::uint64_t appliedSequence_ = 0;
