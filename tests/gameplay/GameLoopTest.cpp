@@ -230,6 +230,35 @@ TEST_F(PlayTest, AHeldLaneKeyHoldsALongTileToItsEnd) {
   EXPECT_EQ(session.data.score, 1 + 2);  // the tap and the hold bonus of a 14.4-unit tile
 }
 
+TEST_F(TouchTest, TheBackingTrackStartsAtTheFirstTappedNote_PausesOnAMiss_AndAContinueWaitsForItsClip) {
+  FakeTrack track;
+  ctrl->audioPlayer = &track;
+  Load({Group(1.5f, 480), Group(2.5f, 480), Group(3.5f, 480)});
+  ctrl->builder.isMidiSound = false;  // a song with a backing track
+  StartRun();
+  ReleaseStartTile();
+  first = ctrl->tileActives.at(0);
+  ASSERT_TRUE(StepUntil([&] { return first->transform().position().y < LineY() + 1.0f; }));
+  engine::InputSystem::PointerDown(2, Screen(first, 0.5f));
+  Step();
+  EXPECT_EQ(track.calls, (std::vector<std::string>{"scale 1", "seek 1.5", "play"}));
+  ASSERT_TRUE(StepUntil([&] { return ctrl->gameState == GameState::Pause; }));  // the second tile is missed
+  EXPECT_EQ(track.calls.back(), "pause");
+  track.clip = false;  // the audio session was reset: the clip is reloading
+  ctrl->GameReady();
+  Step(3);
+  EXPECT_EQ(ctrl->gameState, GameState::Pause);
+  track.clip = true;
+  Step(2);
+  EXPECT_EQ(ctrl->gameState, GameState::Ready);
+  engine::InputSystem::PointerDown(3, Screen(ctrl->GetTileCurrentHit(), 0.5f));
+  Step();
+  EXPECT_EQ(ctrl->gameState, GameState::Playing);
+  EXPECT_EQ(track.calls.back(), "play");
+  EXPECT_EQ(track.calls[track.calls.size() - 2], "seek 2.5");
+  ctrl->audioPlayer = nullptr;
+}
+
 TEST_F(TouchTest, APressOnALaterTileIsIgnored) {
   PlayUntilFirstTileIsOnScreen();
   TileData* second = ctrl->tileActives.at(1);

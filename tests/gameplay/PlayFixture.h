@@ -40,12 +40,19 @@ struct FakeSession : game::PlaySessionServices {
 struct FakeTrack : game::BackingTrackControl {
   bool clip = true;
   float time = 0.0f;
+  std::vector<std::string> calls;  // "seek 1.5", "play", "pause", "scale 1.2"
   bool HasClip() const override { return clip; }
   float CurrentTime() const override { return time; }
-  void Play() override {}
-  void Pause() override {}
-  void Seek(float) override {}
-  void Scale(float) override {}
+  void Play() override { calls.push_back("play"); }
+  void Pause() override { calls.push_back("pause"); }
+  void Seek(float seekTo) override { calls.push_back("seek " + Number(seekTo)); }
+  void Scale(float scale) override { calls.push_back("scale " + Number(scale)); }
+  static std::string Number(float v) {
+    std::string s = std::to_string(v);
+    s.erase(s.find_last_not_of('0') + 1);
+    if (s.back() == '.') s.pop_back();
+    return s;
+  }
 };
 
 // A group whose main note starts at `time` seconds and lasts `ticks`.
