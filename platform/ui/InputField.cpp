@@ -4,6 +4,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/input/EventSystem.h"
 #include "platform/ui/Text.h"
 
 namespace engine {
@@ -50,6 +51,7 @@ void InputField::ActivateInputField() {
   if (isFocused() || !IsInteractable()) return;
   if (InputField* other = focused.Get()) other->DeactivateInputField();
   focused = this;
+  backgroundPress_ = EventSystem::onBackgroundPointerDown.Subscribe(this, [this](PointerEventData&) { DeactivateInputField(); });
   if (textInputSwitch) textInputSwitch(true);
   onSelect.Invoke(text_);
   Show();
@@ -58,6 +60,7 @@ void InputField::ActivateInputField() {
 void InputField::DeactivateInputField() {
   if (!isFocused()) return;
   focused.Reset();
+  backgroundPress_.Reset();
   if (textInputSwitch) textInputSwitch(false);
   onDeselect.Invoke(text_);
   Show();

@@ -1,10 +1,12 @@
 #pragma once
 // A one-line text entry. A click focuses it (the window starts text input); typed text arrives
 // through ReceiveText/ReceiveKey, which the window host calls with the system's text events.
-// Focus moves away when another field is focused, on Return (ends the edit) or on Deactivate.
+// Focus moves away when another field is focused, on a press that hits nothing, on Return (ends
+// the edit) or on Deactivate.
 #include <functional>
 #include <string>
 
+#include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UIEvent.h"
@@ -47,6 +49,7 @@ class InputField : public Selectable, public IPointerClickHandler {
  private:
   void Show();
   std::string text_;
+  Subscription backgroundPress_;
 };
 
 }  // namespace engine

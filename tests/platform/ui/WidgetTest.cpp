@@ -132,6 +132,8 @@ TEST_F(WidgetTest, InputFieldsEditUtf8TextAndReportFocusValueAndEnd) {
   Tap({540, 960});
   Tap({540, 400});  // focusing another field takes focus away
   EXPECT_TRUE(other->isFocused());
+  Tap({540, 1700});  // a press on nothing
+  EXPECT_FALSE(other->isFocused());
   EXPECT_EQ(log, (std::vector<std::string>{"select", "value Lêô", "value Lê", "end Lê", "deselect Lê", "select",
                                            "deselect Lê"}));
 }
