@@ -11,6 +11,7 @@
 #include "screens/menu/MenuLayout.h"
 #include "screens/menu/SonglistLayout.h"
 #include "screens/songlist/MenuStyle.h"
+#include "screens/songlist/SongListPopup.h"
 
 namespace game {
 namespace {
@@ -30,6 +31,7 @@ void BuildPopupController() {
 void MenuScreens::Install() {
   engine::ScreenManager::RegisterLayout(SceneConstant::Menu, [] { return MenuLayout::Build(); });
   engine::SceneManager::RegisterScene(SceneConstant::Songlist, [](engine::Scene&) { SonglistLayout::Build(); });
+  SongListPopup::Register();
   if (!PopupController::Instance()) BuildPopupController();
   engine::ScreenManager::LoadMenu(SceneConstant::Menu);
 }

@@ -11,7 +11,9 @@
 #include "screens/menu/SonglistScreen.h"
 #include "screens/menu/TabController.h"
 #include "screens/menu/TabElement.h"
+#include "screens/songlist/FitPosRect.h"
 #include "screens/songlist/MenuStyle.h"
+#include "screens/songlist/NotPlayedSongButton.h"
 
 namespace game {
 namespace {
@@ -48,6 +50,12 @@ void SonglistLayout::Build() {
   row->Place({0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, -kTabRowTop}, {1080.0f, kTabRowHeight});
   auto* tabs = row->gameObject()->AddComponent<TabController>();
   tabs->scrollParent = &lists->transform();
+  canvas->AddComponent<FitPosRect>();  // carries the scroll offset from tab to tab
+
+  engine::Button* fresh = S::Pill("NewSongs", &row->transform(), "New songs", S::kGold, S::kInk, 40.0f);
+  S::At(fresh, {790.0f, 12.0f}, {250.0f, 86.0f});
+  auto* notPlayed = fresh->gameObject()->AddComponent<NotPlayedSongButton>();
+  fresh->onClick.AddListener([notPlayed] { notPlayed->OpenNotPlayedSonglist(); });
   tabs->tabTemplate = [count = 0](engine::Transform* parent) mutable { return BuildTab(parent, count++); };
   tabs->listTemplate = [](engine::Transform* parent) {
     return SongListTemplate::Build(parent, kTabRowTop + kTabRowHeight, MenuLayout::kBottomHeight);

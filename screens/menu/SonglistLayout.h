@@ -1,7 +1,7 @@
 #pragma once
-// The home screen's template: the paper background, the tab row under the menu's top bar and one
-// song list per tab between it and the bottom bar. Tabs are named after their locations
-// ("Songlist/Tabs/hot"); a list's cells are below "Songlist/Lists/<location>/Content".
+// The home screen's template: the paper background, the tab row under the menu's top bar (with the
+// "New songs" shortcut) and one song list per tab between it and the bottom bar. Tabs are named
+// after their locations ("Songlist/Tabs/hot"); a list's cells are below "Songlist/Lists/<location>/Content".
 namespace game {
 
 class SonglistLayout {

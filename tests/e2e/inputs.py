@@ -76,6 +76,8 @@ def shop():
     s.click(1.0, "Songlist/Lists/hot/Content/Song93/Card/Lock/Buy")      # 100 of 110 diamonds
     s.click(2.0, "Songlist/Tabs/piano")
     s.click(3.0, "Songlist/Lists/piano/Content/Song26/Card/Lock/Buy")    # 50 of the 10 left: refused
+    s.click(4.0, "Songlist/Tabs/NewSongs")                               # the songs not played yet
+    s.click(5.0, "Popups/SongList/Panel/List/Content/Song49/Card/Unlock/Play")
     return s
 
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A "diamond" song bought from its cell with enough diamonds (it shows unlocked), and one refused
-# for too few, which asks for the "WatchAds" popup.
+# for too few, which asks for the "WatchAds" popup; then a song started from the "New songs" popup.
 source "$(dirname "$0")/common.sh"
 data="$work/data"
 mkdir -p "$data"
@@ -10,10 +10,12 @@ record = {"diamond": 110, "song_data": [{"id": 31, "score": 50, "star": 1, "tota
 json.dump({"type": "UserDataModel", "data": record}, open(sys.argv[1], "w"))
 PY
 
-play shop "$data" shop 4 --screenshot "$artefacts/songlist.png"
+play shop "$data" shop 7 --screenshot "$artefacts/songlist.png@150"
 python3 - "$work/shop.report.json" "$data" "$work/shop.log" <<'PY'
 import json, os, sys
-assert json.load(open(sys.argv[1]))["scene"] == "Songlist"
+r = json.load(open(sys.argv[1]))
+assert r["scene"] == "GamePlay", r["scene"]
+assert [s["name"] for s in r["loading"] if s.get("file") == "midi" and s["step"] == "request"] == ["49FrEliseBeethoven.mid"]
 record = json.load(open(os.path.join(sys.argv[2], "USERDATA_PROFILE")))["data"]
 assert record["song_buy"] == [93] and record["diamond"] == 10, record
 log = open(sys.argv[3]).read()

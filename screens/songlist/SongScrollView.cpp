@@ -1,0 +1,42 @@
+#include "screens/songlist/SongScrollView.h"
+
+#include "screens/SceneConstant.h"
+#include "screens/songlist/ItemSongGUI.h"
+#include "songs/services/GameServices.h"
+
+namespace game {
+
+void SongScrollView::Init(const std::vector<SongDataModel>& data) {
+  songs = data;
+  if (scroller) {
+    scroller->SetDataSource(this);
+    scroller->ReloadData();
+  }
+  isInit = true;
+}
+
+void SongScrollView::OnEnable() {
+  profile_ = GameServices::OnGameProfileChange.Subscribe(this, [this] {
+    if (isInit && scroller) scroller->RefreshActiveCellViews();
+  });
+}
+
+void SongScrollView::OnDisable() { profile_.Reset(); }
+
+int SongScrollView::GetNumberOfCells(engine::RecyclingListView&) { return static_cast<int>(songs.size()); }
+
+float SongScrollView::GetCellViewSize(engine::RecyclingListView&, int) { return kCellHeight; }
+
+engine::RecyclingListCell* SongScrollView::GetCellView(engine::RecyclingListView& list, int index) {
+  auto* cell = static_cast<ItemSongGUI*>(list.DequeueCell("ItemSongGUI", [this](engine::Transform* parent) {
+    return static_cast<engine::RecyclingListCell*>(cellTemplate(parent));
+  }));
+  if (index >= 0 && index < static_cast<int>(songs.size())) {
+    cell->ItemSongUpdate(songs[index], index, "", SceneConstant::Songlist);
+    // Keyed by this view: a recycled cell keeps exactly one handler.
+    cellPlays_[cell] = cell->OnPlayGame.Subscribe(this, [this](ItemSongGUI* item) { OnPlayGame.Invoke(item); });
+  }
+  return cell;
+}
+
+}  // namespace game
