@@ -19,7 +19,9 @@ void BotToTopAnimation::CaptureOrigin() {
   if (engine::RectTransform* panel = Panel.Get()) _originPanelPosition = panel->transform().localPosition;
 }
 
-void BotToTopAnimation::Start() { CaptureOrigin(); }
+void BotToTopAnimation::Start() {
+  CaptureOrigin();
+}
 
 void BotToTopAnimation::Show(Callback callback) {
   CaptureOrigin();
@@ -36,8 +38,10 @@ void BotToTopAnimation::Show(Callback callback) {
   engine::Transform& t = panel->transform();
   Tween::Kill(panel->gameObject());
   t.localPosition = _originPanelPosition - engine::Vector3{0.0f, 1000.0f, 0.0f};
-  Tween::LocalMoveY(t, _originPanelPosition.y, _animationTime).SetEase(Ease::OutBack).SetUpdate(true).OnComplete(
-      std::move(callback));
+  Tween::LocalMoveY(t, _originPanelPosition.y, _animationTime)
+      .SetEase(Ease::OutBack)
+      .SetUpdate(true)
+      .OnComplete(std::move(callback));
 }
 
 void BotToTopAnimation::Hide(Callback callback) {
@@ -55,8 +59,10 @@ void BotToTopAnimation::Hide(Callback callback) {
   engine::Transform& t = panel->transform();
   Tween::Kill(panel->gameObject());
   t.localPosition = _originPanelPosition;
-  Tween::LocalMoveY(t, _originPanelPosition.y - 5000.0f, _animationTime).SetEase(Ease::InSine).SetUpdate(true).OnComplete(
-      std::move(callback));
+  Tween::LocalMoveY(t, _originPanelPosition.y - 5000.0f, _animationTime)
+      .SetEase(Ease::InSine)
+      .SetUpdate(true)
+      .OnComplete(std::move(callback));
 }
 
 }  // namespace game

@@ -5,7 +5,9 @@
 
 namespace game {
 
-const std::string& Controller::SceneName() const { return gameObject()->name(); }
+const std::string& Controller::SceneName() const {
+  return gameObject()->name();
+}
 void Controller::OnActived(const std::any&) {}
 void Controller::OnDeactived() {}
 void Controller::OnShown(const std::any&) {}

@@ -1,6 +1,7 @@
 #pragma once
 // The base of every popup (and of a scene's root controller): the hooks of one open-close cycle,
-//   OnActived(data), [entry animation], OnShown(data) ... OnClose(), [exit animation], OnHidden(), OnDeactived()
+//   OnActived(data), [entry animation], OnShown(data) ... OnClose(), [exit animation], OnHidden(),
+//   OnDeactived()
 // `order` is the popup's sibling index under the popup root (higher draws above).
 #include <any>
 #include <string>

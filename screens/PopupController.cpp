@@ -20,14 +20,17 @@ engine::Ref<PopupController> instance;
 
 }  // namespace
 
-PopupController* PopupController::Instance() { return instance.Get(); }
+PopupController* PopupController::Instance() {
+  return instance.Get();
+}
 
 void PopupController::Awake() {
   if (PopupController* existing = instance.Get(); existing && existing != this) {
     engine::GameObject::Destroy(gameObject());
     return;
   }
-  sceneLoaded_ = engine::SceneManager::sceneLoaded.Subscribe(this, [this](const std::string&) { OnSceneLoaded(); });
+  sceneLoaded_ =
+      engine::SceneManager::sceneLoaded.Subscribe(this, [this](const std::string&) { OnSceneLoaded(); });
   instance = this;
   if (!gameObject()->transform().parent()) engine::SceneManager::DontDestroyOnLoad(gameObject());
 }
@@ -94,8 +97,10 @@ void PopupController::Hide(Controller& popup, bool doAnimation, Callback callbac
     }
     if (callback) callback();
   };
-  if (doAnimation && popup.SceneAnimation) popup.SceneAnimation->Hide(std::move(finish));
-  else finish();
+  if (doAnimation && popup.SceneAnimation)
+    popup.SceneAnimation->Hide(std::move(finish));
+  else
+    finish();
 }
 
 void PopupController::Close(const std::string& name, bool doAnimation, Callback callback) {

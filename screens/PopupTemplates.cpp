@@ -12,13 +12,17 @@ std::map<std::string, PopupTemplates::Builder>& Registry() {
 
 }  // namespace
 
-void PopupTemplates::Register(std::string path, Builder builder) { Registry()[std::move(path)] = std::move(builder); }
+void PopupTemplates::Register(std::string path, Builder builder) {
+  Registry()[std::move(path)] = std::move(builder);
+}
 
 const PopupTemplates::Builder* PopupTemplates::Find(const std::string& path) {
   auto it = Registry().find(path);
   return it == Registry().end() ? nullptr : &it->second;
 }
 
-void PopupTemplates::Clear() { Registry().clear(); }
+void PopupTemplates::Clear() {
+  Registry().clear();
+}
 
 }  // namespace game

@@ -16,9 +16,13 @@ engine::Ref<ScreenTransition> instance;
 
 engine::Event<const std::string&> ScreenTransition::OnSceneChange;
 
-ScreenTransition* ScreenTransition::Instance() { return instance.Get(); }
+ScreenTransition* ScreenTransition::Instance() {
+  return instance.Get();
+}
 
-void ScreenTransition::Awake() { instance = this; }
+void ScreenTransition::Awake() {
+  instance = this;
+}
 
 void ScreenTransition::OnDestroy() {
   if (instance.Get() == this) instance.Reset();
@@ -29,9 +33,12 @@ void ScreenTransition::OnEnable() {
       this, [](const std::string& sceneName) { OnSceneChange.Invoke(sceneName); });
 }
 
-void ScreenTransition::OnDisable() { screenChange_.Reset(); }
+void ScreenTransition::OnDisable() {
+  screenChange_.Reset();
+}
 
-void ScreenTransition::ChangeScreen(const std::string& sceneName, bool isSmooth, Callback OnComplete, std::any data) {
+void ScreenTransition::ChangeScreen(const std::string& sceneName, bool isSmooth, Callback OnComplete,
+                                    std::any data) {
   if (sceneName == currentScene) {
     engine::Log::Warning("Scene is ready");
     return;
@@ -44,7 +51,8 @@ void ScreenTransition::ChangeScreen(const std::string& sceneName, bool isSmooth,
   engine::UITween::Fade(*group, 1.0f, kFadeTime)
       .SetUpdate(true)
       .OnComplete([self, sceneName, OnComplete = std::move(OnComplete), data = std::move(data)]() mutable {
-        if (ScreenTransition* t = self.Get()) t->Open(sceneName, true, std::move(OnComplete), std::move(data));
+        if (ScreenTransition* t = self.Get())
+          t->Open(sceneName, true, std::move(OnComplete), std::move(data));
       });
 }
 
@@ -61,18 +69,25 @@ void ScreenTransition::Open(const std::string& sceneName, bool isSmooth, Callbac
   });
 }
 
-void ScreenTransition::TryBackToPrevOrNextScene(const std::string& nextSceneName, bool isSmooth, Callback OnComplete,
-                                                std::any data) {
+void ScreenTransition::TryBackToPrevOrNextScene(const std::string& nextSceneName, bool isSmooth,
+                                                Callback OnComplete, std::any data) {
   engine::Log::Info(prevScene);
-  ChangeScreen(prevScene.empty() ? nextSceneName : prevScene, isSmooth, std::move(OnComplete), std::move(data));
+  ChangeScreen(prevScene.empty() ? nextSceneName : prevScene, isSmooth, std::move(OnComplete),
+               std::move(data));
 }
 
 void ScreenTransition::OpenPopUp(const std::string& popUpName, std::any data) {
   engine::ScreenManager::OpenPopupScreen(popUpName, std::move(data));
 }
 
-void ScreenTransition::ClosePopUp() { engine::ScreenManager::CloseTop(false); }
-void ScreenTransition::ShowMenu() { engine::ScreenManager::ShowMenu(); }
-void ScreenTransition::HideMenu() { engine::ScreenManager::HideMenu(); }
+void ScreenTransition::ClosePopUp() {
+  engine::ScreenManager::CloseTop(false);
+}
+void ScreenTransition::ShowMenu() {
+  engine::ScreenManager::ShowMenu();
+}
+void ScreenTransition::HideMenu() {
+  engine::ScreenManager::HideMenu();
+}
 
 }  // namespace game

@@ -32,8 +32,8 @@ class ScreenTransition : public engine::Component {
   void ChangeScreen(const std::string& sceneName, bool isSmooth = true, Callback OnComplete = nullptr,
                     std::any data = {});
   // Back to the previous screen when one is known, else to nextSceneName.
-  void TryBackToPrevOrNextScene(const std::string& nextSceneName, bool isSmooth = true, Callback OnComplete = nullptr,
-                                std::any data = {});
+  void TryBackToPrevOrNextScene(const std::string& nextSceneName, bool isSmooth = true,
+                                Callback OnComplete = nullptr, std::any data = {});
   void OpenPopUp(const std::string& popUpName, std::any data = {});
   void ClosePopUp();
   void ShowMenu();

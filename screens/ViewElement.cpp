@@ -15,7 +15,8 @@ namespace {
 // "game::ViewHome" -> "ViewHome".
 std::string ClassName(const std::type_info& type) {
   int status = 0;
-  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                              std::free);
   std::string full = status == 0 && name ? name.get() : type.name();
   const auto colon = full.rfind("::");
   return colon == std::string::npos ? full : full.substr(colon + 2);
@@ -23,7 +24,9 @@ std::string ClassName(const std::type_info& type) {
 
 }  // namespace
 
-void ViewElement::Awake() { ViewID(); }
+void ViewElement::Awake() {
+  ViewID();
+}
 
 const std::string& ViewElement::ViewID() {
   if (viewID.empty()) viewID = ClassName(typeid(*this));

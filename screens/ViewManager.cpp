@@ -11,7 +11,9 @@ engine::Ref<ViewManager> current;
 
 }  // namespace
 
-ViewManager* ViewManager::instance() { return current.Get(); }
+ViewManager* ViewManager::instance() {
+  return current.Get();
+}
 
 void ViewManager::Awake() {
   current = this;

@@ -18,7 +18,9 @@ void ZoomAnimation::CaptureOrigin() {
   if (engine::CanvasGroup* panel = Panel.Get()) _originPanelOpacity = panel->alpha;
 }
 
-void ZoomAnimation::Start() { CaptureOrigin(); }
+void ZoomAnimation::Start() {
+  CaptureOrigin();
+}
 
 void ZoomAnimation::Show(Callback callback) {
   CaptureOrigin();
@@ -34,7 +36,9 @@ void ZoomAnimation::Show(Callback callback) {
   }
   Tween::Kill(panel->gameObject());
   panel->transform().localScale = {0.0f, 0.0f, 1.0f};
-  Tween::Scale(panel->transform(), engine::Vector3{1.0f, 1.0f, 1.0f}, 0.8f * _animationTime).SetEase(Ease::OutBack).SetUpdate(true);
+  Tween::Scale(panel->transform(), engine::Vector3{1.0f, 1.0f, 1.0f}, 0.8f * _animationTime)
+      .SetEase(Ease::OutBack)
+      .SetUpdate(true);
   panel->alpha = 0.0f;
   UITween::Fade(*panel, _originPanelOpacity, _animationTime).SetUpdate(true).OnComplete(std::move(callback));
 }
@@ -53,7 +57,9 @@ void ZoomAnimation::Hide(Callback callback) {
   }
   Tween::Kill(panel->gameObject());
   panel->transform().localScale = {1.0f, 1.0f, 1.0f};
-  Tween::Scale(panel->transform(), engine::Vector3{0.0f, 0.0f, 1.0f}, 0.8f * _animationTime).SetEase(Ease::InBack).SetUpdate(true);
+  Tween::Scale(panel->transform(), engine::Vector3{0.0f, 0.0f, 1.0f}, 0.8f * _animationTime)
+      .SetEase(Ease::InBack)
+      .SetUpdate(true);
   panel->alpha = _originPanelOpacity;
   UITween::Fade(*panel, 0.0f, _animationTime).SetUpdate(true).OnComplete(std::move(callback));
 }

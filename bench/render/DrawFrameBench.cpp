@@ -3,9 +3,8 @@
 // score, perfect badge with streak, star bar with six steps, diamond counter), in software at
 // 540 x 960 and 1080 x 1920, and on the GPU through a hidden window when a video driver is there.
 // Also counts heap allocations per drawn frame once the caches are warm (the goal is none).
-#include <benchmark/benchmark.h>
-
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -40,8 +39,12 @@ void* operator new(std::size_t size) {
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace {
 
@@ -51,7 +54,8 @@ using engine::Vector2;
 engine::SpriteRenderer* Sprite(const std::string& picture, Vector2 at, Vector2 size, Vector2 pivot, int order,
                                engine::Transform* parent = nullptr) {
   auto* r = engine::GameObject::Create("Sprite", parent)->AddComponent<engine::SpriteRenderer>();
-  r->SetSprite(picture.empty() ? engine::Sprite::Plain(size, pivot) : engine::Sprite::FromResource(picture, size, pivot));
+  r->SetSprite(picture.empty() ? engine::Sprite::Plain(size, pivot)
+                               : engine::Sprite::FromResource(picture, size, pivot));
   r->sortingOrder = order;
   r->transform().localPosition = {at.x, at.y, 0};
   return r;
@@ -61,9 +65,12 @@ void BuildPlayPicture() {
   auto* camera = engine::GameObject::Create("Camera")->AddComponent<engine::Camera>();
   camera->orthographicSize = 9.6f;  // 19.2 units tall, 10.8 wide: four lanes of 2.7
   Sprite("Themes/Normal/background", {0, 0}, {10.8f, 19.2f}, {0.5f, 0.5f}, -10);
-  for (int i = 1; i <= 3; ++i) Sprite("", {-5.4f + 2.7f * i, 0}, {0.04f, 19.2f}, {0.5f, 0.5f}, -5)->color = Color::FromRgb(0x9aa0ae, 0.6f);
+  for (int i = 1; i <= 3; ++i)
+    Sprite("", {-5.4f + 2.7f * i, 0}, {0.04f, 19.2f}, {0.5f, 0.5f}, -5)->color =
+        Color::FromRgb(0x9aa0ae, 0.6f);
   for (int i = 0; i < 15; ++i) {
-    const float x = -4.05f + 2.7f * static_cast<float>(i % 4), y = -9.6f + 4.8f * static_cast<float>(i / 4) * 0.8f;
+    const float x = -4.05f + 2.7f * static_cast<float>(i % 4),
+                y = -9.6f + 4.8f * static_cast<float>(i / 4) * 0.8f;
     if (i % 5 == 4) {
       auto* body = Sprite("Art/Play/tile_long", {x, y}, {2.7f, 9.6f}, {0.5f, 0}, 10);
       Sprite("Art/Play/hold_bar", {0, 0}, {2.7f, 4.0f}, {0.5f, 0}, 11, &body->transform());
@@ -86,9 +93,10 @@ void BuildPlayPicture() {
   plate->sprite->border = {50, 50, 50, 50};
   plate->sprite->size = {120, 120};
   plate->type = engine::Image::Type::Sliced;
-  engine::UIFactory::CreateText("Text", &badge->transform(), "PERFECT", 68, Color::FromRgb(0xffc53d))->fontStyle =
-      engine::FontStyle::BoldItalic;
-  auto* combo = engine::UIFactory::CreateText("Combo", &badge->transform(), "✖12", 60, Color::FromRgb(0xffc53d));
+  engine::UIFactory::CreateText("Text", &badge->transform(), "PERFECT", 68, Color::FromRgb(0xffc53d))
+      ->fontStyle = engine::FontStyle::BoldItalic;
+  auto* combo =
+      engine::UIFactory::CreateText("Combo", &badge->transform(), "✖12", 60, Color::FromRgb(0xffc53d));
   combo->rectTransform()->Place({0.5f, 0}, {0, -40}, {400, 80});
   auto* bar = engine::UIFactory::CreateRect("StarBar", root);
   bar->Place({0.5f, 1}, {0, -40}, {1000, 40});
@@ -97,9 +105,12 @@ void BuildPlayPicture() {
   fill->type = engine::Image::Type::Filled;
   fill->fillAmount = 0.4f;
   for (int i = 0; i < 6; ++i)
-    engine::UIFactory::CreateImage("Step", &bar->transform(), i < 3 ? "Art/Play/star_on" : "Art/Play/crown_off")
-        ->rectTransform()->Place({(i + 1) / 6.0f, 0.5f}, {-30, 0}, {72, 72});
-  auto* diamonds = engine::UIFactory::CreateText("Diamonds", root, "12", 64, Color::FromRgb(0x3fa7ff), engine::TextAnchor::MiddleRight);
+    engine::UIFactory::CreateImage("Step", &bar->transform(),
+                                   i < 3 ? "Art/Play/star_on" : "Art/Play/crown_off")
+        ->rectTransform()
+        ->Place({(i + 1) / 6.0f, 0.5f}, {-30, 0}, {72, 72});
+  auto* diamonds = engine::UIFactory::CreateText("Diamonds", root, "12", 64, Color::FromRgb(0x3fa7ff),
+                                                 engine::TextAnchor::MiddleRight);
   diamonds->rectTransform()->Place({1, 1}, {-160, -140}, {260, 100});
 }
 
@@ -145,8 +156,8 @@ void Gpu(benchmark::State& state) {
     state.SkipWithError("no video driver");
     return;
   }
-  SDL_Window* window = SDL_CreateWindow("bench", 0, 0, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
-                                        SDL_WINDOW_HIDDEN);
+  SDL_Window* window = SDL_CreateWindow("bench", 0, 0, static_cast<int>(state.range(0)),
+                                        static_cast<int>(state.range(1)), SDL_WINDOW_HIDDEN);
   if (!window || !engine::Renderer::OpenWindow(window) || engine::Renderer::isSoftware()) {
     state.SkipWithError("no GPU renderer");
   } else {

@@ -14,7 +14,8 @@ void PlayArt::Paint(engine::SpriteRenderer* r, const std::string& picture) {
   r->color = engine::Color::White().WithAlpha(r->color.a);
 }
 
-std::shared_ptr<engine::Sprite> PlayArt::UiSprite(const std::string& picture, engine::Vector2 size, float border) {
+std::shared_ptr<engine::Sprite> PlayArt::UiSprite(const std::string& picture, engine::Vector2 size,
+                                                  float border) {
   auto sprite = engine::Sprite::FromResource(picture, size);
   if (border > 0.0f) sprite->border = {border, border, border, border};
   return sprite;

@@ -45,7 +45,8 @@ struct PlayArt {
   // Puts the picture on the renderer's sprite (same size and pivot), untinted, keeping its alpha.
   static void Paint(engine::SpriteRenderer* renderer, const std::string& picture);
   // A sprite of that picture for UI images; border > 0 makes it nine-slice with that edge.
-  static std::shared_ptr<engine::Sprite> UiSprite(const std::string& picture, engine::Vector2 size, float border = 0.0f);
+  static std::shared_ptr<engine::Sprite> UiSprite(const std::string& picture, engine::Vector2 size,
+                                                  float border = 0.0f);
   // Puts the picture on a UI image, untinted; sliced when border > 0.
   static void Paint(engine::Image* image, const std::string& picture, engine::Vector2 size = {100.0f, 100.0f},
                     float border = 0.0f);

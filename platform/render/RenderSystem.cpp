@@ -30,7 +30,8 @@ RenderState& S() {
 
 // Where a sprite lands on screen and the texture it draws with (null: a plain rectangle);
 // false when it draws nothing this frame.
-bool Resolve(const Camera& camera, const Rect& view, SpriteRenderer& r, Rect& screen, const Texture*& texture) {
+bool Resolve(const Camera& camera, const Rect& view, SpriteRenderer& r, Rect& screen,
+             const Texture*& texture) {
   if (!r.gameObject()->activeInHierarchy() || r.color.a <= 0.0f) return false;
   const Rect b = r.Bounds();
   const float sx = static_cast<float>(Screen::width) / view.width;
@@ -42,7 +43,8 @@ bool Resolve(const Camera& camera, const Rect& view, SpriteRenderer& r, Rect& sc
     return false;
   const Sprite* sprite = r.sprite.get();
   texture = nullptr;
-  if (sprite && sprite->texture) texture = sprite->texture.get();
+  if (sprite && sprite->texture)
+    texture = sprite->texture.get();
   else if (sprite && !sprite->source.empty())
     texture = TextureCache::Get(sprite->source, static_cast<int>(std::lround(screen.width)),
                                 static_cast<int>(std::lround(screen.height)));
@@ -52,9 +54,11 @@ bool Resolve(const Camera& camera, const Rect& view, SpriteRenderer& r, Rect& sc
 // An opaque picture over the whole screen (the theme's background) makes clearing it first wasted
 // work: on the software renderer a clear costs about as much as drawing the picture.
 bool CoversScreen(SpriteRenderer& r, const Rect& screen, const Texture* texture) {
-  if (!texture || !texture->opaque() || r.color.a < 1.0f || r.material || r.transform().rotation() != 0.0f) return false;
+  if (!texture || !texture->opaque() || r.color.a < 1.0f || r.material || r.transform().rotation() != 0.0f)
+    return false;
   const Rect drawn = Renderer::SnapToTexture(*texture, screen);
-  return drawn.x <= 0 && drawn.y <= 0 && drawn.x + drawn.width >= Screen::width && drawn.y + drawn.height >= Screen::height;
+  return drawn.x <= 0 && drawn.y <= 0 && drawn.x + drawn.width >= Screen::width &&
+         drawn.y + drawn.height >= Screen::height;
 }
 
 void DrawSprite(SpriteRenderer& r, const Rect& screen, const Texture* texture) {
@@ -80,9 +84,13 @@ void RenderSystem::Install() {
   if (!S().hook.Active()) S().hook = Engine::AddHook(FramePhase::Render, [] { DrawFrame(); });
 }
 
-void RenderSystem::Uninstall() { S().hook.Reset(); }
+void RenderSystem::Uninstall() {
+  S().hook.Reset();
+}
 
-bool RenderSystem::Installed() { return S().hook.Active(); }
+bool RenderSystem::Installed() {
+  return S().hook.Active();
+}
 
 void RenderSystem::DrawFrame() {
   auto& s = S();
@@ -115,8 +123,12 @@ void RenderSystem::DrawFrame() {
   s.overlays.Invoke();
 }
 
-Subscription RenderSystem::AddOverlay(std::function<void()> draw) { return S().overlays.Subscribe(std::move(draw)); }
+Subscription RenderSystem::AddOverlay(std::function<void()> draw) {
+  return S().overlays.Subscribe(std::move(draw));
+}
 
-int RenderSystem::drawnSprites() { return S().drawn; }
+int RenderSystem::drawnSprites() {
+  return S().drawn;
+}
 
 }  // namespace engine

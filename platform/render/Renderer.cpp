@@ -20,7 +20,7 @@ struct RendererState {
   SDL_Surface* offscreen = nullptr;  // headless target
   bool software = true;
   bool vsync = false;
-  std::vector<SDL_Rect> clips;       // reused: no allocation per frame
+  std::vector<SDL_Rect> clips;  // reused: no allocation per frame
   std::vector<Vertex> fan;
   std::vector<int> fanIndices;
 };
@@ -30,7 +30,9 @@ RendererState& S() {
   return state;
 }
 
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(mathf::Clamp01(v) * 255.0f)); }
+std::uint8_t Byte(float v) {
+  return static_cast<std::uint8_t>(std::lround(mathf::Clamp01(v) * 255.0f));
+}
 
 SDL_Rect ToPixels(const Rect& r) {
   const int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
@@ -40,8 +42,10 @@ SDL_Rect ToPixels(const Rect& r) {
 
 void ApplyClip() {
   auto& s = S();
-  if (s.clips.empty()) SDL_RenderSetClipRect(s.renderer, nullptr);
-  else SDL_RenderSetClipRect(s.renderer, &s.clips.back());
+  if (s.clips.empty())
+    SDL_RenderSetClipRect(s.renderer, nullptr);
+  else
+    SDL_RenderSetClipRect(s.renderer, &s.clips.back());
 }
 
 }  // namespace
@@ -94,14 +98,23 @@ void Renderer::Close() {
   s.clips.clear();
 }
 
-bool Renderer::IsOpen() { return S().renderer != nullptr; }
-SDL_Renderer* Renderer::sdl() { return S().renderer; }
-bool Renderer::isSoftware() { return S().software; }
-bool Renderer::hasVsync() { return S().vsync; }
+bool Renderer::IsOpen() {
+  return S().renderer != nullptr;
+}
+SDL_Renderer* Renderer::sdl() {
+  return S().renderer;
+}
+bool Renderer::isSoftware() {
+  return S().software;
+}
+bool Renderer::hasVsync() {
+  return S().vsync;
+}
 
 void Renderer::UpdateOutputSize() {
   int w = 0, h = 0;
-  if (S().renderer && SDL_GetRendererOutputSize(S().renderer, &w, &h) == 0 && w > 0 && h > 0) Screen::SetSize(w, h);
+  if (S().renderer && SDL_GetRendererOutputSize(S().renderer, &w, &h) == 0 && w > 0 && h > 0)
+    Screen::SetSize(w, h);
 }
 
 void Renderer::Clear(Color c, bool fill) {
@@ -127,8 +140,10 @@ bool Renderer::SaveScreenshot(const std::string& path) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(s.renderer, &w, &h);
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  bool ok = shot && SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
-            IMG_SavePNG(shot, path.c_str()) == 0;
+  bool ok =
+      shot &&
+      SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
+      IMG_SavePNG(shot, path.c_str()) == 0;
   if (!ok) Log::Error("Cannot save the screenshot " + path + ": " + SDL_GetError());
   if (shot) SDL_FreeSurface(shot);
   return ok;
@@ -137,7 +152,8 @@ bool Renderer::SaveScreenshot(const std::string& path) {
 Color Renderer::ReadPixel(int x, int y) {
   std::uint32_t pixel = 0;
   SDL_Rect r{x, y, 1, 1};
-  if (!S().renderer || SDL_RenderReadPixels(S().renderer, &r, SDL_PIXELFORMAT_RGBA32, &pixel, 4) != 0) return Color::Clear();
+  if (!S().renderer || SDL_RenderReadPixels(S().renderer, &r, SDL_PIXELFORMAT_RGBA32, &pixel, 4) != 0)
+    return Color::Clear();
   const auto* b = reinterpret_cast<const std::uint8_t*>(&pixel);
   return {b[0] / 255.0f, b[1] / 255.0f, b[2] / 255.0f, b[3] / 255.0f};
 }
@@ -150,8 +166,8 @@ void Renderer::FillRect(const Rect& r, Color c) {
   SDL_RenderFillRectF(s.renderer, &rect);
 }
 
-void Renderer::DrawTexture(const Texture& texture, const Rect& r, Color tint, const Rect* uv, bool flipX, bool flipY,
-                           float angleDegrees) {
+void Renderer::DrawTexture(const Texture& texture, const Rect& r, Color tint, const Rect* uv, bool flipX,
+                           bool flipY, float angleDegrees) {
   auto& s = S();
   if (!s.renderer || tint.a <= 0.0f) return;
   SDL_Texture* t = texture.sdl();
@@ -160,15 +176,19 @@ void Renderer::DrawTexture(const Texture& texture, const Rect& r, Color tint, co
   SDL_SetTextureBlendMode(t, texture.opaque() && tint.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_Rect source{0, 0, texture.width(), texture.height()};
   if (uv) {
-    source = {static_cast<int>(std::lround(uv->x * texture.width())), static_cast<int>(std::lround(uv->y * texture.height())),
+    source = {static_cast<int>(std::lround(uv->x * texture.width())),
+              static_cast<int>(std::lround(uv->y * texture.height())),
               static_cast<int>(std::lround(uv->width * texture.width())),
               static_cast<int>(std::lround(uv->height * texture.height()))};
     if (source.w <= 0 || source.h <= 0) return;
   }
   SDL_FRect dest{r.x, r.y, r.width, r.height};
   const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-  if (flip == 0 && angleDegrees == 0.0f) SDL_RenderCopyF(s.renderer, t, &source, &dest);
-  else SDL_RenderCopyExF(s.renderer, t, &source, &dest, angleDegrees, nullptr, static_cast<SDL_RendererFlip>(flip));
+  if (flip == 0 && angleDegrees == 0.0f)
+    SDL_RenderCopyF(s.renderer, t, &source, &dest);
+  else
+    SDL_RenderCopyExF(s.renderer, t, &source, &dest, angleDegrees, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
 }
 
 Rect Renderer::SnapToTexture(const Texture& texture, const Rect& r) {
@@ -177,7 +197,8 @@ Rect Renderer::SnapToTexture(const Texture& texture, const Rect& r) {
   return {std::round(r.x + (r.width - w) * 0.5f), std::round(r.y + (r.height - h) * 0.5f), w, h};
 }
 
-void Renderer::DrawGeometry(const Texture* texture, const Vertex* v, int count, const int* indices, int indexCount) {
+void Renderer::DrawGeometry(const Texture* texture, const Vertex* v, int count, const int* indices,
+                            int indexCount) {
   auto& s = S();
   if (!s.renderer || count <= 0) return;
   SDL_Texture* t = texture ? texture->sdl() : nullptr;
@@ -191,7 +212,8 @@ void Renderer::DrawGeometry(const Texture* texture, const Vertex* v, int count, 
                         t ? &v->u : nullptr, stride, count, indices, indexCount, sizeof(int));
 }
 
-void Renderer::DrawRadial(const Texture* texture, const Rect& r, Color tint, float startDegrees, float sweepDegrees) {
+void Renderer::DrawRadial(const Texture* texture, const Rect& r, Color tint, float startDegrees,
+                          float sweepDegrees) {
   auto& s = S();
   if (!s.renderer || sweepDegrees <= 0.0f || tint.a <= 0.0f) return;
   sweepDegrees = std::min(sweepDegrees, 360.0f);
@@ -233,9 +255,9 @@ void Renderer::DrawRadial(const Texture* texture, const Rect& r, Color tint, flo
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   }
   constexpr int stride = sizeof(Vertex);
-  SDL_RenderGeometryRaw(s.renderer, t, &s.fan[0].x, stride, reinterpret_cast<const SDL_Color*>(&s.fan[0].r), stride,
-                        t ? &s.fan[0].u : nullptr, stride, static_cast<int>(s.fan.size()), s.fanIndices.data(),
-                        static_cast<int>(s.fanIndices.size()), sizeof(int));
+  SDL_RenderGeometryRaw(s.renderer, t, &s.fan[0].x, stride, reinterpret_cast<const SDL_Color*>(&s.fan[0].r),
+                        stride, t ? &s.fan[0].u : nullptr, stride, static_cast<int>(s.fan.size()),
+                        s.fanIndices.data(), static_cast<int>(s.fanIndices.size()), sizeof(int));
 }
 
 void Renderer::PushClip(const Rect& screen) {

@@ -51,8 +51,8 @@ class Renderer {
   // size (the cache rounds sizes), its own size on whole pixels about the same centre, since a
   // scaled copy costs the software renderer several times an unscaled one.
   static Rect SnapToTexture(const Texture& texture, const Rect& screen);
-  static void DrawGeometry(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
-                           int indexCount);
+  static void DrawGeometry(const Texture* texture, const Vertex* vertices, int vertexCount,
+                           const int* indices, int indexCount);
   // The part of a rectangle swept from startDegrees (0 = up, growing clockwise on screen) over
   // sweepDegrees, as a triangle fan; texture may be null for a plain colour.
   static void DrawRadial(const Texture* texture, const Rect& screen, Color tint, float startDegrees,

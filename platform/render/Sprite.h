@@ -30,7 +30,8 @@ struct Sprite {
     s->pivot = pivot;
     return s;
   }
-  static std::shared_ptr<Sprite> FromResource(std::string source, Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
+  static std::shared_ptr<Sprite> FromResource(std::string source, Vector2 size,
+                                              Vector2 pivot = {0.5f, 0.5f}) {
     auto s = Plain(size, pivot);
     s->source = std::move(source);
     return s;

@@ -30,8 +30,12 @@ void SpriteRenderer::OnEnable() {
   List().push_back(this);
 }
 
-void SpriteRenderer::OnDisable() { std::erase(List(), this); }
+void SpriteRenderer::OnDisable() {
+  std::erase(List(), this);
+}
 
-const std::vector<SpriteRenderer*>& SpriteRenderer::Enabled() { return List(); }
+const std::vector<SpriteRenderer*>& SpriteRenderer::Enabled() {
+  return List();
+}
 
 }  // namespace engine

@@ -27,9 +27,9 @@ struct SizedTexture {
 
 struct Entry {
   bool missing = false;
-  RsvgHandle* svg = nullptr;          // parsed once, rasterised per size
-  std::shared_ptr<Texture> bitmap;    // PNG
-  std::vector<SizedTexture> sizes;    // most recent last
+  RsvgHandle* svg = nullptr;        // parsed once, rasterised per size
+  std::shared_ptr<Texture> bitmap;  // PNG
+  std::vector<SizedTexture> sizes;  // most recent last
 };
 
 struct CacheState {
@@ -93,7 +93,8 @@ std::shared_ptr<Texture> Rasterize(RsvgHandle* svg, int w, int h) {
       px[x] = (a << 24) | (un((p >> 16) & 0xFF) << 16) | (un((p >> 8) & 0xFF) << 8) | un(p & 0xFF);
     }
   }
-  SDL_Surface* sdlSurface = SDL_CreateRGBSurfaceWithFormatFrom(data, w, h, 32, stride, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* sdlSurface =
+      SDL_CreateRGBSurfaceWithFormatFrom(data, w, h, 32, stride, SDL_PIXELFORMAT_ARGB8888);
   auto texture = Texture::FromSurface(sdlSurface);
   if (texture) texture->SetOpaque(opaque);
   if (sdlSurface) SDL_FreeSurface(sdlSurface);
@@ -132,7 +133,9 @@ Entry& Load(const std::string& source) {
   return e;
 }
 
-int RoundUp(int v) { return std::max(kSizeStep, (v + kSizeStep - 1) / kSizeStep * kSizeStep); }
+int RoundUp(int v) {
+  return std::max(kSizeStep, (v + kSizeStep - 1) / kSizeStep * kSizeStep);
+}
 
 }  // namespace
 
@@ -141,7 +144,9 @@ void TextureCache::SetRoot(std::string folder) {
   S().root = std::move(folder);
 }
 
-const std::string& TextureCache::root() { return S().root; }
+const std::string& TextureCache::root() {
+  return S().root;
+}
 
 Texture* TextureCache::Get(const std::string& source, int pixelWidth, int pixelHeight) {
   Entry& e = Load(source);

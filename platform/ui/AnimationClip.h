@@ -7,16 +7,16 @@
 namespace engine {
 
 enum class AnimatedProperty {
-  PositionX,   // anchored x
-  PositionY,   // anchored y
-  Scale,       // uniform x and y scale
-  Rotation,    // degrees
-  Alpha,       // CanvasGroup alpha when there is one, else the graphic's colour alpha
-  Active,      // > 0.5 active
+  PositionX,  // anchored x
+  PositionY,  // anchored y
+  Scale,      // uniform x and y scale
+  Rotation,   // degrees
+  Alpha,      // CanvasGroup alpha when there is one, else the graphic's colour alpha
+  Active,     // > 0.5 active
 };
 
 struct AnimationKey {
-  float time;   // seconds from the clip's start
+  float time;  // seconds from the clip's start
   float value;
 };
 

@@ -34,7 +34,9 @@ bool AnimationPlayer::Play(const std::string& name) {
   return false;
 }
 
-void AnimationPlayer::Stop() { playing_ = false; }
+void AnimationPlayer::Stop() {
+  playing_ = false;
+}
 
 void AnimationPlayer::Sample(float time) {
   if (!clip_) return;
@@ -44,15 +46,27 @@ void AnimationPlayer::Sample(float time) {
     const float v = track.Evaluate(time);
     GameObject* go = t->gameObject();
     switch (track.property) {
-      case AnimatedProperty::PositionX: t->localPosition.x = v; break;
-      case AnimatedProperty::PositionY: t->localPosition.y = v; break;
-      case AnimatedProperty::Scale: t->localScale = {v, v, t->localScale.z}; break;
-      case AnimatedProperty::Rotation: t->localRotation = v; break;
-      case AnimatedProperty::Alpha:
-        if (auto* g = go->GetComponent<CanvasGroup>()) g->alpha = v;
-        else if (auto* graphic = go->GetComponent<Graphic>()) graphic->color.a = v;
+      case AnimatedProperty::PositionX:
+        t->localPosition.x = v;
         break;
-      case AnimatedProperty::Active: go->SetActive(v > 0.5f); break;
+      case AnimatedProperty::PositionY:
+        t->localPosition.y = v;
+        break;
+      case AnimatedProperty::Scale:
+        t->localScale = {v, v, t->localScale.z};
+        break;
+      case AnimatedProperty::Rotation:
+        t->localRotation = v;
+        break;
+      case AnimatedProperty::Alpha:
+        if (auto* g = go->GetComponent<CanvasGroup>())
+          g->alpha = v;
+        else if (auto* graphic = go->GetComponent<Graphic>())
+          graphic->color.a = v;
+        break;
+      case AnimatedProperty::Active:
+        go->SetActive(v > 0.5f);
+        break;
     }
   }
 }

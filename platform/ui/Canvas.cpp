@@ -12,8 +12,8 @@
 #include "platform/ui/Mask.h"
 #include "platform/ui/SoftMask.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UIRaycaster.h"
 #include "platform/ui/UIDrawContext.h"
+#include "platform/ui/UIRaycaster.h"
 
 namespace engine {
 namespace {
@@ -55,7 +55,9 @@ void DrawNode(GameObject* go, const UIFrame& frame, UIDrawContext context, const
   if (clips) Renderer::PushClip(screen);
   if (soft) {
     const float ppu = context.pixelsPerUnit;
-    context.soft = {screen, soft->fadeLeft * ppu, soft->fadeRight * ppu, soft->fadeTop * ppu, soft->fadeBottom * ppu, true};
+    context.soft = {
+        screen, soft->fadeLeft * ppu, soft->fadeRight * ppu, soft->fadeTop * ppu, soft->fadeBottom * ppu,
+        true};
   }
   for (Transform* child : go->transform().children()) {
     GameObject* cgo = child->gameObject();
@@ -68,7 +70,9 @@ void DrawNode(GameObject* go, const UIFrame& frame, UIDrawContext context, const
 
 }  // namespace
 
-float Canvas::scaleFactor() { return static_cast<float>(Screen::width) / kReferenceWidth; }
+float Canvas::scaleFactor() {
+  return static_cast<float>(Screen::width) / kReferenceWidth;
+}
 
 Vector2 Canvas::canvasSize() {
   const float s = scaleFactor();
@@ -100,13 +104,16 @@ void Canvas::OnEnable() {
 }
 
 void Canvas::EnsureOverlay() {
-  if (!S().overlay.Active()) S().overlay = RenderSystem::AddOverlay([] {
+  if (!S().overlay.Active())
+    S().overlay = RenderSystem::AddOverlay([] {
       Text::DrawWorldTexts();
       DrawAll();
     });
 }
 
-void Canvas::OnDisable() { std::erase(S().enabled, this); }
+void Canvas::OnDisable() {
+  std::erase(S().enabled, this);
+}
 
 const std::vector<Canvas*>& Canvas::SortedCanvases() {
   auto& s = S();

@@ -50,9 +50,13 @@ void FontLibrary::SetFolder(std::string folder) {
   S().folder = std::move(folder);
 }
 
-TTF_Font* FontLibrary::Get(FontStyle style, int pixelSize) { return Open(static_cast<int>(style), pixelSize); }
+TTF_Font* FontLibrary::Get(FontStyle style, int pixelSize) {
+  return Open(static_cast<int>(style), pixelSize);
+}
 
-TTF_Font* FontLibrary::Symbols(int pixelSize) { return Open(4, pixelSize); }
+TTF_Font* FontLibrary::Symbols(int pixelSize) {
+  return Open(4, pixelSize);
+}
 
 void FontLibrary::Clear() {
   auto& s = S();

@@ -39,7 +39,8 @@ void Image::Draw(UIDrawContext& context, const UIFrame&, const Rect& screen) {
       dest = {dest.x, dest.y + (dest.height - h) * 0.5f, dest.width, h};
     }
   }
-  const Texture* t = ResolveTexture(static_cast<int>(std::lround(dest.width)), static_cast<int>(std::lround(dest.height)));
+  const Texture* t =
+      ResolveTexture(static_cast<int>(std::lround(dest.width)), static_cast<int>(std::lround(dest.height)));
   context.DrawQuad(t, dest, Rect{0, 0, 1, 1}, c, gradient(), &dest);
 }
 
@@ -50,8 +51,10 @@ void Image::DrawSliced(UIDrawContext& context, const Rect& screen, Color c) {
   const int th = std::max(1, static_cast<int>(std::lround(sprite->size.y * ppu)));
   const Texture* t = ResolveTexture(tw, th);
   const SpriteBorder& b = sprite->border;
-  const float l = std::min(b.left * ppu, screen.width * 0.5f), r = std::min(b.right * ppu, screen.width * 0.5f);
-  const float top = std::min(b.top * ppu, screen.height * 0.5f), bot = std::min(b.bottom * ppu, screen.height * 0.5f);
+  const float l = std::min(b.left * ppu, screen.width * 0.5f),
+              r = std::min(b.right * ppu, screen.width * 0.5f);
+  const float top = std::min(b.top * ppu, screen.height * 0.5f),
+              bot = std::min(b.bottom * ppu, screen.height * 0.5f);
   const float xs[4] = {screen.x, screen.x + l, screen.x + screen.width - r, screen.x + screen.width};
   const float ys[4] = {screen.y, screen.y + top, screen.y + screen.height - bot, screen.y + screen.height};
   const float us[4] = {0, b.left / sprite->size.x, 1 - b.right / sprite->size.x, 1};
@@ -65,7 +68,8 @@ void Image::DrawSliced(UIDrawContext& context, const Rect& screen, Color c) {
 void Image::DrawFilled(UIDrawContext& context, const Rect& screen, Color c) {
   const float amount = mathf::Clamp01(fillAmount);
   if (amount <= 0.0f) return;
-  const Texture* t = ResolveTexture(static_cast<int>(std::lround(screen.width)), static_cast<int>(std::lround(screen.height)));
+  const Texture* t = ResolveTexture(static_cast<int>(std::lround(screen.width)),
+                                    static_cast<int>(std::lround(screen.height)));
   if (fillMethod == FillMethod::Radial360) {
     static constexpr float kStart[4] = {180.0f, 90.0f, 0.0f, 270.0f};  // bottom, right, top, left
     const float sweep = amount * 360.0f;

@@ -43,15 +43,20 @@ void InputField::SetTextWithoutNotify(std::string text) {
   Show();
 }
 
-bool InputField::isFocused() const { return focused.Get() == this; }
+bool InputField::isFocused() const {
+  return focused.Get() == this;
+}
 
-InputField* InputField::Focused() { return focused.Get(); }
+InputField* InputField::Focused() {
+  return focused.Get();
+}
 
 void InputField::ActivateInputField() {
   if (isFocused() || !IsInteractable()) return;
   if (InputField* other = focused.Get()) other->DeactivateInputField();
   focused = this;
-  backgroundPress_ = EventSystem::onBackgroundPointerDown.Subscribe(this, [this](PointerEventData&) { DeactivateInputField(); });
+  backgroundPress_ = EventSystem::onBackgroundPointerDown.Subscribe(
+      this, [this](PointerEventData&) { DeactivateInputField(); });
   if (textInputSwitch) textInputSwitch(true);
   onSelect.Invoke(text_);
   Show();
@@ -108,6 +113,8 @@ void InputField::OnDisable() {
   Selectable::OnDisable();
 }
 
-void InputField::OnPointerClick(PointerEventData&) { ActivateInputField(); }
+void InputField::OnPointerClick(PointerEventData&) {
+  ActivateInputField();
+}
 
 }  // namespace engine

@@ -8,7 +8,9 @@
 namespace engine {
 namespace {
 
-Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
+Vector2 Mul(Vector2 a, Vector2 b) {
+  return {a.x * b.x, a.y * b.y};
+}
 
 }  // namespace
 
@@ -20,14 +22,18 @@ Rect UIFrame::CanvasRect() const {
   return r;
 }
 
-Vector2 RectTransform::anchoredPosition() const { return transform().localPosition.xy(); }
+Vector2 RectTransform::anchoredPosition() const {
+  return transform().localPosition.xy();
+}
 
 void RectTransform::SetAnchoredPosition(Vector2 p) {
   transform().localPosition.x = p.x;
   transform().localPosition.y = p.y;
 }
 
-void RectTransform::Place(Vector2 anchor, Vector2 position, Vector2 size) { Place(anchor, anchor, position, size); }
+void RectTransform::Place(Vector2 anchor, Vector2 position, Vector2 size) {
+  Place(anchor, anchor, position, size);
+}
 
 void RectTransform::Place(Vector2 anchor, Vector2 pivotPoint, Vector2 position, Vector2 size) {
   anchorMin = anchorMax = anchor;
@@ -77,7 +83,9 @@ UIFrame RectTransform::Frame() const {
   return ChildFrame(UIFrame{});
 }
 
-Vector2 RectTransform::size() const { return Frame().size; }
+Vector2 RectTransform::size() const {
+  return Frame().size;
+}
 
 Rect RectTransform::rect() const {
   const Vector2 s = size();

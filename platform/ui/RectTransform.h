@@ -1,7 +1,7 @@
 #pragma once
 // The rectangle of a UI object, laid out inside its parent's rectangle (Unity-style):
-//   anchorMin/anchorMax  the parent's fractions the rectangle's corners are tied to (0..1, from the lower left)
-//   sizeDelta            the size beyond the anchors' span (the size itself when both anchors meet)
+//   anchorMin/anchorMax  the parent's fractions the rectangle's corners are tied to (0..1, from the lower
+//   left) sizeDelta            the size beyond the anchors' span (the size itself when both anchors meet)
 //   pivot                the point of the rectangle that sits at the anchored position and about
 //                        which it scales (0..1 from the lower left)
 //   anchoredPosition     the pivot's offset from the anchors' reference point: the transform's

@@ -8,7 +8,9 @@
 
 namespace engine {
 
-ScrollRect* RecyclingListView::scrollRect() const { return GetComponent<ScrollRect>(); }
+ScrollRect* RecyclingListView::scrollRect() const {
+  return GetComponent<ScrollRect>();
+}
 
 void RecyclingListView::Awake() {
   if (ScrollRect* s = scrollRect())
@@ -63,8 +65,8 @@ void RecyclingListView::RefreshActiveCellViews() {
   for (RecyclingListCell* cell : active_) cell->RefreshCellView();
 }
 
-RecyclingListCell* RecyclingListView::DequeueCell(const std::string& reuseIdentifier,
-                                                  const std::function<RecyclingListCell*(Transform*)>& create) {
+RecyclingListCell* RecyclingListView::DequeueCell(
+    const std::string& reuseIdentifier, const std::function<RecyclingListCell*(Transform*)>& create) {
   for (auto it = pool_.begin(); it != pool_.end(); ++it)
     if ((*it)->reuseIdentifier == reuseIdentifier) {
       RecyclingListCell* cell = *it;
@@ -120,7 +122,8 @@ void RecyclingListView::UpdateVisibleCells() {
     }
   }
   for (int index = first; index <= last; ++index) {
-    const bool shown = std::any_of(active_.begin(), active_.end(), [&](auto* cell) { return cell->dataIndex == index; });
+    const bool shown =
+        std::any_of(active_.begin(), active_.end(), [&](auto* cell) { return cell->dataIndex == index; });
     if (shown) continue;
     RecyclingListCell* cell = dataSource_->GetCellView(*this, index);
     if (!cell) continue;
@@ -139,6 +142,8 @@ void RecyclingListView::UpdateVisibleCells() {
   lastVisible_ = last;
 }
 
-void RecyclingListView::LateUpdate() { UpdateVisibleCells(); }
+void RecyclingListView::LateUpdate() {
+  UpdateVisibleCells();
+}
 
 }  // namespace engine

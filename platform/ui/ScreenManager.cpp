@@ -47,7 +47,9 @@ ManagerState& S() {
   return state;
 }
 
-ScreenBase* FindScreen(GameObject* root) { return root ? root->GetComponentInChildren<ScreenBase>(true) : nullptr; }
+ScreenBase* FindScreen(GameObject* root) {
+  return root ? root->GetComponentInChildren<ScreenBase>(true) : nullptr;
+}
 
 void SetCanvasOrder(GameObject* root, int order) {
   std::vector<Canvas*> canvases;
@@ -86,7 +88,8 @@ void ScreenManager::OnSceneLoaded(const std::string& name) {
 
 void ScreenManager::EnsureListening() {
   if (!S().sceneLoaded.Active())
-    S().sceneLoaded = SceneManager::sceneLoaded.Subscribe(&S(), [](const std::string& n) { OnSceneLoaded(n); });
+    S().sceneLoaded =
+        SceneManager::sceneLoaded.Subscribe(&S(), [](const std::string& n) { OnSceneLoaded(n); });
   // Subscribed again each time (same owner: it replaces), since an input reset drops listeners.
   S().backKey = InputSystem::onBackKey.Subscribe(&S(), [] { HandleKeyBack(); });
 }
@@ -107,13 +110,16 @@ void ClosePopupAt(std::size_t index) {
 Event<const std::string&> ScreenManager::onScreenStartChange;
 Event<> ScreenManager::onFirstSceneLoaded;
 
-void ScreenManager::RegisterLayout(std::string name, LayoutBuilder builder) { S().layouts[std::move(name)] = std::move(builder); }
+void ScreenManager::RegisterLayout(std::string name, LayoutBuilder builder) {
+  S().layouts[std::move(name)] = std::move(builder);
+}
 
 bool ScreenManager::HasScreen(const std::string& name) {
   return SceneManager::HasScene(name) || S().layouts.count(name) > 0;
 }
 
-bool ScreenManager::OpenScreen(const std::string& name, std::any data, Callback onActive, Callback onDeactive) {
+bool ScreenManager::OpenScreen(const std::string& name, std::any data, Callback onActive,
+                               Callback onDeactive) {
   auto& s = S();
   if (!SceneManager::HasScene(name)) {
     Log::Error("Screen not found: " + name);
@@ -128,7 +134,8 @@ bool ScreenManager::OpenScreen(const std::string& name, std::any data, Callback 
   return SceneManager::LoadScene(name);
 }
 
-bool ScreenManager::OpenPopupScreen(const std::string& name, std::any data, Callback onActive, Callback onDeactive) {
+bool ScreenManager::OpenPopupScreen(const std::string& name, std::any data, Callback onActive,
+                                    Callback onDeactive) {
   auto& s = S();
   auto it = s.layouts.find(name);
   if (it == s.layouts.end()) {
@@ -151,7 +158,8 @@ bool ScreenManager::OpenPopupScreen(const std::string& name, std::any data, Call
   return true;
 }
 
-void ScreenManager::CloseTop(bool /*immediate: popup screens have no exit animation of their own*/, Callback callback) {
+void ScreenManager::CloseTop(bool /*immediate: popup screens have no exit animation of their own*/,
+                             Callback callback) {
   if (!S().popups.empty()) ClosePopupAt(S().popups.size() - 1);
   if (callback) callback();
 }
@@ -187,18 +195,30 @@ bool ScreenManager::isMenuShown() {
   return m && m->activeSelf();
 }
 
-void ScreenManager::SetLoadingSceneName(std::string name) { S().loadingScene = std::move(name); }
-const std::string& ScreenManager::loadingSceneName() { return S().loadingScene; }
-const std::string& ScreenManager::currentScreenName() { return S().currentName; }
-ScreenBase* ScreenManager::currentScreen() { return S().current.Get(); }
+void ScreenManager::SetLoadingSceneName(std::string name) {
+  S().loadingScene = std::move(name);
+}
+const std::string& ScreenManager::loadingSceneName() {
+  return S().loadingScene;
+}
+const std::string& ScreenManager::currentScreenName() {
+  return S().currentName;
+}
+ScreenBase* ScreenManager::currentScreen() {
+  return S().current.Get();
+}
 
 ScreenBase* ScreenManager::topPopupScreen() {
   auto& p = S().popups;
   return p.empty() ? nullptr : p.back().screen.Get();
 }
 
-int ScreenManager::popupScreenCount() { return static_cast<int>(S().popups.size()); }
-GameObject* ScreenManager::menu() { return S().menu.Get(); }
+int ScreenManager::popupScreenCount() {
+  return static_cast<int>(S().popups.size());
+}
+GameObject* ScreenManager::menu() {
+  return S().menu.Get();
+}
 
 void ScreenManager::HandleKeyBack() {
   if (ScreenBase* top = topPopupScreen()) return top->OnKeyBack();

@@ -31,7 +31,8 @@ class ScreenManager {
   // The named scene becomes the one current screen (at the end of this frame): popup screens close,
   // the old screen's hide hook and on-deactive callback run, then the new screen gets `data` and,
   // once active, `onActive` runs. False (with an error log) for an unknown name.
-  static bool OpenScreen(const std::string& name, std::any data = {}, Callback onActive = {}, Callback onDeactive = {});
+  static bool OpenScreen(const std::string& name, std::any data = {}, Callback onActive = {},
+                         Callback onDeactive = {});
   static bool OpenPopupScreen(const std::string& name, std::any data = {}, Callback onActive = {},
                               Callback onDeactive = {});
   // Closes the top popup screen; `callback` runs once it is gone (also when none was open).

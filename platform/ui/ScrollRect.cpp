@@ -39,7 +39,9 @@ RectTransform* ScrollRect::View() const {
   return GetComponent<RectTransform>();
 }
 
-float ScrollRect::PixelsPerUnit() const { return Canvas::scaleFactor(); }
+float ScrollRect::PixelsPerUnit() const {
+  return Canvas::scaleFactor();
+}
 
 ScrollRect::Bounds ScrollRect::ViewBounds() const {
   RectTransform* v = View();
@@ -98,8 +100,10 @@ void ScrollRect::SetVerticalNormalizedPosition(float value) {
   const Bounds view = ViewBounds(), c = ContentBounds();
   const float range = (c.max.y - c.min.y) - (view.max.y - view.min.y);
   Vector2 p = ct->anchoredPosition();
-  if (range <= 0.0f) p.y += view.max.y - c.max.y;  // short content rests at the top
-  else p.y += (view.min.y - value * range) - c.min.y;
+  if (range <= 0.0f)
+    p.y += view.max.y - c.max.y;  // short content rests at the top
+  else
+    p.y += (view.min.y - value * range) - c.min.y;
   const bool wasVertical = vertical;
   vertical = true;  // a list that switched off dragging can still be placed
   SetContentPosition(p);
@@ -126,7 +130,9 @@ void ScrollRect::SetHorizontalNormalizedPosition(float value) {
   horizontal = wasHorizontal;
 }
 
-void ScrollRect::OnPointerDown(PointerEventData&) { velocity_ = {}; }
+void ScrollRect::OnPointerDown(PointerEventData&) {
+  velocity_ = {};
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
   if (!content || (!horizontal && !vertical)) return;
@@ -151,7 +157,9 @@ void ScrollRect::OnDrag(PointerEventData& e) {
   SetContentPosition(position);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+  dragging_ = false;
+}
 
 void ScrollRect::OnScroll(PointerEventData& e) {
   if (!content) return;
@@ -162,7 +170,8 @@ void ScrollRect::OnScroll(PointerEventData& e) {
     delta.x = 0;
   }
   Vector2 position = content->anchoredPosition() + delta;
-  if (movementType == MovementType::Clamped) position = position + CalculateOffset(position - content->anchoredPosition());
+  if (movementType == MovementType::Clamped)
+    position = position + CalculateOffset(position - content->anchoredPosition());
   SetContentPosition(position);
 }
 
@@ -189,7 +198,8 @@ void ScrollRect::LateUpdate() {
         v = 0.0f;
       }
     }
-    if (movementType == MovementType::Clamped) position = position + CalculateOffset(position - c->anchoredPosition());
+    if (movementType == MovementType::Clamped)
+      position = position + CalculateOffset(position - c->anchoredPosition());
     SetContentPosition(position);
   }
   if (dragging_ && inertia) {

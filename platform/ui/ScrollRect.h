@@ -3,9 +3,9 @@
 // ends that pull back (Unity's constants: deceleration 0.135 per second, elasticity 0.1 s).
 // The content's rectangle is laid out by the caller (lists usually anchor it to the top).
 // Positions are normalised 0..1: vertically 0 at the bottom end, 1 at the top.
+#include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/input/PointerEvents.h"
-#include "platform/core/Component.h"
 #include "platform/ui/UIEvent.h"
 
 namespace engine {
@@ -38,7 +38,9 @@ class ScrollRect : public Component,
   void SetVerticalNormalizedPosition(float value);
   float horizontalNormalizedPosition() const;
   void SetHorizontalNormalizedPosition(float value);
-  Vector2 normalizedPosition() const { return {horizontalNormalizedPosition(), verticalNormalizedPosition()}; }
+  Vector2 normalizedPosition() const {
+    return {horizontalNormalizedPosition(), verticalNormalizedPosition()};
+  }
   void StopMovement() { velocity_ = {}; }
   bool isDragging() const { return dragging_; }
 

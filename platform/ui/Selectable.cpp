@@ -6,7 +6,9 @@
 
 namespace engine {
 
-bool Selectable::IsInteractable() const { return interactable && CanvasGroup::AllowsInteraction(gameObject()); }
+bool Selectable::IsInteractable() const {
+  return interactable && CanvasGroup::AllowsInteraction(gameObject());
+}
 
 void Selectable::Awake() {
   if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
@@ -18,7 +20,9 @@ void Selectable::ApplyTint() {
   g->tint = !IsInteractable() ? disabledTint : pressed_ ? pressedTint : Color::White();
 }
 
-void Selectable::LateUpdate() { ApplyTint(); }
+void Selectable::LateUpdate() {
+  ApplyTint();
+}
 
 void Selectable::OnDisable() {
   pressed_ = false;

@@ -10,7 +10,10 @@ namespace engine {
 
 class Graphic;
 
-class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerExitHandler {
+class Selectable : public Component,
+                   public IPointerDownHandler,
+                   public IPointerUpHandler,
+                   public IPointerExitHandler {
  public:
   bool interactable = true;
   Ref<Graphic> targetGraphic;  // defaults to the graphic on the same object

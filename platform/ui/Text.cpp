@@ -48,7 +48,10 @@ std::uint32_t NextCodepoint(const std::string& s, std::size_t& i) {
 }
 
 FontStyle StyleOf(bool bold, bool italic) {
-  return bold && italic ? FontStyle::BoldItalic : bold ? FontStyle::Bold : italic ? FontStyle::Italic : FontStyle::Normal;
+  return bold && italic ? FontStyle::BoldItalic
+         : bold         ? FontStyle::Bold
+         : italic       ? FontStyle::Italic
+                        : FontStyle::Normal;
 }
 
 // Splits rich text into words, spaces and line breaks, each in one style and one font.
@@ -68,7 +71,8 @@ void Split(const std::string& text, bool rich, FontStyle base, int px, std::vect
   std::size_t i = 0;
   while (i < text.size()) {
     if (rich && text[i] == '<') {
-      static constexpr std::pair<const char*, int> kTags[] = {{"<b>", 1}, {"</b>", 2}, {"<i>", 3}, {"</i>", 4}};
+      static constexpr std::pair<const char*, int> kTags[] = {
+          {"<b>", 1}, {"</b>", 2}, {"<i>", 3}, {"</i>", 4}};
       bool matched = false;
       for (auto [tag, kind] : kTags)
         if (text.compare(i, std::char_traits<char>::length(tag), tag) == 0) {
@@ -85,9 +89,12 @@ void Split(const std::string& text, bool rich, FontStyle base, int px, std::vect
     const std::size_t start = i;
     const std::uint32_t cp = NextCodepoint(text, i);
     std::string bytes = text.substr(start, i - start);
-    if (cp == '\n') push({}, false, false, true);
-    else if (cp == ' ' || cp == '\t') push(" ", false, true, false);
-    else push(std::move(bytes), main && !TTF_GlyphIsProvided32(main, cp), false, false);
+    if (cp == '\n')
+      push({}, false, false, true);
+    else if (cp == ' ' || cp == '\t')
+      push(" ", false, true, false);
+    else
+      push(std::move(bytes), main && !TTF_GlyphIsProvided32(main, cp), false, false);
   }
 }
 
@@ -116,7 +123,8 @@ Text::LayoutKey Text::KeyFor(float ppu, float wrapWidthPixels) const {
   key.style = fontStyle;
   key.wrapWidth = wrap ? std::max(1, static_cast<int>(std::lround(wrapWidthPixels))) : 0;
   key.rich = richText;
-  key.outlinePixels = outlineWidth > 0.0f ? std::max(1, static_cast<int>(std::lround(outlineWidth * ppu))) : 0;
+  key.outlinePixels =
+      outlineWidth > 0.0f ? std::max(1, static_cast<int>(std::lround(outlineWidth * ppu))) : 0;
   return key;
 }
 
@@ -131,7 +139,8 @@ void Text::Layout(const LayoutKey& key, bool makeTextures) {
   lineHeight_ = main ? static_cast<float>(TTF_FontLineSkip(main)) : static_cast<float>(key.pixelSize);
   lines_.emplace_back();
   auto addSegment = [&](Line& line, const Piece& p, float width) {
-    if (!line.segments.empty() && line.segments.back().style == p.style && line.segments.back().symbols == p.symbols) {
+    if (!line.segments.empty() && line.segments.back().style == p.style &&
+        line.segments.back().symbols == p.symbols) {
       line.segments.back().text += p.text;
     } else {
       line.segments.push_back({p.text, p.style, p.symbols, line.width, 0, nullptr, nullptr});
@@ -250,7 +259,8 @@ void Text::Draw(UIDrawContext& context, const UIFrame& frame, const Rect& screen
       if (s.outline) {
         Rect back{screen.x + (x0 + s.x - rim) * sx, screen.y + (y - rim) * sy,
                   static_cast<float>(s.outline->width()) * sx, static_cast<float>(s.outline->height()) * sy};
-        if (std::fabs(sx - 1.0f) < 1e-3f && std::fabs(sy - 1.0f) < 1e-3f) back = {std::round(back.x), std::round(back.y), back.width, back.height};
+        if (std::fabs(sx - 1.0f) < 1e-3f && std::fabs(sy - 1.0f) < 1e-3f)
+          back = {std::round(back.x), std::round(back.y), back.width, back.height};
         context.DrawQuad(s.outline.get(), back, Rect{0, 0, 1, 1}, rimColor);
       }
       Rect dest{screen.x + (x0 + s.x) * sx, screen.y + y * sy, static_cast<float>(s.texture->width()) * sx,
@@ -273,7 +283,9 @@ void Text::OnEnable() {
   }
 }
 
-void Text::OnDisable() { std::erase(WorldTexts(), this); }
+void Text::OnDisable() {
+  std::erase(WorldTexts(), this);
+}
 
 void Text::DrawWorldTexts() {
   Camera* camera = Camera::main();
@@ -296,7 +308,8 @@ void Text::DrawInWorld(const Camera& camera) {
     const float x0 = at.x - line.width * 0.5f * std::fabs(scale.x);
     for (const Segment& s : line.segments) {
       if (!s.texture) continue;
-      const Rect dest{x0 + s.x * std::fabs(scale.x), y, static_cast<float>(s.texture->width()) * std::fabs(scale.x),
+      const Rect dest{x0 + s.x * std::fabs(scale.x), y,
+                      static_cast<float>(s.texture->width()) * std::fabs(scale.x),
                       static_cast<float>(s.texture->height()) * std::fabs(scale.y)};
       context.DrawQuad(s.texture.get(), dest, Rect{0, 0, 1, 1}, c, gradient(), &dest);
     }

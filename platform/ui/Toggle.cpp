@@ -20,7 +20,9 @@ void Toggle::ShowState() {
   if (GameObject* o = offGraphic.Get()) o->SetActive(!isOn_);
 }
 
-void Toggle::OnEnable() { ShowState(); }
+void Toggle::OnEnable() {
+  ShowState();
+}
 
 void Toggle::OnPointerClick(PointerEventData&) {
   if (IsInteractable()) SetIsOn(!isOn_);

@@ -11,9 +11,13 @@
 namespace engine {
 namespace {
 
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(mathf::Clamp01(v) * 255.0f)); }
+std::uint8_t Byte(float v) {
+  return static_cast<std::uint8_t>(std::lround(mathf::Clamp01(v) * 255.0f));
+}
 
-float Ramp(float distance, float fade) { return fade <= 0.0f ? (distance >= 0 ? 1.0f : 0.0f) : mathf::Clamp01(distance / fade); }
+float Ramp(float distance, float fade) {
+  return fade <= 0.0f ? (distance >= 0 ? 1.0f : 0.0f) : mathf::Clamp01(distance / fade);
+}
 
 // Cuts a span at the soft mask's fade boundaries that fall inside it (at most 4 cuts + 2 ends).
 int Cuts(float a, float b, float edge0, float fade0, float edge1, float fade1, std::array<float, 6>& out) {
@@ -33,8 +37,10 @@ void UIDrawContext::DrawQuad(const Texture* texture, const Rect& screen, const R
   if (color.a <= 0.0f || screen.width <= 0.0f || screen.height <= 0.0f) return;
   if (!soft.active && !gradient) {
     const bool whole = uv.x == 0.0f && uv.y == 0.0f && uv.width == 1.0f && uv.height == 1.0f;
-    if (texture) Renderer::DrawTexture(*texture, whole ? Renderer::SnapToTexture(*texture, screen) : screen, color, &uv);
-    else Renderer::FillRect(screen, color);
+    if (texture)
+      Renderer::DrawTexture(*texture, whole ? Renderer::SnapToTexture(*texture, screen) : screen, color, &uv);
+    else
+      Renderer::FillRect(screen, color);
     return;
   }
   std::array<float, 6> xs{}, ys{};
@@ -66,8 +72,8 @@ void UIDrawContext::DrawQuad(const Texture* texture, const Rect& screen, const R
       }
       if (soft.active) {
         const Rect& s = soft.rect;
-        c.a *= Ramp(xs[i] - s.x, soft.left) * Ramp(s.x + s.width - xs[i], soft.right) * Ramp(ys[j] - s.y, soft.top) *
-               Ramp(s.y + s.height - ys[j], soft.bottom);
+        c.a *= Ramp(xs[i] - s.x, soft.left) * Ramp(s.x + s.width - xs[i], soft.right) *
+               Ramp(ys[j] - s.y, soft.top) * Ramp(s.y + s.height - ys[j], soft.bottom);
       }
       v.r = Byte(c.r);
       v.g = Byte(c.g);

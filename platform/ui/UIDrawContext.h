@@ -18,8 +18,8 @@ struct SoftEdges {
 
 class UIDrawContext {
  public:
-  float alpha = 1.0f;           // product of the enclosing groups' alphas
-  float pixelsPerUnit = 0.5f;   // the canvas scale
+  float alpha = 1.0f;          // product of the enclosing groups' alphas
+  float pixelsPerUnit = 0.5f;  // the canvas scale
   SoftEdges soft;
 
   // A textured (or, with no texture, plain) quad. uv is 0..1 from the texture's top-left; the

@@ -27,7 +27,8 @@ RectTransform* UIFactory::CreateRect(const std::string& name, GameObject* parent
   return CreateRect(name, parent ? &parent->transform() : nullptr);
 }
 
-engine::Image* UIFactory::CreateImage(const std::string& name, Transform* parent, Color color, std::shared_ptr<Sprite> sprite) {
+engine::Image* UIFactory::CreateImage(const std::string& name, Transform* parent, Color color,
+                                      std::shared_ptr<Sprite> sprite) {
   RectTransform* rt = CreateRect(name, parent);
   auto* image = rt->gameObject()->AddComponent<engine::Image>();
   image->color = color;
@@ -35,12 +36,14 @@ engine::Image* UIFactory::CreateImage(const std::string& name, Transform* parent
   return image;
 }
 
-engine::Image* UIFactory::CreateImage(const std::string& name, Transform* parent, const std::string& picture, Color color) {
-  return CreateImage(name, parent, color, picture.empty() ? nullptr : Sprite::FromResource(picture, {100.0f, 100.0f}));
+engine::Image* UIFactory::CreateImage(const std::string& name, Transform* parent, const std::string& picture,
+                                      Color color) {
+  return CreateImage(name, parent, color,
+                     picture.empty() ? nullptr : Sprite::FromResource(picture, {100.0f, 100.0f}));
 }
 
-engine::Text* UIFactory::CreateText(const std::string& name, Transform* parent, const std::string& text, float fontSize, Color color,
-                      TextAnchor alignment) {
+engine::Text* UIFactory::CreateText(const std::string& name, Transform* parent, const std::string& text,
+                                    float fontSize, Color color, TextAnchor alignment) {
   RectTransform* rt = CreateRect(name, parent);
   auto* t = rt->gameObject()->AddComponent<engine::Text>();
   t->SetText(text);
@@ -51,7 +54,8 @@ engine::Text* UIFactory::CreateText(const std::string& name, Transform* parent, 
 }
 
 engine::Button* UIFactory::CreateButton(const std::string& name, Transform* parent, const std::string& label,
-                          const std::string& picture, Color color, Color labelColor, float fontSize) {
+                                        const std::string& picture, Color color, Color labelColor,
+                                        float fontSize) {
   engine::Image* image = CreateImage(name, parent, picture, color);
   auto* button = image->gameObject()->AddComponent<engine::Button>();
   if (!label.empty()) CreateText("Label", &image->transform(), label, fontSize, labelColor);

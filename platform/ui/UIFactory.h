@@ -24,14 +24,16 @@ class UIFactory {
   static RectTransform* CreateRect(const std::string& name, Transform* parent);
   static RectTransform* CreateRect(const std::string& name, GameObject* parent);
   static engine::Image* CreateImage(const std::string& name, Transform* parent, Color color = Color::White(),
-                      std::shared_ptr<Sprite> sprite = nullptr);
-  static engine::Image* CreateImage(const std::string& name, Transform* parent, const std::string& picture, Color color = Color::White());
-  static engine::Text* CreateText(const std::string& name, Transform* parent, const std::string& text, float fontSize = 48.0f,
-                            Color color = Color::White(), TextAnchor alignment = TextAnchor::MiddleCenter);
+                                    std::shared_ptr<Sprite> sprite = nullptr);
+  static engine::Image* CreateImage(const std::string& name, Transform* parent, const std::string& picture,
+                                    Color color = Color::White());
+  static engine::Text* CreateText(const std::string& name, Transform* parent, const std::string& text,
+                                  float fontSize = 48.0f, Color color = Color::White(),
+                                  TextAnchor alignment = TextAnchor::MiddleCenter);
   // An image with a Button and a centred label (none when label is empty).
   static engine::Button* CreateButton(const std::string& name, Transform* parent, const std::string& label,
-                        const std::string& picture = {}, Color color = Color::White(),
-                        Color labelColor = Color::Black(), float fontSize = 44.0f);
+                                      const std::string& picture = {}, Color color = Color::White(),
+                                      Color labelColor = Color::Black(), float fontSize = 44.0f);
 };
 
 }  // namespace engine

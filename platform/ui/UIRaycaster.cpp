@@ -16,7 +16,8 @@ GameObject* HitNode(GameObject* go, const UIFrame& frame, const Canvas& canvas, 
   for (const auto& c : go->components()) {
     Component* component = c.get();
     if (!component->enabled()) continue;
-    if (auto* g = dynamic_cast<Graphic*>(component)) hasGraphic = hasGraphic || g->raycastTarget;
+    if (auto* g = dynamic_cast<Graphic*>(component))
+      hasGraphic = hasGraphic || g->raycastTarget;
     else if (auto* group = dynamic_cast<CanvasGroup*>(component)) {
       if (!group->blocksRaycasts) return nullptr;
     } else if (dynamic_cast<Mask*>(component) || dynamic_cast<SoftMask*>(component)) {

@@ -8,11 +8,13 @@
 namespace engine {
 
 Tween UITween::Fade(CanvasGroup& g, float alpha, float duration) {
-  return Tween::To([&g] { return g.alpha; }, [&g](float a) { g.alpha = a; }, alpha, duration).SetTarget(g.gameObject());
+  return Tween::To([&g] { return g.alpha; }, [&g](float a) { g.alpha = a; }, alpha, duration)
+      .SetTarget(g.gameObject());
 }
 
 Tween UITween::Fade(Graphic& g, float alpha, float duration) {
-  return Tween::To([&g] { return g.color.a; }, [&g](float a) { g.color.a = a; }, alpha, duration).SetTarget(g.gameObject());
+  return Tween::To([&g] { return g.color.a; }, [&g](float a) { g.color.a = a; }, alpha, duration)
+      .SetTarget(g.gameObject());
 }
 
 Tween UITween::Color(Graphic& g, engine::Color color, float duration) {
@@ -21,20 +23,26 @@ Tween UITween::Color(Graphic& g, engine::Color color, float duration) {
 }
 
 Tween UITween::AnchorPos(RectTransform& r, Vector2 position, float duration) {
-  return Tween::To([&r] { return r.anchoredPosition(); }, [&r](Vector2 p) { r.SetAnchoredPosition(p); }, position,
-                   duration)
+  return Tween::To([&r] { return r.anchoredPosition(); }, [&r](Vector2 p) { r.SetAnchoredPosition(p); },
+                   position, duration)
       .SetTarget(r.gameObject());
 }
 
 Tween UITween::AnchorPosX(RectTransform& r, float x, float duration) {
   return Tween::To([&r] { return r.anchoredPosition().x; },
-                   [&r](float v) { r.SetAnchoredPosition({v, r.anchoredPosition().y}); }, x, duration)
+                   [&r](float v) {
+                     r.SetAnchoredPosition({v, r.anchoredPosition().y});
+                   },
+                   x, duration)
       .SetTarget(r.gameObject());
 }
 
 Tween UITween::AnchorPosY(RectTransform& r, float y, float duration) {
   return Tween::To([&r] { return r.anchoredPosition().y; },
-                   [&r](float v) { r.SetAnchoredPosition({r.anchoredPosition().x, v}); }, y, duration)
+                   [&r](float v) {
+                     r.SetAnchoredPosition({r.anchoredPosition().x, v});
+                   },
+                   y, duration)
       .SetTarget(r.gameObject());
 }
 

@@ -46,12 +46,15 @@ std::shared_ptr<engine::Sprite> Rounded() {
   return s;
 }
 
-std::shared_ptr<engine::Sprite> Picture(const std::string& name) { return engine::Sprite::FromResource("Art/UI/" + name, {100, 100}); }
+std::shared_ptr<engine::Sprite> Picture(const std::string& name) {
+  return engine::Sprite::FromResource("Art/UI/" + name, {100, 100});
+}
 
 // Placed by its top-left corner, from the canvas's top-left.
 template <class T>
 T* At(T* widget, Vector2 topLeft, Vector2 size) {
-  widget->gameObject()->template GetComponent<RectTransform>()->Place({0, 1}, {0, 1}, {topLeft.x, -topLeft.y}, size);
+  widget->gameObject()->template GetComponent<RectTransform>()->Place({0, 1}, {0, 1}, {topLeft.x, -topLeft.y},
+                                                                      size);
   return widget;
 }
 
@@ -65,7 +68,8 @@ void Buttons(Transform* root) {
   At(play, {40, 220}, {240, 110});
   play->GetComponent<Image>()->sprite = Rounded();
   play->GetComponent<Image>()->type = Image::Type::Sliced;
-  engine::Button* off = UIFactory::CreateButton("Disabled", root, "Disabled", {}, kAccent, Color::White(), 36);
+  engine::Button* off =
+      UIFactory::CreateButton("Disabled", root, "Disabled", {}, kAccent, Color::White(), 36);
   At(off, {300, 220}, {240, 110});
   off->GetComponent<Image>()->sprite = Rounded();
   off->GetComponent<Image>()->type = Image::Type::Sliced;
@@ -81,7 +85,8 @@ void Buttons(Transform* root) {
   Image* field = At(UIFactory::CreateImage("Name", root, kPaper, Rounded()), {700, 220}, {340, 110});
   field->type = Image::Type::Sliced;
   auto* input = field->gameObject()->AddComponent<engine::InputField>();
-  Text* placeholder = UIFactory::CreateText("Placeholder", &field->transform(), "<i>Your name</i>", 40, kMuted);
+  Text* placeholder =
+      UIFactory::CreateText("Placeholder", &field->transform(), "<i>Your name</i>", 40, kMuted);
   Text* typed = UIFactory::CreateText("Text", &field->transform(), "", 40, kInk);
   typed->richText = false;
   input->placeholder = placeholder->gameObject();
@@ -90,13 +95,17 @@ void Buttons(Transform* root) {
 }
 
 void Fills(Transform* root, GalleryAnimator& animator) {
-  Caption(root, "Fills: horizontal, vertical, radial; nine-slice", {40, 360}, 900)->alignment = engine::TextAnchor::MiddleLeft;
-  const std::pair<Image::FillMethod, int> modes[] = {
-      {Image::FillMethod::Horizontal, 0}, {Image::FillMethod::Vertical, 0}, {Image::FillMethod::Radial360, 2}};
+  Caption(root, "Fills: horizontal, vertical, radial; nine-slice", {40, 360}, 900)->alignment =
+      engine::TextAnchor::MiddleLeft;
+  const std::pair<Image::FillMethod, int> modes[] = {{Image::FillMethod::Horizontal, 0},
+                                                     {Image::FillMethod::Vertical, 0},
+                                                     {Image::FillMethod::Radial360, 2}};
   float x = 40;
   for (auto [method, origin] : modes) {
-    Image* back = At(UIFactory::CreateImage("FillBack", root, Color::FromRgb(0x3a4150), Picture("circle")), {x, 410}, {170, 170});
-    Image* fill = UIFactory::CreateImage("Fill", &back->transform(), Color::FromRgb(0xffc83d), Picture("circle"));
+    Image* back = At(UIFactory::CreateImage("FillBack", root, Color::FromRgb(0x3a4150), Picture("circle")),
+                     {x, 410}, {170, 170});
+    Image* fill =
+        UIFactory::CreateImage("Fill", &back->transform(), Color::FromRgb(0xffc83d), Picture("circle"));
     fill->type = Image::Type::Filled;
     fill->fillMethod = method;
     fill->fillOrigin = origin;
@@ -105,12 +114,14 @@ void Fills(Transform* root, GalleryAnimator& animator) {
   }
   Image* panel = At(UIFactory::CreateImage("Sliced", root, kPaper, Rounded()), {640, 410}, {400, 170});
   panel->type = Image::Type::Sliced;
-  Text* t = UIFactory::CreateText("Text", &panel->transform(), "Nine-slice panel\n<b>corners keep</b> their size", 36, kInk);
+  Text* t = UIFactory::CreateText("Text", &panel->transform(),
+                                  "Nine-slice panel\n<b>corners keep</b> their size", 36, kInk);
   t->rectTransform()->Stretch(20, 10, 20, 10);
 }
 
 void Effects(Transform* root, GalleryAnimator& animator) {
-  Caption(root, "Mask, gradient, fading group, multi-state visual", {40, 610}, 1000)->alignment = engine::TextAnchor::MiddleLeft;
+  Caption(root, "Mask, gradient, fading group, multi-state visual", {40, 610}, 1000)->alignment =
+      engine::TextAnchor::MiddleLeft;
   RectTransform* clip = UIFactory::CreateRect("Mask", root);
   At(clip, {40, 660}, {200, 200});
   clip->gameObject()->AddComponent<Image>()->color = Color::FromRgb(0x3a4150);
@@ -118,13 +129,15 @@ void Effects(Transform* root, GalleryAnimator& animator) {
   Image* big = UIFactory::CreateImage("Star", &clip->transform(), Color::FromRgb(0xffc83d), Picture("star"));
   big->rectTransform()->Place({0.5f, 0.5f}, {60, -60}, {320, 320});  // spills over two edges: clipped
 
-  Image* gradient = At(UIFactory::CreateImage("Gradient", root, Color::White(), Rounded()), {270, 660}, {240, 200});
+  Image* gradient =
+      At(UIFactory::CreateImage("Gradient", root, Color::White(), Rounded()), {270, 660}, {240, 200});
   gradient->type = Image::Type::Sliced;
   auto* g = gradient->gameObject()->AddComponent<engine::Gradient>();
   g->from = Color::FromRgb(0x7b5cff);
   g->to = Color::FromRgb(0x29d3c4);
 
-  engine::Button* faded = UIFactory::CreateButton("Faded", root, "alpha 0.4", {}, kAccent, Color::White(), 36);
+  engine::Button* faded =
+      UIFactory::CreateButton("Faded", root, "alpha 0.4", {}, kAccent, Color::White(), 36);
   At(faded, {540, 700}, {220, 110});
   faded->GetComponent<Image>()->sprite = Rounded();
   faded->GetComponent<Image>()->type = Image::Type::Sliced;
@@ -145,8 +158,9 @@ void Effects(Transform* root, GalleryAnimator& animator) {
 void Eases(Transform* root) {
   Caption(root, "Eases (looping there and back)", {40, 880}, 800)->alignment = engine::TextAnchor::MiddleLeft;
   const std::pair<const char*, engine::Ease> eases[] = {
-      {"Linear", engine::Ease::Linear},       {"OutQuad", engine::Ease::OutQuad},     {"InOutSine", engine::Ease::InOutSine},
-      {"OutBack", engine::Ease::OutBack},     {"InBack", engine::Ease::InBack},       {"OutBounce", engine::Ease::OutBounce},
+      {"Linear", engine::Ease::Linear},         {"OutQuad", engine::Ease::OutQuad},
+      {"InOutSine", engine::Ease::InOutSine},   {"OutBack", engine::Ease::OutBack},
+      {"InBack", engine::Ease::InBack},         {"OutBounce", engine::Ease::OutBounce},
       {"OutElastic", engine::Ease::OutElastic}, {"InOutCubic", engine::Ease::InOutCubic}};
   float y = 930;
   for (auto [name, ease] : eases) {
@@ -154,14 +168,19 @@ void Eases(Transform* root) {
     label->alignment = engine::TextAnchor::MiddleLeft;
     label->color = Color::White();
     At(UIFactory::CreateImage("Track", root, Color::FromRgb(0x3a4150)), {300, y + 19}, {720, 6});
-    Image* dot = At(UIFactory::CreateImage(std::string("Dot") + name, root, kAccent, Picture("circle")), {300, y}, {44, 44});
-    engine::Tween::LocalMoveX(dot->transform(), 300 + 720 - 44, 1.6f).SetEase(ease).SetLoops(-1, engine::LoopType::Yoyo).SetUpdate(true);
+    Image* dot = At(UIFactory::CreateImage(std::string("Dot") + name, root, kAccent, Picture("circle")),
+                    {300, y}, {44, 44});
+    engine::Tween::LocalMoveX(dot->transform(), 300 + 720 - 44, 1.6f)
+        .SetEase(ease)
+        .SetLoops(-1, engine::LoopType::Yoyo)
+        .SetUpdate(true);
     y += 52;
   }
 }
 
 void List(Transform* root) {
-  Caption(root, "Recycling list: 1000 rows, soft mask", {40, 1350}, 800)->alignment = engine::TextAnchor::MiddleLeft;
+  Caption(root, "Recycling list: 1000 rows, soft mask", {40, 1350}, 800)->alignment =
+      engine::TextAnchor::MiddleLeft;
   Image* view = UIFactory::CreateImage("List", root, Color::FromRgb(0x2b3140));
   view->rectTransform()->anchorMin = {0, 0};
   view->rectTransform()->anchorMax = {1, 1};
@@ -191,10 +210,12 @@ void GalleryScene::Build() {
   engine::GameObject* canvas = UIFactory::CreateCanvas("Canvas");
   Transform* root = &canvas->transform();
   auto* animator = canvas->AddComponent<GalleryAnimator>();
-  Text* title = At(UIFactory::CreateText("Title", root, "<b>Lanesong</b> widget gallery", 64, Color::White()), {40, 30}, {1000, 80});
+  Text* title = At(UIFactory::CreateText("Title", root, "<b>Lanesong</b> widget gallery", 64, Color::White()),
+                   {40, 30}, {1000, 80});
   title->alignment = engine::TextAnchor::MiddleLeft;
-  Text* sample = At(UIFactory::CreateText("Sample", root, "Tiếng Việt: <b>Bạn chơi</b> <i>rất hay!</i> ✖12 · Ελλάδα · Москва", 36,
-                                          Color::FromRgb(0xd6dbe6)),
+  Text* sample = At(UIFactory::CreateText("Sample", root,
+                                          "Tiếng Việt: <b>Bạn chơi</b> <i>rất hay!</i> ✖12 · Ελλάδα · Москва",
+                                          36, Color::FromRgb(0xd6dbe6)),
                     {40, 110}, {1000, 56});
   sample->alignment = engine::TextAnchor::MiddleLeft;
   Buttons(root);

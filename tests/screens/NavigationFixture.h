@@ -55,7 +55,8 @@ class NavigationFixture : public ::testing::Test {
     popups->_toast = toast->AddComponent<engine::CanvasGroup>();
     popups->_toastText = engine::UIFactory::CreateText("Text", &toast->transform(), "");
     transition = canvas->AddComponent<game::ScreenTransition>();
-    auto* fade = engine::UIFactory::CreateRect("Fade", canvas)->gameObject()->AddComponent<engine::CanvasGroup>();
+    auto* fade =
+        engine::UIFactory::CreateRect("Fade", canvas)->gameObject()->AddComponent<engine::CanvasGroup>();
     fade->alpha = 0.0f;
     transition->transitionGroup = fade;
 

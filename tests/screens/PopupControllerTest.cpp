@@ -1,13 +1,14 @@
-#include "tests/screens/NavigationFixture.h"
-
 #include "platform/core/Scene.h"
+#include "tests/screens/NavigationFixture.h"
 
 using navigation_test::calls;
 using Calls = std::vector<std::string>;
 
 class PopupControllerTest : public NavigationFixture {};
 
-TEST_F(PopupControllerTest, CurrentIsEmptyWithNoPopupAndNoSceneController) { EXPECT_EQ(popups->Current(), "Empty"); }
+TEST_F(PopupControllerTest, CurrentIsEmptyWithNoPopupAndNoSceneController) {
+  EXPECT_EQ(popups->Current(), "Empty");
+}
 
 TEST_F(PopupControllerTest, OpeningTwiceAndClosingByNameOnceLeavesNoEntry) {
   engine::LogCapture log;
@@ -21,7 +22,8 @@ TEST_F(PopupControllerTest, OpeningTwiceAndClosingByNameOnceLeavesNoEntry) {
   popups->Close("Plain", false, [&] { closed = true; });
   EXPECT_TRUE(popups->currentPopups().empty());
   EXPECT_TRUE(closed);
-  EXPECT_EQ(calls, (Calls{"actived Plain", "shown Plain", "actived Plain", "shown Plain", "hidden Plain", "deactived Plain"}));
+  EXPECT_EQ(calls, (Calls{"actived Plain", "shown Plain", "actived Plain", "shown Plain", "hidden Plain",
+                          "deactived Plain"}));
   EXPECT_FALSE(engine::GameObject::Find("Popups/Plain")->activeSelf());  // kept, inactive
 }
 
@@ -70,8 +72,8 @@ TEST_F(PopupControllerTest, ForceCloseAllClosesEveryPopupWithoutAnimation) {
   popups->Popup("Plain");
   popups->forceCloseAllPopups();
   EXPECT_TRUE(popups->currentPopups().empty());
-  EXPECT_EQ(calls, (Calls{"actived Animated", "shown Animated", "actived Plain", "shown Plain", "hidden Plain",
-                          "deactived Plain", "hidden Animated", "deactived Animated"}));
+  EXPECT_EQ(calls, (Calls{"actived Animated", "shown Animated", "actived Plain", "shown Plain",
+                          "hidden Plain", "deactived Plain", "hidden Animated", "deactived Animated"}));
 }
 
 TEST_F(PopupControllerTest, SceneClosesPopupsHidesTheSceneControllerAndTheNewScenesControllerIsActivated) {
@@ -86,8 +88,9 @@ TEST_F(PopupControllerTest, SceneClosesPopupsHidesTheSceneControllerAndTheNewSce
   popups->Popup("Plain");
   popups->Scene("Second");
   Step();
-  EXPECT_EQ(calls, (Calls{"actived First", "shown First", "actived Plain", "shown Plain", "hidden Plain",
-                          "deactived Plain", "hidden First", "deactived First", "actived Second", "shown Second"}));
+  EXPECT_EQ(calls,
+            (Calls{"actived First", "shown First", "actived Plain", "shown Plain", "hidden Plain",
+                   "deactived Plain", "hidden First", "deactived First", "actived Second", "shown Second"}));
   EXPECT_EQ(popups->Current(), "Second");
 }
 

@@ -38,18 +38,23 @@ engine::Image* Panel(const std::string& name, engine::Transform* parent, Color c
 
 // A song list to put the popup over.
 void BuildScreen() {
-  engine::GameObject::Create("Camera")->AddComponent<engine::Camera>()->backgroundColor = Color::FromRgb(0xf4f1ea);
+  engine::GameObject::Create("Camera")->AddComponent<engine::Camera>()->backgroundColor =
+      Color::FromRgb(0xf4f1ea);
   engine::GameObject* canvas = UIFactory::CreateCanvas("Screen");
-  engine::Text* title = UIFactory::CreateText("Title", &canvas->transform(), "<b>Songs</b>", 72, Color::FromRgb(0x20232b));
+  engine::Text* title =
+      UIFactory::CreateText("Title", &canvas->transform(), "<b>Songs</b>", 72, Color::FromRgb(0x20232b));
   title->rectTransform()->Place({0.5f, 1}, {0.5f, 1}, {0, -60}, {1000, 100});
-  const char* songs[] = {"Für Elise", "Canon in D", "Clair de Lune", "River Flows", "Gymnopédie No. 1", "Nocturne"};
+  const char* songs[] = {"Für Elise",   "Canon in D",       "Clair de Lune",
+                         "River Flows", "Gymnopédie No. 1", "Nocturne"};
   float y = -200;
   for (const char* song : songs) {
     engine::Image* row = Panel("Row", &canvas->transform(), Color::White());
     row->rectTransform()->Place({0.5f, 1}, {0.5f, 1}, {0, y}, {1000, 220});
-    engine::Text* name = UIFactory::CreateText("Name", &row->transform(), song, 52, Color::FromRgb(0x20232b), engine::TextAnchor::MiddleLeft);
+    engine::Text* name = UIFactory::CreateText("Name", &row->transform(), song, 52, Color::FromRgb(0x20232b),
+                                               engine::TextAnchor::MiddleLeft);
     name->rectTransform()->Stretch(50, 60, 300, 0);
-    engine::Button* play = UIFactory::CreateButton("Play", &row->transform(), "Play", {}, Color::FromRgb(0x3fa7ff), Color::White());
+    engine::Button* play = UIFactory::CreateButton("Play", &row->transform(), "Play", {},
+                                                   Color::FromRgb(0x3fa7ff), Color::White());
     play->GetComponent<engine::Image>()->sprite = Rounded();
     play->GetComponent<engine::Image>()->type = engine::Image::Type::Sliced;
     play->GetComponent<engine::RectTransform>()->Place({1, 0.5f}, {1, 0.5f}, {-40, 0}, {220, 110});
@@ -61,17 +66,21 @@ engine::GameObject* BuildConfirm(engine::Transform* parent) {
   engine::GameObject* root = UIFactory::CreateRect("Confirm", parent)->gameObject();
   auto* popup = root->AddComponent<game::Controller>();
   auto* zoom = root->AddComponent<game::ZoomAnimation>();
-  engine::Image* shade = UIFactory::CreateImage("Background", &root->transform(), Color::FromRgb(0x000000, 0.55f));
+  engine::Image* shade =
+      UIFactory::CreateImage("Background", &root->transform(), Color::FromRgb(0x000000, 0.55f));
   zoom->Background = shade->gameObject()->AddComponent<engine::CanvasGroup>();
   engine::Image* panel = Panel("Panel", &root->transform(), Color::White());
   panel->rectTransform()->Place({0.5f, 0.5f}, {0, 0}, {860, 620});
   zoom->Panel = panel->gameObject()->AddComponent<engine::CanvasGroup>();
-  engine::Text* title = UIFactory::CreateText("Title", &panel->transform(), "<b>NOTICE</b>", 64, Color::FromRgb(0x20232b));
+  engine::Text* title =
+      UIFactory::CreateText("Title", &panel->transform(), "<b>NOTICE</b>", 64, Color::FromRgb(0x20232b));
   title->rectTransform()->Place({0.5f, 1}, {0.5f, 1}, {0, -50}, {760, 90});
-  engine::Text* message = UIFactory::CreateText("Message", &panel->transform(),
-                                                "Unlock this song for <b>20</b> diamonds?", 48, Color::FromRgb(0x4a4f5c));
+  engine::Text* message =
+      UIFactory::CreateText("Message", &panel->transform(), "Unlock this song for <b>20</b> diamonds?", 48,
+                            Color::FromRgb(0x4a4f5c));
   message->rectTransform()->Place({0.5f, 0.5f}, {0, 30}, {740, 200});
-  const std::pair<const char*, Color> buttons[] = {{"Cancel", Color::FromRgb(0x9aa0ae)}, {"OK", Color::FromRgb(0x3fa7ff)}};
+  const std::pair<const char*, Color> buttons[] = {{"Cancel", Color::FromRgb(0x9aa0ae)},
+                                                   {"OK", Color::FromRgb(0x3fa7ff)}};
   float x = -190;
   for (auto [label, color] : buttons) {
     engine::Button* b = UIFactory::CreateButton(label, &panel->transform(), label, {}, color, Color::White());

@@ -1,8 +1,7 @@
-#include "tests/screens/NavigationFixture.h"
-
 #include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ScreenBase.h"
+#include "tests/screens/NavigationFixture.h"
 
 using Calls = std::vector<std::string>;
 
@@ -23,7 +22,8 @@ class ScreenTransitionTest : public NavigationFixture {
 
 TEST_F(ScreenTransitionTest, OnCompleteRunsOnceTheNewScreenIsActiveAndBeforeTheFadeOut) {
   std::vector<std::string> changes;
-  auto sub = game::ScreenTransition::OnSceneChange.Subscribe([&](const std::string& n) { changes.push_back(n); });
+  auto sub =
+      game::ScreenTransition::OnSceneChange.Subscribe([&](const std::string& n) { changes.push_back(n); });
   bool completed = false;
   transition->ChangeScreen("Result", true, [&] {
     completed = true;

@@ -22,7 +22,8 @@ class ViewManagerTest : public ::testing::Test {
     dialog->viewID = "Message";
     badge = engine::GameObject::Create("Badge");
     setting->subViewInActive.emplace_back(badge);
-    for (game::ViewElement* v : std::initializer_list<game::ViewElement*>{home, setting, dialog}) manager->panelViews.emplace_back(v);
+    for (game::ViewElement* v : std::initializer_list<game::ViewElement*>{home, setting, dialog})
+      manager->panelViews.emplace_back(v);
   }
   void TearDown() override { engine::Engine::Reset(); }
 

@@ -36,7 +36,8 @@ class RenderTest : public ::testing::Test {
     engine::Engine::Reset();
     Renderer::Close();
   }
-  engine::SpriteRenderer* Sprite(const std::string& source, engine::Vector2 at, engine::Vector2 size, Color color, int order) {
+  engine::SpriteRenderer* Sprite(const std::string& source, engine::Vector2 at, engine::Vector2 size,
+                                 Color color, int order) {
     auto* r = engine::GameObject::Create("Sprite")->AddComponent<engine::SpriteRenderer>();
     auto sprite = engine::Sprite::Plain(size);
     sprite->source = source;
@@ -51,7 +52,7 @@ class RenderTest : public ::testing::Test {
 TEST_F(RenderTest, SpritesDrawThroughTheCameraInSortingOrder) {
   Sprite("", {0, 0}, {2, 2}, Color::FromRgb(0xff0000), 1);
   Sprite("ring", {0.5f, 0}, {2, 2}, Color::FromRgb(0x00ff00), 2);  // an SVG, in front
-  Sprite("", {1.0f, 0}, {2, 2}, Color::FromRgb(0x0000ff), 0);       // behind both
+  Sprite("", {1.0f, 0}, {2, 2}, Color::FromRgb(0x0000ff), 0);      // behind both
   engine::RenderSystem::DrawFrame();
   EXPECT_TRUE(Near(Renderer::ReadPixel(10, 10), Color::FromRgb(0x102030)));
   EXPECT_TRUE(Near(Renderer::ReadPixel(270 - 40, 480), Color::FromRgb(0xff0000)));  // world (-0.8, 0)

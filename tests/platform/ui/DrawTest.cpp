@@ -64,9 +64,9 @@ TEST_F(DrawTest, SoftMasksFadeTheirEdgesAndGradientsShadeTopToBottom) {
   square->transform().SetParent(&mask->transform(), false);
   square->rectTransform()->Place({0.5f, 0.5f}, {0, 0}, {400, 600});  // spills above and below the mask
   engine::RenderSystem::DrawFrame();
-  EXPECT_LT(Red(270, 378), 0.05f);   // outside: clipped
+  EXPECT_LT(Red(270, 378), 0.05f);         // outside: clipped
   EXPECT_NEAR(Red(270, 405), 0.5f, 0.1f);  // halfway through the top fade
-  EXPECT_GT(Red(270, 480), 0.95f);  // the middle
+  EXPECT_GT(Red(270, 480), 0.95f);         // the middle
 
   auto* g = square->gameObject()->AddComponent<engine::Gradient>();
   g->from = Color::FromRgb(0xff0000);
@@ -124,7 +124,8 @@ TEST_F(DrawTest, FittersSafeAreasAndAnchorTweensLayOutRectangles) {
 }
 
 TEST_F(DrawTest, BestFitShrinksALongLineToItsWidth) {
-  engine::Text* text = engine::UIFactory::CreateText("Title", &canvas->transform(), "Twinkle Twinkle Little Star", 80);
+  engine::Text* text =
+      engine::UIFactory::CreateText("Title", &canvas->transform(), "Twinkle Twinkle Little Star", 80);
   text->rectTransform()->Place({0.5f, 0.5f}, {0, 0}, {400, 200});  // 200 px from x 170 to 370
   text->wrap = false;
   auto inkOutside = [] {

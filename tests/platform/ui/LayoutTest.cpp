@@ -15,8 +15,20 @@ TEST_F(LayoutTest, RectanglesFollowAnchorsPivotSizeAndPosition) {
     Rect expected;  // canvas units, lower-left corner
   };
   const Case cases[] = {
-      {"centred point anchor", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {0, 0}, {440, 910, 200, 100}},
-      {"top-left corner, pivot top-left", {0, 1}, {0, 1}, {0, 1}, {300, 120}, {20, -40}, {20, 1760, 300, 120}},
+      {"centred point anchor",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {200, 100},
+       {0, 0},
+       {440, 910, 200, 100}},
+      {"top-left corner, pivot top-left",
+       {0, 1},
+       {0, 1},
+       {0, 1},
+       {300, 120},
+       {20, -40},
+       {20, 1760, 300, 120}},
       {"stretched with insets", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-100, -200}, {0, 0}, {50, 100, 980, 1720}},
       {"bottom bar", {0, 0}, {1, 0}, {0.5f, 0}, {0, 180}, {0, 0}, {0, 0, 1080, 180}},
   };

@@ -50,14 +50,15 @@ class ScreenManagerTest : public UiFixture {
 
 TEST_F(ScreenManagerTest, OpeningAScreenRunsItsHooksThenTheActiveCallback) {
   std::vector<std::string> started;
-  auto sub = ScreenManager::onScreenStartChange.Subscribe([&](const std::string& n) { started.push_back(n); });
+  auto sub =
+      ScreenManager::onScreenStartChange.Subscribe([&](const std::string& n) { started.push_back(n); });
   ScreenManager::OpenScreen("Songlist", 7, [] { events.push_back("active"); });
   EXPECT_TRUE(events.empty());  // the scene loads at the end of the frame
   Step();
   ScreenManager::OpenScreen("Discover", {}, [] { events.push_back("active"); });
   Step();
   EXPECT_EQ(events, (std::vector<std::string>{"enable Songlist", "data 7", "active", "hide Songlist",
-                                               "disable Songlist", "enable Discover", "active"}));
+                                              "disable Songlist", "enable Discover", "active"}));
   EXPECT_EQ(started, (std::vector<std::string>{"Songlist", "Discover"}));
   EXPECT_EQ(ScreenManager::currentScreenName(), "Discover");
   EXPECT_FALSE(ScreenManager::OpenScreen("Nowhere"));
@@ -70,7 +71,8 @@ TEST_F(ScreenManagerTest, PopupScreensAndTheMenuLayerStackAboveScreensAndTheBack
   ScreenManager::LoadMenu("Menu");  // once only
   ScreenManager::OpenPopupScreen("PopUpChallenge", 42);
   EXPECT_EQ(ScreenManager::popupScreenCount(), 1);
-  EXPECT_EQ(ScreenManager::topPopupScreen()->GetComponent<engine::Canvas>()->sortingOrder, ScreenManager::kPopupScreenOrder);
+  EXPECT_EQ(ScreenManager::topPopupScreen()->GetComponent<engine::Canvas>()->sortingOrder,
+            ScreenManager::kPopupScreenOrder);
   EXPECT_EQ(ScreenManager::menu()->GetComponent<engine::Canvas>()->sortingOrder, ScreenManager::kMenuOrder);
 
   engine::InputSystem::Key("escape", true);
@@ -79,9 +81,9 @@ TEST_F(ScreenManagerTest, PopupScreensAndTheMenuLayerStackAboveScreensAndTheBack
   engine::InputSystem::Key("escape", false);
   engine::InputSystem::Key("escape", true);
   Step();
-  EXPECT_EQ(events, (std::vector<std::string>{"enable Songlist", "enable Menu", "enable PopUpChallenge", "data 42",
-                                              "back PopUpChallenge", "hide PopUpChallenge", "disable PopUpChallenge",
-                                              "back Songlist"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"enable Songlist", "enable Menu", "enable PopUpChallenge",
+                                              "data 42", "back PopUpChallenge", "hide PopUpChallenge",
+                                              "disable PopUpChallenge", "back Songlist"}));
   ScreenManager::HideMenu();
   EXPECT_FALSE(ScreenManager::isMenuShown());
   ScreenManager::ShowMenu();

@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/input/EventSystem.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/RenderSystem.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScreenManager.h"
-#include "platform/core/Time.h"
 #include "platform/ui/UIFactory.h"
 
 class UiFixture : public ::testing::Test {
@@ -43,7 +43,9 @@ class UiFixture : public ::testing::Test {
     return rt;
   }
   // Canvas units to screen pixels (half a pixel per unit, y flipped).
-  static engine::Vector2 ScreenPoint(engine::Vector2 canvasPoint) { return {canvasPoint.x * 0.5f, 960.0f - canvasPoint.y * 0.5f}; }
+  static engine::Vector2 ScreenPoint(engine::Vector2 canvasPoint) {
+    return {canvasPoint.x * 0.5f, 960.0f - canvasPoint.y * 0.5f};
+  }
 
   engine::GameObject* canvas = nullptr;
 };

@@ -18,7 +18,8 @@ using engine::Vector2;
 
 class WidgetTest : public UiFixture {
  protected:
-  engine::Button* MakeButton(const std::string& name, Vector2 centre, int& clicks, engine::Transform* parent = nullptr) {
+  engine::Button* MakeButton(const std::string& name, Vector2 centre, int& clicks,
+                             engine::Transform* parent = nullptr) {
     engine::RectTransform* rt = Box(name, centre, {300, 120}, parent);
     rt->gameObject()->AddComponent<engine::Image>();
     auto* b = rt->gameObject()->AddComponent<engine::Button>();
@@ -55,7 +56,8 @@ TEST_F(WidgetTest, GroupsThatDoNotBlockAndMasksLetTouchesThrough) {
   engine::RectTransform* clip = Box("Clip", {540, 1500}, {200, 200});
   clip->gameObject()->AddComponent<engine::Mask>();
   MakeButton("Masked", {0, 0}, masked, &clip->transform());  // spills out of the mask down to the centre
-  clip->transform().Find("Masked")->gameObject()->GetComponent<engine::RectTransform>()->sizeDelta = {300, 1300};
+  clip->transform().Find("Masked")->gameObject()->GetComponent<engine::RectTransform>()->sizeDelta = {300,
+                                                                                                      1300};
 
   Tap({540, 960});  // outside the mask: the masked button is not there
   EXPECT_EQ(masked, 0);
@@ -125,7 +127,7 @@ TEST_F(WidgetTest, InputFieldsEditUtf8TextAndReportFocusValueAndEnd) {
   Tap({540, 960});
   EXPECT_TRUE(name->isFocused());
   engine::InputField::ReceiveText("ô");
-  engine::InputField::ReceiveText("ab");  // over the four-character limit: refused
+  engine::InputField::ReceiveText("ab");        // over the four-character limit: refused
   engine::InputField::ReceiveKey("backspace");  // removes the two-byte "ô" whole
   engine::InputField::ReceiveKey("return");
   EXPECT_FALSE(name->isFocused());
@@ -134,8 +136,8 @@ TEST_F(WidgetTest, InputFieldsEditUtf8TextAndReportFocusValueAndEnd) {
   EXPECT_TRUE(other->isFocused());
   Tap({540, 1700});  // a press on nothing
   EXPECT_FALSE(other->isFocused());
-  EXPECT_EQ(log, (std::vector<std::string>{"select", "value Lêô", "value Lê", "end Lê", "deselect Lê", "select",
-                                           "deselect Lê"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"select", "value Lêô", "value Lê", "end Lê", "deselect Lê",
+                                           "select", "deselect Lê"}));
 }
 
 TEST_F(WidgetTest, MultiStateVisualsShowOneStateByNumberOrNameAndSkipRepeatsUnlessForced) {
@@ -160,11 +162,14 @@ TEST_F(WidgetTest, MultiStateVisualsShowOneStateByNumberOrNameAndSkipRepeatsUnle
 
 TEST_F(WidgetTest, TextMeasuresRichTextAndWrapsAtItsWidth) {
   engine::Text* plain = engine::UIFactory::CreateText("Plain", &canvas->transform(), "Bạn đã chơi rất hay");
-  engine::Text* bold = engine::UIFactory::CreateText("Bold", &canvas->transform(), "<b>Bạn đã chơi rất hay</b>");
+  engine::Text* bold =
+      engine::UIFactory::CreateText("Bold", &canvas->transform(), "<b>Bạn đã chơi rất hay</b>");
   EXPECT_GT(plain->preferredWidth(), 100.0f);
-  EXPECT_GT(bold->preferredWidth(), plain->preferredWidth());  // the tags are not drawn, the bold face is wider
+  EXPECT_GT(bold->preferredWidth(),
+            plain->preferredWidth());  // the tags are not drawn, the bold face is wider
   engine::Text* streak = engine::UIFactory::CreateText("Streak", &canvas->transform(), "✖12");
-  EXPECT_GT(streak->preferredWidth(), engine::UIFactory::CreateText("Digits", &canvas->transform(), "12")->preferredWidth());
+  EXPECT_GT(streak->preferredWidth(),
+            engine::UIFactory::CreateText("Digits", &canvas->transform(), "12")->preferredWidth());
 
   plain->rectTransform()->Place({0.5f, 0.5f}, {0, 0}, {250, 200});
   EXPECT_GT(plain->preferredHeight(), 2 * plain->fontSize);  // wrapped onto several lines
