@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ads/AdsManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/storage/Settings.h"
@@ -126,6 +127,17 @@ TEST_F(SongCellTest, AShortTitleStaysAndALongOneRunsAsAMarquee) {
   engine::Engine::Step(kFrame);
   EXPECT_LT(x(title->activeText[0]), before);
   EXPECT_FLOAT_EQ(x(title->activeText[1]) - x(title->activeText[0]), title->sizeX + title->spacing);
+}
+
+TEST_F(SongCellTest, AnAdUnlocksOnlyTheSongTheCellStillShows) {
+  cell->ItemSongUpdate(Song(8, "ads"), 0, "", "Songlist");
+  EXPECT_TRUE(cell->groupLock->activeSelf());
+  AdsManager::OnAdsEvent.Invoke(ADS_EVENT::REWARDED_ADS_SHOW_SUCCESS, AdsData(ItemSongGUI::SONG_PLAY_WITH_ADS, "song_item", Song(9, "ads")));
+  AdsManager::OnAdsEvent.Invoke(ADS_EVENT::REWARDED_ADS_CLOSE, AdsData(ItemSongGUI::SONG_PLAY_WITH_ADS, "song_item", Song(8, "ads")));
+  AdsManager::OnAdsEvent.Invoke(ADS_EVENT::REWARDED_ADS_SHOW_SUCCESS, AdsData("AdRewardClick", "free_diamond", Song(8, "ads")));
+  EXPECT_TRUE(record->song_buy.empty());
+  AdsManager::OnAdsEvent.Invoke(ADS_EVENT::REWARDED_ADS_SHOW_SUCCESS, AdsData(ItemSongGUI::SONG_PLAY_WITH_ADS, "song_item", Song(8, "ads")));
+  EXPECT_EQ(record->song_buy, std::vector<int>{8});
 }
 
 }  // namespace
