@@ -13,6 +13,8 @@
 #include "platform/ui/UIFactory.h"
 #include "player/UserDataModel.h"
 #include "screens/ScreenTransition.h"
+#include "screens/menu/MenuBarElement.h"
+#include "screens/menu/MenuBarGUI.h"
 #include "screens/menu/MenuBottom.h"
 #include "screens/menu/MenuScreen.h"
 #include "screens/menu/MenuTop.h"
@@ -22,6 +24,8 @@
 #include "screens/menu/TopBarElement.h"
 #include "screens/menu/TopBarLevel.h"
 #include "screens/songlist/SonglistScrollView.h"
+#include "songs/services/GameServices.h"
+#include "platform/ui/Image.h"
 
 namespace game {
 namespace {
@@ -126,6 +130,20 @@ TEST_F(MenuTest, ATabShowsItsListAndTheCurrentTabChangesNothing) {
   tabs->tabElement[1]->TabChange();
   EXPECT_EQ(changes.size(), 2u);
   EXPECT_EQ(std::count(analytics.names.begin(), analytics.names.end(), "tab_click"), 2);
+}
+
+TEST_F(MenuTest, TheHighlightBarSelectsTheElementOfTheViewNamed) {
+  engine::GameObject* canvas = engine::UIFactory::CreateCanvas("Bar");
+  auto* bar = canvas->AddComponent<MenuBarGUI>();
+  for (const char* view : {"ViewHome", "ViewSetting"}) {
+    auto* element = engine::UIFactory::CreateRect(view, canvas)->gameObject()->AddComponent<MenuBarElement>();
+    element->viewTransition = view;
+    element->wallImg = engine::UIFactory::CreateImage("Wall", &element->transform());
+    bar->elements.push_back(element);
+  }
+  GameServices::OnSceneViewChanged.Invoke("ViewSetting");
+  EXPECT_FALSE(bar->elements[0]->wallImg->enabled());
+  EXPECT_TRUE(bar->elements[1]->wallImg->enabled());
 }
 
 }  // namespace
