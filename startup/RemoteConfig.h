@@ -1,6 +1,8 @@
 #pragma once
 // The game's tunable values with their built-in defaults. A new record holds the defaults; a fetched
 // or cached configuration replaces the values it names.
+#include <vector>
+
 #include "startup/FreeReviveItemConfig.h"
 #include "startup/TabConfig.h"
 
@@ -15,6 +17,12 @@ struct RemoteConfig {
   int showFullAdsAtSongStart = 2;      // songs started (or played) before the result screen's interstitial
   float showFullAdsFirstPlayTime = 15.0f;  // seconds: a run this long also earns it
   float delayShowFullAds = 1.0f;       // seconds before it; 0 or less means 1
+  float bonusDiamondPercent = 0.05f;   // chance of a bonus diamond per eligible tile, read when a run starts
+  // The perfect-streak bonus: parallel lists of streak thresholds and bonus scores (none by default).
+  struct ConditionPerfectScore {
+    std::vector<int> listCombo;
+    std::vector<int> listScore;
+  } conditionPerfectScore;
 };
 
 }  // namespace game

@@ -11,10 +11,12 @@
 #include "platform/core/RandomSource.h"
 #include "platform/ui/Text.h"
 #include "songs/records/SessionGameData.h"
+#include "startup/RemoteConfig.h"
 
 namespace game {
 
 void BonusController::Start() {
+  percent = CurrentRemoteConfig().bonusDiamondPercent;
   if (!tileBonus && tilePool) tileBonus = dynamic_cast<TileBonus*>(tilePool->GetTileBonus());
   if (tileBonus) tileBonus->gameObject()->SetActive(false);
   if (collectDiamondGroup) collectDiamondGroup->SetActive(false);

@@ -30,8 +30,7 @@ class BonusController : public engine::Component {
   engine::GameObject* collectDiamondGroup = nullptr;
   engine::Text* collectDiamondText = nullptr;
   TileBonus* tileBonus = nullptr;
-  // Chance per eligible tile, 0 to 1: the remote configuration's bonusDiamondPercent when a remote
-  // configuration record exists (there is none yet, so 0: no bonus tiles).
+  // Chance per eligible tile, 0 to 1: the remote configuration's bonusDiamondPercent, read at Start.
   float percent = 0.0f;
   int startBonusIndex = 10;
   int distanceBonusIndex = 50;

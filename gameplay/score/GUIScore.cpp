@@ -15,6 +15,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Text.h"
 #include "songs/records/SessionGameData.h"
+#include "startup/RemoteConfig.h"
 
 namespace game {
 namespace {
@@ -44,9 +45,11 @@ void GUIScore::OnDisable() {
 
 void GUIScore::Start() { GetConditionPerfectScore(); }
 
-// The remote configuration record comes with the configuration service; until it exists there is no
-// record, and the table stays empty.
-void GUIScore::GetConditionPerfectScore() {}
+void GUIScore::GetConditionPerfectScore() {
+  const RemoteConfig& config = CurrentRemoteConfig();
+  listCombo = config.conditionPerfectScore.listCombo;
+  listScore = config.conditionPerfectScore.listScore;
+}
 
 void GUIScore::OnTileTapped(TileData* tile) {
   if (dynamic_cast<TileStart*>(tile) || dynamic_cast<TileBonus*>(tile) || !gamePlayCtrl || !gamePlayCtrl->alignCamera) return;

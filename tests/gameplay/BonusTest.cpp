@@ -4,6 +4,7 @@
 #include "gameplay/bonus/BonusController.h"
 #include "gameplay/bonus/TileBonus.h"
 #include "platform/ui/Text.h"
+#include "startup/RemoteConfig.h"
 
 using namespace playtest;
 using game::TileData;
@@ -40,6 +41,13 @@ class BonusTest : public PlayTest {
   }
   game::BonusController* bonus = nullptr;
 };
+
+TEST_F(BonusTest, TheChanceComesFromTheConfigurationWhenTheRunStarts) {
+  Load({Group(1.0f, 480)});
+  StartRun();
+  EXPECT_FLOAT_EQ(bonus->percent, game::CurrentRemoteConfig().bonusDiamondPercent);
+  EXPECT_FLOAT_EQ(bonus->percent, 0.05f);
+}
 
 TEST_F(BonusTest, AtPercentZeroThereIsNeverABonusTile_AtOneEveryFiftiethOffer) {
   Place(1, 0.0f);
