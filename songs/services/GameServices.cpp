@@ -6,6 +6,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include "ads/AdsManager.h"
 #include "ads/AnalyticHelper.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -209,6 +210,7 @@ void GameServices::PlayChallengeMode(int idSong) {
 }
 
 void GameServices::GoHome() {
+  if (AdsManager* ads = AdsManager::Instance()) ads->Init();
   ChangeScreen(SceneConstant::Songlist);
   if (SoundFx::instance) {
     if (auto song = GetLastSongPlayed()) SoundFx::instance->PlayBGSong(&*song);

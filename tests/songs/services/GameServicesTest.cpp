@@ -7,6 +7,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "ads/AdsManager.h"
 #include "ads/AnalyticHelper.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -139,6 +140,13 @@ TEST_F(GameServicesTest, CostsNeverGoBelowZeroAndRevivesNeedASecondRun) {
   EXPECT_FALSE(services->CanUseFreeRevive());  // the player's first run
   Settings::SetInt("song_start_count", 2);
   EXPECT_TRUE(services->CanUseFreeRevive());
+}
+
+TEST_F(GameServicesTest, GoingHomeStartsTheAdManager) {
+  auto* ads = engine::GameObject::Create("Ads")->AddComponent<game::AdsManager>();
+  LoadCatalogueAndRecord();
+  services->GoHome();
+  EXPECT_TRUE(ads->inited);
 }
 
 TEST_F(GameServicesTest, ChallengeWithAnUnknownIdPlaysTheFirstSong) {
