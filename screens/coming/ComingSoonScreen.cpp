@@ -2,9 +2,12 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
+#include "screens/SceneConstant.h"
 #include "screens/ScreenTransition.h"
 #include "screens/songlist/MenuStyle.h"
 
@@ -28,7 +31,17 @@ void ComingSoonScreen::Build(const std::string& screenName) {
   S::CentreAt(note, 60.0f, {160.0f, 160.0f});
   S::CentreAt(S::Label("Title", &card->transform(), "<b>" + screenName + "</b>", 72.0f, S::kInk), 250.0f, {800.0f, 100.0f});
   S::CentreAt(S::Label("Message", &card->transform(), "Coming soon", 52.0f, S::kMuted), 370.0f, {800.0f, 80.0f});
+  auto* screen = canvas->GetComponent<ComingSoonScreen>();
+  engine::Button* home = S::Pill("Home", &canvas->transform(), "Back to songs", S::kAccent, S::kCard);
+  home->GetComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {0.0f, -330.0f}, {560.0f, 130.0f});
+  home->onClick.AddListener([screen] { screen->GoHome(); });
 }
+
+void ComingSoonScreen::GoHome() {
+  if (ScreenTransition* t = ScreenTransition::Instance()) t->ChangeScreen(SceneConstant::Songlist, false);
+}
+
+void ComingSoonScreen::OnKeyBack() { GoHome(); }
 
 void ComingSoonScreen::OnEnable() {
   engine::ScreenBase::OnEnable();

@@ -1,7 +1,8 @@
 #pragma once
 // The stand-in for a bottom-bar or menu screen whose own screen comes later ("Instruments",
 // "Leaderboard", "Discover", "Challenge"): it says the screen is coming, with the menu layer shown,
-// so opening it breaks nothing.
+// so opening it breaks nothing; its button and the back key return to the home screen (the
+// challenge stand-in has no bottom bar to leave by).
 #include <string>
 #include <vector>
 
@@ -18,7 +19,11 @@ class ComingSoonScreen : public engine::ScreenBase {
   // Builds the stand-in for that screen into the active scene.
   static void Build(const std::string& screenName);
 
+  // Bound to its button; the back key does the same.
+  void GoHome();
+
   void OnEnable() override;
+  void OnKeyBack() override;
 };
 
 }  // namespace game

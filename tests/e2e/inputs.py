@@ -71,6 +71,14 @@ def continue_and_result():
     return s
 
 
+def menu_tour():
+    s = Script()
+    s.click(1.0, "Menu/Bottom/Instruments")    # a screen that comes later: the stand-in
+    s.click(1.5, "Menu/Top/Challenge")         # no bottom bar there
+    s.click(2.0, "Challenge/Home")
+    return s
+
+
 def shop():
     s = Script()
     s.click(1.0, "Songlist/Lists/hot/Content/Song93/Card/Lock/Buy")      # 100 of 110 diamonds
@@ -90,7 +98,7 @@ def first_miss():
 
 
 SCENARIOS = {"new_player": new_player, "continue_and_result": continue_and_result, "shop": shop,
-             "first_miss": first_miss}
+             "first_miss": first_miss, "menu_tour": menu_tour}
 
 if __name__ == "__main__":
     scenario, out = sys.argv[1], sys.argv[2]

@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/storage/Settings.h"
+#include "platform/ui/FontLibrary.h"
 #include "platform/ui/MultiStateVisual.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
@@ -59,6 +60,7 @@ class SongCellTest : public ::testing::Test {
   void TearDown() override {
     engine::Engine::Reset();
     engine::Settings::Close();
+    engine::FontLibrary::Clear();
   }
   static SongDataModel Song(int id, const char* type, const char* tag = "") {
     SongDataModel song(id, "Title", "Artist", type, 20, "hot", "a.mid", "");
@@ -112,6 +114,7 @@ TEST_F(SongCellTest, StarsOfThePlayedRecordTagsAndTheFreeReviveRow) {
 }
 
 TEST_F(SongCellTest, AShortTitleStaysAndALongOneRunsAsAMarquee) {
+  engine::FontLibrary::SetFolder(LANESONG_SOURCE_DIR "/assets/fonts");  // titles are measured in their font
   ScrollText* title = cell->songName;
   title->SetText("Ode");
   for (int i = 0; i < 3; ++i) engine::Engine::Step(kFrame);
