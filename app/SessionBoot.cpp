@@ -1,6 +1,7 @@
 #include "app/SessionBoot.h"
 
 
+#include "ads/AdsManager.h"
 #include "gameplay/DevSwitches.h"
 #include "gameplay/GamePlayCtrl.h"
 #include "gameplay/PlayScene.h"
@@ -98,6 +99,7 @@ void SessionBoot::BuildServices() {
   root->AddComponent<game::WebRequest>();
   root->AddComponent<game::UserDataHelper>();
   root->AddComponent<game::ScreenTransition>();
+  root->AddComponent<game::AdsManager>();  // no ad network yet: no rewarded ad is ever ready
   auto* fx = root->AddComponent<game::SoundFx>();
   fx->sourceFx = root->AddComponent<engine::AudioSource>();
   fx->sourceBG = root->AddComponent<engine::AudioSource>();
