@@ -46,10 +46,10 @@ bool WindowHost::Open() {
   engine::TextureCache::SetRoot(options_.assetsDir);
   engine::FontLibrary::SetFolder(options_.assetsDir + "/fonts");
   if (options_.headless) {
+    // Headless frames are drawn only when a screenshot takes them: rasterising every frame nobody
+    // sees doubled the time of a headless run.
     engine::Screen::dpiScale = 1.0f;
-    if (!engine::Renderer::OpenOffscreen(kDefaultWidth, kDefaultHeight)) return false;
-    engine::RenderSystem::Install();
-    return true;
+    return engine::Renderer::OpenOffscreen(kDefaultWidth, kDefaultHeight);
   }
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -87,6 +87,7 @@ void WindowHost::AfterStep() {
   if (options_.screenshotFile.empty() || screenshotTaken_ || !options_.screenshotFrame) return;
   if (engine::Time::frameCount < *options_.screenshotFrame) return;
   screenshotTaken_ = true;
+  if (!engine::RenderSystem::Installed()) engine::RenderSystem::DrawFrame();
   screenshotFailed_ = !engine::Renderer::SaveScreenshot(options_.screenshotFile);
 }
 
