@@ -13,6 +13,7 @@
 #include "gameplay/FreeReviveOverlay.h"
 #include "gameplay/GamePlayConfig.h"
 #include "gameplay/PlaySessionServices.h"
+#include "gameplay/SpeedParts.h"
 #include "gameplay/themes/ThemeSetting.h"
 #include "gameplay/TileData.h"
 #include "gameplay/tiles/TilePool.h"
@@ -210,14 +211,8 @@ void GamePlayCtrl::MoveCamera() {
 
 float GamePlayCtrl::GetGameSpeed() const {
   float factor = 1.0f;
-  if (durationOnPart && speedOnPart && audioPlayer && audioPlayer->HasClip()) {
-    const float t = audioPlayer->CurrentTime();
-    const auto& durations = *durationOnPart;
-    std::size_t i = 0;
-    while (i < durations.size() && !(durations[i] > t)) ++i;
-    const int k = static_cast<int>(i) - 1;
-    if (k >= 1 && k < static_cast<int>(speedOnPart->size())) factor = (*speedOnPart)[k];
-  }
+  if (durationOnPart && speedOnPart && audioPlayer && audioPlayer->HasClip())
+    factor = SpeedParts(*durationOnPart, *speedOnPart).FactorAt(audioPlayer->CurrentTime());
   return factor * cameraSpeed * speedAddToLoop;
 }
 
@@ -242,7 +237,9 @@ engine::Routine GamePlayCtrl::ReadyWhenClipLoaded() {
 void GamePlayCtrl::SeekMusicToTileAndPlay(TileData* tile) {
   if (!tile->noteData || !tile->noteData->mainNote) return;
   if (audioPlayer) {
-    audioPlayer->Seek(tile->noteData->mainNote->timeAppear);
+    // From the second speed part on, the track runs ahead of the note file's clock.
+    const float noteTime = tile->noteData->mainNote->timeAppear;
+    audioPlayer->Seek(durationOnPart && speedOnPart ? SpeedParts(*durationOnPart, *speedOnPart).TrackTimeOf(noteTime) : noteTime);
     audioPlayer->Play();
   }
   engine::Tween::Kill(gameCamera->gameObject());  // a resumed run takes the camera from where it stands

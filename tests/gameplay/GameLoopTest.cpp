@@ -103,6 +103,27 @@ TEST_F(PlayTest, CameraSpeedFollowsTheSongAndThePartOfTheBackingTrack) {
   EXPECT_FLOAT_EQ(ctrl->GetGameSpeed(), 96.0f);
 }
 
+TEST_F(PlayTest, ASeekFindsTheNoteInATrackRecordedFasterFromEachPartOn) {
+  // Parts start at 0, 10 and 20 s of track at 1, 1.25 and 2 times the note file's speed: the
+  // note file's 10 s reach the track's 10 s, its 22.5 s the track's 20 s.
+  FakeTrack track;
+  ctrl->audioPlayer = &track;
+  Load({Group(5.0f, 480), Group(10.0f, 480), Group(17.5f, 480), Group(22.5f, 480), Group(32.5f, 480)});
+  ctrl->builder.isMidiSound = false;
+  StartRun();
+  ctrl->durationOnPart = std::vector<float>{0.0f, 10.0f, 20.0f};
+  ctrl->speedOnPart = std::vector<float>{1.0f, 1.25f, 2.0f};
+  ctrl->AddTileSyncMusic();
+  ASSERT_EQ(ctrl->tileActives.size(), 5u);
+  for (TileData* tile : ctrl->tileActives) ctrl->SeekMusicToTileAndPlay(tile);
+  const std::vector<std::string> seeks{"seek 5", "seek 10", "seek 16", "seek 20", "seek 25"};
+  for (std::size_t i = 0; i < seeks.size(); ++i) EXPECT_EQ(track.calls.at(1 + 2 * i), seeks[i]);
+  ctrl->speedOnPart.reset();  // without speeds the track keeps the note file's clock
+  ctrl->SeekMusicToTileAndPlay(ctrl->tileActives.back());
+  EXPECT_EQ(track.calls[track.calls.size() - 2], "seek 32.5");
+  ctrl->audioPlayer = nullptr;
+}
+
 TEST_F(PlayTest, EachLapIsFasterUpToThreeTimesTheSpeed) {
   Load({Group(0.0f, 480), Group(0.5f, 480), Group(1.0f, 480)});
   ctrl->isAutoMode = true;
