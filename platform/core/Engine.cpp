@@ -14,7 +14,7 @@ namespace engine {
 namespace {
 
 struct EngineState {
-  std::array<Event<>, 4> hooks;
+  std::array<Event<>, 5> hooks;
   Event<> resetHooks;
   std::vector<Ref<Component>> startQueue;
   std::vector<Ref<Component>> starting;  // the queue being worked through this frame
@@ -46,6 +46,7 @@ void Engine::Step(double realDeltaSeconds) {
   EngineState& s = State();
   Time::Advance(realDeltaSeconds);
   s.hooks[static_cast<int>(FramePhase::BeginFrame)].Invoke();
+  s.hooks[static_cast<int>(FramePhase::Input)].Invoke();
 
   // Start runs once, before a component's first Update, for components enabled since last frame.
   // Swapped, not moved, so both lists keep their room: components waiting on an inactive object

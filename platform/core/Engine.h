@@ -1,7 +1,8 @@
 #pragma once
 // The frame loop's one step. A host (the windowed app, the headless runner, a test) calls Step with
 // the real interval of each frame; the order inside a frame is:
-//   Time advances -> BeginFrame hooks (input, network completions) -> Start of new components ->
+//   Time advances -> BeginFrame hooks (input sources such as scripts, network completions) ->
+//   Input hooks (dispatch of the input queued so far) -> Start of new components ->
 //   Update -> routines -> AfterUpdate hooks (tweens) -> LateUpdate -> Render hooks ->
 //   end-of-frame routines -> EndFrame hooks -> deferred destruction -> a pending scene load.
 #include <functional>
@@ -10,7 +11,7 @@
 
 namespace engine {
 
-enum class FramePhase { BeginFrame, AfterUpdate, Render, EndFrame };
+enum class FramePhase { BeginFrame, Input, AfterUpdate, Render, EndFrame };
 
 class Engine {
  public:

@@ -91,7 +91,9 @@ Queued Make(Kind kind, int pointerId = 0, Vector2 position = {}, Vector2 delta =
 
 void Enqueue(Queued q) {
   State& s = S();
-  if (!s.hook.Active()) s.hook = Engine::AddHook(FramePhase::BeginFrame, Dispatch);
+  // In its own phase, after every BeginFrame hook: an event a script or a runner queues there,
+  // even the very first, is dispatched in that same frame.
+  if (!s.hook.Active()) s.hook = Engine::AddHook(FramePhase::Input, Dispatch);
   s.queue.push_back(std::move(q));
 }
 

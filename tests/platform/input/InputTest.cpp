@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/input/Collider2D.h"
 #include "platform/input/EventSystem.h"
 #include "platform/input/InputScript.h"
@@ -169,6 +170,20 @@ TEST_F(InputTest, ScriptEventsArriveInTimeOrderWhenTheirTimeComes) {
   Step();
   EXPECT_TRUE(script->Finished());
   EXPECT_EQ(log.size(), 4u);
+}
+
+TEST_F(InputTest, AnEventQueuedAtTheStartOfAFrameIsDispatchedInThatFrame) {
+  Box("A", {0, 0});
+  const Vector2 a = ScreenOf({0, 0});
+  const std::string json = "[{\"t\": 0, \"type\": \"down\", \"pointer\": 1, \"x\": " + std::to_string(a.x) +
+                           ", \"y\": " + std::to_string(a.y) + "}]";
+  std::string error;
+  auto script = InputScript::Parse(json, &error);
+  ASSERT_TRUE(script) << error;
+  // The way the game pumps a script: from a frame-start hook, the first event of the run included.
+  const Subscription pump = Engine::AddHook(FramePhase::BeginFrame, [&] { script->Pump(Time::time); });
+  Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"A:down:1"}));
 }
 
 TEST_F(InputTest, BadScriptsAreRefusedWithAMessage) {
