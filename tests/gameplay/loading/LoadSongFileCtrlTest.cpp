@@ -1,16 +1,11 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <string>
-#include <thread>
-#include <unistd.h>
 
 #include "gameplay/GamePlayCtrl.h"
 #include "gameplay/PlayScene.h"
@@ -30,6 +25,9 @@
 #include "songs/download/WebRequest.h"
 #include "songs/services/GameServices.h"
 #include "songs/storage/EncryptHelper.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/SilentWav.h"
 
 using game::GameServices;
 using game::LoadSongFileCtrl;
@@ -43,21 +41,6 @@ std::string ReadAll(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// A short mono WAV served as a backing track (the clip decoder tells WAV from MP3 by content).
-std::string TinyWav() {
-  const std::uint32_t frames = 4800, rate = 48000, dataBytes = frames * 2;
-  std::string wav = "RIFF";
-  auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) wav.push_back(static_cast<char>(v >> (8 * i))); };
-  auto u16 = [&](std::uint16_t v) { for (int i = 0; i < 2; ++i) wav.push_back(static_cast<char>(v >> (8 * i))); };
-  u32(36 + dataBytes);
-  wav += "WAVEfmt ";
-  u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
-  wav += "data";
-  u32(dataBytes);
-  wav.append(dataBytes, '\0');
-  return wav;
-}
-
 class LoadSongFileCtrlTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -66,28 +49,9 @@ class LoadSongFileCtrlTest : public ::testing::Test {
     engine::RunReport::Clear();
     engine::Resources::SetRoot(LANESONG_SOURCE_DIR "/assets");
     ASSERT_TRUE(engine::BuildSettings::Load(LANESONG_SOURCE_DIR "/assets/config/settings.json"));
-    dir = std::filesystem::temp_directory_path() /
-          ("lanesong-load-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
     engine::AppInfo::SetDataFolder(dir.string());
     midi = ReadAll(LANESONG_SOURCE_DIR "/assets/Embed/14OdetoJoyBeethoven.mid");
     ASSERT_FALSE(midi.empty());
-
-    server.set_keep_alive_max_count(1);  // no idle connection for stop() to wait out (5 s)
-    server.Get(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
-      ++hits[req.matches[1]];
-      auto it = files.find(req.matches[1]);
-      if (it == files.end()) {
-        res.status = 404;
-        return;
-      }
-      res.set_content(it->second, "application/octet-stream");
-    });
-    port = server.bind_to_any_port("127.0.0.1");
-    thread = std::thread([this] { server.listen_after_bind(); });
-    while (!server.is_running()) std::this_thread::yield();
-
     CreateServices();
   }
   void CreateServices() {
@@ -97,16 +61,12 @@ class LoadSongFileCtrlTest : public ::testing::Test {
     gameServices->embedData.clear();  // only what a test gives
   }
   void TearDown() override {
-    server.stop();
-    thread.join();
     engine::Engine::Reset();
     engine::Settings::Close();
     engine::BuildSettings::Reset();
     engine::AppInfo::Reset();
     engine::RunReport::Clear();
-    std::filesystem::remove_all(dir);
   }
-  std::string Url(const std::string& name) const { return "http://127.0.0.1:" + std::to_string(port) + "/" + name; }
   // The play scene with its loading panel, loading `song`.
   void Open(const std::string& midiUrl, const std::string& songUrl) {
     game::SongDataModel song;
@@ -135,20 +95,17 @@ class LoadSongFileCtrlTest : public ::testing::Test {
     return seen;
   }
 
-  std::filesystem::path dir;
+  testsupport::ScratchFolder scratch;
+  const std::filesystem::path& dir = scratch.path();
   std::string midi;
-  httplib::Server server;
-  std::thread thread;
-  int port = 0;
-  std::map<std::string, std::string> files;
-  std::map<std::string, std::atomic<int>> hits;
+  testsupport::LoopbackServer server;
   GameServices* gameServices = nullptr;
   LoadSongFileCtrl* ctrl = nullptr;
 };
 
 TEST_F(LoadSongFileCtrlTest, SongWithoutBackingTrackFetchesOnlyTheNoteFile) {
-  files["ode.mid"] = midi;
-  Open(Url("ode.mid"), "   ");
+  server.Serve("ode.mid", midi);
+  Open(server.Url("ode.mid"), "   ");
   StepUntilIdle();
   ASSERT_TRUE(Started());
   EXPECT_TRUE(ctrl->isSongMidi);
@@ -162,8 +119,8 @@ TEST_F(LoadSongFileCtrlTest, SongWithoutBackingTrackFetchesOnlyTheNoteFile) {
 }
 
 TEST_F(LoadSongFileCtrlTest, FailedTrackIsRetriedWithoutFetchingTheNoteFileAgain) {
-  files["ode.mid"] = midi;
-  Open(Url("ode.mid"), Url("ode.mp3"));
+  server.Serve("ode.mid", midi);
+  Open(server.Url("ode.mid"), server.Url("ode.mp3"));
   StepUntilIdle();
   EXPECT_TRUE(ctrl->stepMid);
   EXPECT_FALSE(ctrl->stepSong);
@@ -171,13 +128,13 @@ TEST_F(LoadSongFileCtrlTest, FailedTrackIsRetriedWithoutFetchingTheNoteFileAgain
   EXPECT_TRUE(ctrl->buttonRetry->activeSelf());
   EXPECT_FALSE(ctrl->groupLoading->activeSelf() && Started());
 
-  files["ode.mp3"] = TinyWav();
+  server.Serve("ode.mp3", testsupport::SilentWav(4800));
   ctrl->TryDownloadAgain();
   StepUntilIdle();
   ASSERT_TRUE(Started());
   EXPECT_FALSE(ErrorShown());
-  EXPECT_EQ(hits["ode.mid"].load(), 1);
-  EXPECT_EQ(hits["ode.mp3"].load(), 2);
+  EXPECT_EQ(server.Hits("ode.mid"), 1);
+  EXPECT_EQ(server.Hits("ode.mp3"), 2);
   auto* player = dynamic_cast<game::AudioPlayer*>(game::GamePlayCtrl::instance->audioPlayer);
   ASSERT_NE(player, nullptr);
   EXPECT_TRUE(player->HasClip());
@@ -205,8 +162,8 @@ TEST_F(LoadSongFileCtrlTest, NoteFileKindFollowsTheAddressExtension) {
     engine::Engine::Reset();
     std::filesystem::remove_all(dir);
     CreateServices();
-    files[c.name] = c.body;
-    Open(Url(c.name), "");
+    server.Serve(c.name, c.body);
+    Open(server.Url(c.name), "");
     StepUntilIdle();
     ASSERT_TRUE(Started()) << c.name;
     EXPECT_GT(game::GamePlayCtrl::instance->GroupCount(), 0) << c.name;
@@ -223,8 +180,8 @@ TEST_F(LoadSongFileCtrlTest, NoteFileThatCannotBePlayedOffersOnlyTheWayHome) {
     engine::Engine::Reset();
     std::filesystem::remove_all(dir);
     CreateServices();
-    files[c.name] = c.body;
-    Open(Url(c.name), "");
+    server.Serve(c.name, c.body);
+    Open(server.Url(c.name), "");
     StepUntilIdle();
     EXPECT_FALSE(ctrl->stepMid) << c.name;
     EXPECT_TRUE(ErrorShown()) << c.name;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "platform/storage/ObjectFile.h"
 #include "platform/storage/Resources.h"
 #include "platform/storage/Settings.h"
+#include "tests/support/ScratchFolder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -22,26 +22,20 @@ namespace {
 
 class StorageTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::path(LANESONG_BINARY_DIR) / "tmp" /
-          (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-           std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
+  void SetUp() override { fs::create_directories(dir); }
   void TearDown() override {
     Settings::Close();
     AppInfo::Reset();
     BuildSettings::Reset();
     Resources::SetRoot("assets");
-    fs::remove_all(dir);
   }
   void Write(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
   }
   std::string Read(const fs::path& path) { return *DiskFile::Read(path.string()).bytes; }
-  fs::path dir;
+  testsupport::ScratchFolder scratch;
+  const fs::path& dir = scratch.path();
 };
 
 TEST_F(StorageTest, AtomicWriteReplacesTheFileAndLeavesNoTemporaryFile) {

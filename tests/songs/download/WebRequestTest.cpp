@@ -1,14 +1,10 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
-#include <atomic>
-#include <chrono>
-#include <unistd.h>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -16,6 +12,9 @@
 #include "platform/storage/AppInfo.h"
 #include "songs/download/WebRequest.h"
 #include "songs/records/SongDataModel.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/SilentWav.h"
 
 using game::WebRequest;
 
@@ -59,53 +58,21 @@ TEST(WebRequestNamesTest, VietnameseAccentsFoldToBaseLetters) {
   EXPECT_EQ(WebRequest::RemoveSign4VietnameseString("Tiếng Việt ỸỹĐđ"), "Tieng Viet YyDd");
 }
 
-// A tiny mono 16-bit WAV: the clip decoder tells WAV from MP3 by content.
-std::string TinyWav() {
-  const std::uint32_t frames = 480, rate = 48000, dataBytes = frames * 2;
-  std::string wav = "RIFF";
-  auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) wav.push_back(static_cast<char>(v >> (8 * i))); };
-  auto u16 = [&](std::uint16_t v) { for (int i = 0; i < 2; ++i) wav.push_back(static_cast<char>(v >> (8 * i))); };
-  u32(36 + dataBytes);
-  wav += "WAVEfmt ";
-  u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
-  wav += "data";
-  u32(dataBytes);
-  wav.append(dataBytes, '\0');
-  return wav;
-}
-
-// A loopback content server whose body can change between requests.
+// Downloads from a loopback content server into a data folder of the test's own.
 class WebRequestTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Engine::Reset();
-    dir = std::filesystem::temp_directory_path() / ("lanesong-web-" + std::to_string(::getpid()) + "-" +
-                                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     engine::AppInfo::SetDataFolder(dir.string());
-    server.set_keep_alive_max_count(1);  // no idle connection for stop() to wait out (5 s)
-    server.Get("/song.mid", [this](const httplib::Request&, httplib::Response& res) {
-      ++hits;
-      res.set_content(body, "application/octet-stream");
-    });
-    server.Get("/track.mp3", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content(TinyWav(), "audio/mpeg");
-    });
-    server.Get("/noise.mp3", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content("not audio at all", "audio/mpeg");
-    });
-    port = server.bind_to_any_port("127.0.0.1");
-    thread = std::thread([this] { server.listen_after_bind(); });
-    while (!server.is_running()) std::this_thread::yield();
+    server.Serve("song.mid", "MThd-first");
+    server.Serve("track.mp3", testsupport::SilentWav(480));
+    server.Serve("noise.mp3", "not audio at all");
     downloader = engine::GameObject::Create("WebRequest")->AddComponent<WebRequest>();
   }
   void TearDown() override {
-    server.stop();
-    thread.join();
     engine::Engine::Reset();
     engine::AppInfo::Reset();
-    std::filesystem::remove_all(dir);
   }
 
   struct Outcome {
@@ -113,10 +80,10 @@ class WebRequestTest : public ::testing::Test {
     std::shared_ptr<WebRequest::RequestResult> result;
     float lastProgress = -1.0f;
   };
-  Outcome Fetch(const std::string& path, bool forceDown = false) {
+  Outcome Fetch(const std::string& name, bool forceDown = false) {
     Outcome outcome;
     downloader->OnRequestFile(
-        "http://127.0.0.1:" + std::to_string(port) + path, "7_Für Elise_Beethoven", "mid",
+        server.Url(name), "7_Für Elise_Beethoven", "mid",
         [&](float p) { outcome.lastProgress = p; },
         [&](std::shared_ptr<WebRequest::RequestResult> r) {
           outcome.result = std::move(r);
@@ -131,44 +98,41 @@ class WebRequestTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  std::filesystem::path dir;
-  httplib::Server server;
-  std::thread thread;
-  int port = 0;
-  std::string body = "MThd-first";
-  std::atomic<int> hits{0};
+  testsupport::ScratchFolder scratch;
+  const std::filesystem::path& dir = scratch.path();
+  testsupport::LoopbackServer server;
   WebRequest* downloader = nullptr;
 };
 
 TEST_F(WebRequestTest, FirstRequestDownloadsAndCachesSecondReadsTheCacheAndWritesNothing) {
-  auto first = Fetch("/song.mid");
+  auto first = Fetch("song.mid");
   ASSERT_TRUE(first.result);
   EXPECT_EQ(first.result->id, "7_Für Elise_Beethoven");
   EXPECT_EQ(first.result->request->text(), "MThd-first");
   EXPECT_EQ(first.lastProgress, 1.0f);
   EXPECT_EQ(Cached(), "MThd-first");
 
-  body = "MThd-second";
+  server.Serve("song.mid", "MThd-second");
   const auto writtenAt = std::filesystem::last_write_time(dir / "7FrEliseBeethoven.mid");
-  auto second = Fetch("/song.mid");
+  auto second = Fetch("song.mid");
   ASSERT_TRUE(second.result);
   EXPECT_EQ(second.result->request->text(), "MThd-first");
   EXPECT_EQ(second.lastProgress, 1.0f);
-  EXPECT_EQ(hits.load(), 1);
+  EXPECT_EQ(server.Hits("song.mid"), 1);
   EXPECT_EQ(std::filesystem::last_write_time(dir / "7FrEliseBeethoven.mid"), writtenAt);
 }
 
 TEST_F(WebRequestTest, ForcedDownloadFetchesAgainWithoutWritingTheCache) {
-  Fetch("/song.mid");
-  body = "MThd-second";
-  auto forced = Fetch("/song.mid", true);
+  Fetch("song.mid");
+  server.Serve("song.mid", "MThd-second");
+  auto forced = Fetch("song.mid", true);
   ASSERT_TRUE(forced.result);
   EXPECT_EQ(forced.result->request->text(), "MThd-second");
   EXPECT_EQ(Cached(), "MThd-first");
 }
 
 TEST_F(WebRequestTest, NotFoundReportsNothingAndLeavesNoCacheFile) {
-  auto missing = Fetch("/missing.mid");
+  auto missing = Fetch("missing.mid");
   EXPECT_FALSE(missing.result);
   EXPECT_FALSE(std::filesystem::exists(dir / "7FrEliseBeethoven.mid"));
   EXPECT_FALSE(WebRequest::IsFileExist("7FrEliseBeethoven.mid"));
@@ -179,8 +143,8 @@ TEST_F(WebRequestTest, SongTrackIsDecodedAndItsIdDefaultsToTheCacheKey) {
   song.id = 7;
   song.songName = "Für Elise";
   song.author = "Beethoven";
-  for (const char* path : {"/track.mp3", "/noise.mp3"}) {
-    song.urlSongFile = "http://127.0.0.1:" + std::to_string(port) + path;
+  for (const std::string name : {"track.mp3", "noise.mp3"}) {
+    song.urlSongFile = server.Url(name);
     bool done = false;
     std::shared_ptr<WebRequest::RequestResult> result;
     downloader->OnRequestSongMp3(&song, nullptr, [&](std::shared_ptr<WebRequest::RequestResult> r) {
@@ -188,7 +152,7 @@ TEST_F(WebRequestTest, SongTrackIsDecodedAndItsIdDefaultsToTheCacheKey) {
       done = true;
     }, "");
     ASSERT_TRUE(StepUntil([&] { return done; }));
-    if (std::string(path) == "/track.mp3") {
+    if (name == "track.mp3") {
       ASSERT_TRUE(result);
       EXPECT_EQ(result->id, "7_Für Elise_Beethoven");
       ASSERT_TRUE(result->audioClip);

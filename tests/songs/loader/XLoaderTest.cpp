@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include "platform/storage/BuildSettings.h"
 #include "platform/storage/Resources.h"
 #include "songs/loader/XLoader.h"
+#include "tests/support/ScratchFolder.h"
 
 using namespace game;
 namespace fs = std::filesystem;
@@ -30,10 +30,6 @@ struct Delivery {
 class XLoaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::path(LANESONG_BINARY_DIR) / "tmp" /
-           (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-            std::to_string(::getpid()));
-    fs::remove_all(root);
     fs::create_directories(root / "server");
     fs::create_directories(root / "assets" / "Embed");
     engine::Engine::Reset();
@@ -46,7 +42,6 @@ class XLoaderTest : public ::testing::Test {
     engine::AppInfo::Reset();
     engine::BuildSettings::Reset();
     engine::Resources::SetRoot("assets");
-    fs::remove_all(root);
   }
   XLoader* CreateLoader() { return engine::GameObject::Create("XLoader")->AddComponent<XLoader>(); }
   void Write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
@@ -73,7 +68,8 @@ class XLoaderTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) engine::Engine::Step(kFrame);
   }
 
-  fs::path root;
+  testsupport::ScratchFolder scratch;
+  const fs::path& root = scratch.path();
   std::vector<Delivery> delivered;
   std::vector<std::string> errors;
 };

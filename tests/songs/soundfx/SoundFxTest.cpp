@@ -3,7 +3,6 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "gameplay/GamePlayCtrl.h"
@@ -18,6 +17,8 @@
 #include "platform/ui/Image.h"
 #include "songs/soundfx/BgSongSetting.h"
 #include "songs/soundfx/SoundFx.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/SilentWav.h"
 
 using engine::Settings;
 using game::SoundFx;
@@ -31,28 +32,11 @@ engine::AudioClipPtr Tone(const std::string& name) {
   return engine::AudioClip::FromSamples(name, 48000, 1, samples);
 }
 
-// The bytes of a short WAV, as a cached backing track.
-std::vector<std::uint8_t> WavBytes() {
-  const std::uint32_t frames = 480, rate = 48000, dataBytes = frames * 2;
-  std::vector<std::uint8_t> wav;
-  auto text = [&](const char* s) { wav.insert(wav.end(), s, s + 4); };
-  auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) wav.push_back(static_cast<std::uint8_t>(v >> (8 * i))); };
-  auto u16 = [&](std::uint16_t v) { for (int i = 0; i < 2; ++i) wav.push_back(static_cast<std::uint8_t>(v >> (8 * i))); };
-  text("RIFF"), u32(36 + dataBytes), text("WAVE"), text("fmt "), u32(16), u16(1), u16(1), u32(rate), u32(rate * 2),
-      u16(2), u16(16), text("data"), u32(dataBytes);
-  wav.resize(wav.size() + dataBytes, 0);
-  return wav;
-}
-
 class SoundFxTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Engine::Reset();
     Settings::Close();
-    dir = std::filesystem::temp_directory_path() /
-          ("lanesong-fx-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
     engine::AppInfo::SetDataFolder(dir.string());
     auto* root = engine::GameObject::Create("SoundFx");
     root->AddComponent<game::WebRequest>();
@@ -67,13 +51,13 @@ class SoundFxTest : public ::testing::Test {
     song.songName = "Alpha";
     song.author = "Beta";
     song.urlSongFile = "http://127.0.0.1:1/unreachable.mp3";
-    ASSERT_TRUE(game::WebRequest::SaveFile(WavBytes(), "12AlphaBeta.mp3"));  // served from the cache
+    const std::string track = testsupport::SilentWav(480);
+    ASSERT_TRUE(game::WebRequest::SaveFile({track.begin(), track.end()}, "12AlphaBeta.mp3"));  // served from the cache
   }
   void TearDown() override {
     engine::Engine::Reset();
     Settings::Close();
     engine::AppInfo::Reset();
-    std::filesystem::remove_all(dir);
   }
   // Steps until every download has finished (the bound only keeps a broken build from hanging),
   // then tells whether the menu music is the song's track.
@@ -84,7 +68,8 @@ class SoundFxTest : public ::testing::Test {
     return fx->sourceBG->clip() && fx->sourceBG->clip()->name() == "12AlphaBeta.mp3";
   }
 
-  std::filesystem::path dir;
+  testsupport::ScratchFolder scratch;
+  const std::filesystem::path& dir = scratch.path();
   SoundFx* fx = nullptr;
   game::SongDataModel song;
 };

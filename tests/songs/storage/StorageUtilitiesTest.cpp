@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +14,7 @@
 #include "songs/storage/MultiKeyDictionary.h"
 #include "songs/storage/Random.h"
 #include "songs/storage/SAExtension.h"
+#include "tests/support/ScratchFolder.h"
 
 using namespace game;
 namespace fs = std::filesystem;
@@ -24,19 +24,15 @@ namespace {
 class StorageUtilitiesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::path(LANESONG_BINARY_DIR) / "tmp" /
-          (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-           std::to_string(::getpid()));
-    fs::remove_all(dir);
     engine::AppInfo::SetDataFolder(dir.string());
     engine::BuildSettings::Load(std::string(LANESONG_SOURCE_DIR) + "/assets/config/settings.json");
   }
   void TearDown() override {
     engine::AppInfo::Reset();
     engine::BuildSettings::Reset();
-    fs::remove_all(dir);
   }
-  fs::path dir;
+  testsupport::ScratchFolder scratch;
+  const fs::path& dir = scratch.path();
 };
 
 TEST_F(StorageUtilitiesTest, SavedSongListLoadsBackWhole) {
