@@ -24,6 +24,7 @@
 #include "screens/PopupController.h"
 #include "screens/PopupTemplates.h"
 #include "screens/ScreenTransition.h"
+#include "tests/support/CleanEngineTest.h"
 
 namespace navigation_test {
 
@@ -39,13 +40,10 @@ class RecordingPopup : public game::Controller {
 
 }  // namespace navigation_test
 
-class NavigationFixture : public ::testing::Test {
+class NavigationFixture : public testsupport::CleanEngineTest {
  protected:
   void SetUp() override {
-    engine::Engine::Reset();
-    engine::EventSystem::Reset();
-    engine::InputSystem::Reset();
-    engine::ScreenManager::Reset();
+    CleanEngineTest::SetUp();
     game::PopupTemplates::Clear();
     navigation_test::calls.clear();
     engine::GameObject* canvas = engine::UIFactory::CreateCanvas("Popups", 50);
@@ -80,9 +78,6 @@ class NavigationFixture : public ::testing::Test {
   void TearDown() override {
     engine::Time::timeScale = 1.0f;
     engine::Engine::Reset();
-  }
-  static void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) engine::Engine::Step(1.0 / 60.0);
   }
 
   game::PopupController* popups = nullptr;

@@ -14,14 +14,12 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScreenManager.h"
 #include "platform/ui/UIFactory.h"
+#include "tests/support/CleanEngineTest.h"
 
-class UiFixture : public ::testing::Test {
+class UiFixture : public testsupport::CleanEngineTest {
  protected:
   void SetUp() override {
-    engine::Engine::Reset();
-    engine::EventSystem::Reset();
-    engine::InputSystem::Reset();
-    engine::ScreenManager::Reset();
+    CleanEngineTest::SetUp();
     engine::FontLibrary::SetFolder(LANESONG_SOURCE_DIR "/assets/fonts");
     ASSERT_TRUE(engine::Renderer::OpenOffscreen(540, 960));
     canvas = engine::UIFactory::CreateCanvas("Canvas");
@@ -31,9 +29,6 @@ class UiFixture : public ::testing::Test {
     engine::RenderSystem::Uninstall();
     engine::Renderer::Close();
     engine::FontLibrary::Clear();
-  }
-  static void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) engine::Engine::Step(1.0 / 60.0);
   }
   // A rectangle placed by its centre, in canvas units (the canvas is 1080 x 1920 here).
   engine::RectTransform* Box(const std::string& name, engine::Vector2 centre, engine::Vector2 size,
