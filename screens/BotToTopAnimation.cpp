@@ -4,13 +4,11 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/UITween.h"
 
 namespace game {
 
 using engine::Ease;
 using engine::Tween;
-using engine::UITween;
 
 void BotToTopAnimation::CaptureOrigin() {
   if (captured_) return;
@@ -25,32 +23,17 @@ void BotToTopAnimation::Start() {
 
 void BotToTopAnimation::Show(Callback callback) {
   CaptureOrigin();
-  if (engine::CanvasGroup* bg = Background.Get()) {
-    Tween::Kill(bg->gameObject());
-    bg->alpha = 0.0f;
-    UITween::Fade(*bg, _originBGOpacity, _animationTime).SetUpdate(true);
-  }
-  engine::RectTransform* panel = Panel.Get();
-  if (!panel) {
-    if (callback) callback();
-    return;
-  }
-  engine::Transform& t = panel->transform();
-  Tween::Kill(panel->gameObject());
-  t.localPosition = _originPanelPosition - engine::Vector3{0.0f, 1000.0f, 0.0f};
-  Tween::LocalMoveY(t, _originPanelPosition.y, _animationTime)
-      .SetEase(Ease::OutBack)
-      .SetUpdate(true)
-      .OnComplete(std::move(callback));
+  FadeBackground(Background.Get(), 0.0f, _originBGOpacity, _animationTime);
+  Slide(_originPanelPosition.y - 1000.0f, _originPanelPosition.y, Ease::OutBack, std::move(callback));
 }
 
 void BotToTopAnimation::Hide(Callback callback) {
   CaptureOrigin();
-  if (engine::CanvasGroup* bg = Background.Get()) {
-    Tween::Kill(bg->gameObject());
-    bg->alpha = _originBGOpacity;
-    UITween::Fade(*bg, 0.0f, _animationTime).SetUpdate(true);
-  }
+  FadeBackground(Background.Get(), _originBGOpacity, 0.0f, _animationTime);
+  Slide(_originPanelPosition.y, _originPanelPosition.y - 5000.0f, Ease::InSine, std::move(callback));
+}
+
+void BotToTopAnimation::Slide(float fromY, float toY, Ease ease, Callback callback) {
   engine::RectTransform* panel = Panel.Get();
   if (!panel) {
     if (callback) callback();
@@ -58,11 +41,8 @@ void BotToTopAnimation::Hide(Callback callback) {
   }
   engine::Transform& t = panel->transform();
   Tween::Kill(panel->gameObject());
-  t.localPosition = _originPanelPosition;
-  Tween::LocalMoveY(t, _originPanelPosition.y - 5000.0f, _animationTime)
-      .SetEase(Ease::InSine)
-      .SetUpdate(true)
-      .OnComplete(std::move(callback));
+  t.localPosition = {_originPanelPosition.x, fromY, _originPanelPosition.z};
+  Tween::LocalMoveY(t, toY, _animationTime).SetEase(ease).SetUpdate(true).OnComplete(std::move(callback));
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 // 5000 units. On unscaled time, so it plays while the game is paused.
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/tween/Ease.h"
 #include "screens/SceneAnimation.h"
 
 namespace engine {
@@ -25,6 +26,8 @@ class BotToTopAnimation : public SceneAnimation {
  private:
   // The background's alpha and the panel's local position as the layout made them.
   void CaptureOrigin();
+  // Moves the panel from `fromY` to `toY` (local units), then calls `callback`; at once without a panel.
+  void Slide(float fromY, float toY, engine::Ease ease, Callback callback);
   bool captured_ = false;
   float _originBGOpacity = 1.0f;
   engine::Vector3 _originPanelPosition;

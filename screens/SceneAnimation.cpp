@@ -1,5 +1,10 @@
 #include "screens/SceneAnimation.h"
 
+#include "platform/core/GameObject.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/UITween.h"
+
 namespace game {
 
 void SceneAnimation::Show(Callback callback) {
@@ -8,6 +13,13 @@ void SceneAnimation::Show(Callback callback) {
 
 void SceneAnimation::Hide(Callback callback) {
   if (callback) callback();
+}
+
+void SceneAnimation::FadeBackground(engine::CanvasGroup* background, float from, float to, float duration) {
+  if (!background) return;
+  engine::Tween::Kill(background->gameObject());
+  background->alpha = from;
+  engine::UITween::Fade(*background, to, duration).SetUpdate(true);
 }
 
 }  // namespace game

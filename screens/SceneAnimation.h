@@ -4,6 +4,10 @@
 
 #include "platform/core/Component.h"
 
+namespace engine {
+class CanvasGroup;
+}  // namespace engine
+
 namespace game {
 
 class SceneAnimation : public engine::Component {
@@ -11,6 +15,11 @@ class SceneAnimation : public engine::Component {
   using Callback = std::function<void()>;
   virtual void Show(Callback callback);
   virtual void Hide(Callback callback);
+
+ protected:
+  // Fades `background` (when there is one) from `from` to `to` alpha over `duration` seconds of
+  // unscaled time, ending any fade it was in.
+  static void FadeBackground(engine::CanvasGroup* background, float from, float to, float duration);
 };
 
 }  // namespace game

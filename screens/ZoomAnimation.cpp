@@ -24,44 +24,30 @@ void ZoomAnimation::Start() {
 
 void ZoomAnimation::Show(Callback callback) {
   CaptureOrigin();
-  if (engine::CanvasGroup* bg = Background.Get()) {
-    Tween::Kill(bg->gameObject());
-    bg->alpha = 0.0f;
-    UITween::Fade(*bg, _originBGOpacity, _animationTime).SetUpdate(true);
-  }
-  engine::CanvasGroup* panel = Panel.Get();
-  if (!panel) {
-    if (callback) callback();
-    return;
-  }
-  Tween::Kill(panel->gameObject());
-  panel->transform().localScale = {0.0f, 0.0f, 1.0f};
-  Tween::Scale(panel->transform(), engine::Vector3{1.0f, 1.0f, 1.0f}, 0.8f * _animationTime)
-      .SetEase(Ease::OutBack)
-      .SetUpdate(true);
-  panel->alpha = 0.0f;
-  UITween::Fade(*panel, _originPanelOpacity, _animationTime).SetUpdate(true).OnComplete(std::move(callback));
+  FadeBackground(Background.Get(), 0.0f, _originBGOpacity, _animationTime);
+  Zoom(0.0f, 1.0f, Ease::OutBack, 0.0f, _originPanelOpacity, std::move(callback));
 }
 
 void ZoomAnimation::Hide(Callback callback) {
   CaptureOrigin();
-  if (engine::CanvasGroup* bg = Background.Get()) {
-    Tween::Kill(bg->gameObject());
-    bg->alpha = _originBGOpacity;
-    UITween::Fade(*bg, 0.0f, _animationTime).SetUpdate(true);
-  }
+  FadeBackground(Background.Get(), _originBGOpacity, 0.0f, _animationTime);
+  Zoom(1.0f, 0.0f, Ease::InBack, _originPanelOpacity, 0.0f, std::move(callback));
+}
+
+void ZoomAnimation::Zoom(float fromScale, float toScale, Ease ease, float fromAlpha, float toAlpha,
+                         Callback callback) {
   engine::CanvasGroup* panel = Panel.Get();
   if (!panel) {
     if (callback) callback();
     return;
   }
   Tween::Kill(panel->gameObject());
-  panel->transform().localScale = {1.0f, 1.0f, 1.0f};
-  Tween::Scale(panel->transform(), engine::Vector3{0.0f, 0.0f, 1.0f}, 0.8f * _animationTime)
-      .SetEase(Ease::InBack)
+  panel->transform().localScale = {fromScale, fromScale, 1.0f};
+  Tween::Scale(panel->transform(), engine::Vector3{toScale, toScale, 1.0f}, 0.8f * _animationTime)
+      .SetEase(ease)
       .SetUpdate(true);
-  panel->alpha = _originPanelOpacity;
-  UITween::Fade(*panel, 0.0f, _animationTime).SetUpdate(true).OnComplete(std::move(callback));
+  panel->alpha = fromAlpha;
+  UITween::Fade(*panel, toAlpha, _animationTime).SetUpdate(true).OnComplete(std::move(callback));
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 // Grows the panel from nothing while it and the background fade in; leaves by shrinking and
 // fading out. On unscaled time, so it plays while the game is paused.
 #include "platform/core/Object.h"
+#include "platform/tween/Ease.h"
 #include "screens/SceneAnimation.h"
 
 namespace engine {
@@ -22,6 +23,9 @@ class ZoomAnimation : public SceneAnimation {
 
  private:
   void CaptureOrigin();
+  // Scales the panel from `fromScale` to `toScale` while fading it from `fromAlpha` to `toAlpha`,
+  // then calls `callback`; at once without a panel.
+  void Zoom(float fromScale, float toScale, engine::Ease ease, float fromAlpha, float toAlpha, Callback callback);
   bool captured_ = false;
   float _originBGOpacity = 1.0f;
   float _originPanelOpacity = 1.0f;
