@@ -48,6 +48,23 @@ Tween TransformTween(Transform& transform, Getter getter, Setter setter,
   return tween;
 }
 
+// Tells the tweens set on `target`.
+auto TargetIs(const Object* target) {
+  return [target](const TweenCore& t) { return t.hasTarget && t.target == target; };
+}
+
+// One axis of the world position (`&Vector3::x` or `&Vector3::y`) tweened to `value`, the others kept.
+Tween WorldAxisTween(Transform& t, float Vector3::*axis, float value, float duration) {
+  return TransformTween(
+      t, [&t, axis] { return t.position().*axis; },
+      [&t, axis](float v) {
+        Vector3 p = t.position();
+        p.*axis = v;
+        t.SetPosition(p);
+      },
+      value, duration);
+}
+
 }  // namespace
 
 Tween::Tween(TweenCore* core) : core_(core), generation_(core->generation) {}
@@ -83,25 +100,11 @@ Tween Tween::Move(Transform& t, Vector3 end, float duration) {
 }
 
 Tween Tween::MoveX(Transform& t, float x, float duration) {
-  return TransformTween(
-      t, [&t] { return t.position().x; },
-      [&t](float v) {
-        Vector3 p = t.position();
-        p.x = v;
-        t.SetPosition(p);
-      },
-      x, duration);
+  return WorldAxisTween(t, &Vector3::x, x, duration);
 }
 
 Tween Tween::MoveY(Transform& t, float y, float duration) {
-  return TransformTween(
-      t, [&t] { return t.position().y; },
-      [&t](float v) {
-        Vector3 p = t.position();
-        p.y = v;
-        t.SetPosition(p);
-      },
-      y, duration);
+  return WorldAxisTween(t, &Vector3::y, y, duration);
 }
 
 Tween Tween::LocalMove(Transform& t, Vector3 end, float duration) {
@@ -146,8 +149,7 @@ Tween Tween::LocalRotate(Transform& t, float degrees, float duration) {
 
 int Tween::Kill(const Object* target, bool complete) {
   if (!target) return 0;
-  return TweenRunner::KillWhere([target](const TweenCore& t) { return t.hasTarget && t.target == target; },
-                                complete);
+  return TweenRunner::KillWhere(TargetIs(target), complete);
 }
 
 int Tween::KillById(std::string_view id, bool complete) {
@@ -159,8 +161,7 @@ int Tween::KillAll(bool complete) {
 }
 
 bool Tween::IsTweening(const Object* target) {
-  return target &&
-         TweenRunner::Any([target](const TweenCore& t) { return t.hasTarget && t.target == target; });
+  return target && TweenRunner::Any(TargetIs(target));
 }
 
 Tween& Tween::SetEase(Ease ease) {
