@@ -32,6 +32,19 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
   return out;
 }
 
+// How far the content can scroll along one axis: its length beyond the view's (0 or less when it fits).
+float ScrollRange(float viewMin, float viewMax, float contentMin, float contentMax) {
+  return (contentMax - contentMin) - (viewMax - viewMin);
+}
+
+// Where the view stands along one axis of the content: 0 at the content's low end, 1 at its high end;
+// content that fits reads 1 when the view starts past its low end, else 0.
+float NormalizedAlong(float viewMin, float viewMax, float contentMin, float contentMax) {
+  const float range = ScrollRange(viewMin, viewMax, contentMin, contentMax);
+  if (range <= 0.0f) return viewMin > contentMin ? 1.0f : 0.0f;
+  return (viewMin - contentMin) / range;
+}
+
 }  // namespace
 
 RectTransform* ScrollRect::View() const {
@@ -89,16 +102,14 @@ void ScrollRect::SetContentPosition(Vector2 position) {
 
 float ScrollRect::verticalNormalizedPosition() const {
   const Bounds view = ViewBounds(), c = ContentBounds();
-  const float range = (c.max.y - c.min.y) - (view.max.y - view.min.y);
-  if (range <= 0.0f) return view.min.y > c.min.y ? 1.0f : 0.0f;
-  return (view.min.y - c.min.y) / range;
+  return NormalizedAlong(view.min.y, view.max.y, c.min.y, c.max.y);
 }
 
 void ScrollRect::SetVerticalNormalizedPosition(float value) {
   RectTransform* ct = content.Get();
   if (!ct) return;
   const Bounds view = ViewBounds(), c = ContentBounds();
-  const float range = (c.max.y - c.min.y) - (view.max.y - view.min.y);
+  const float range = ScrollRange(view.min.y, view.max.y, c.min.y, c.max.y);
   Vector2 p = ct->anchoredPosition();
   if (range <= 0.0f)
     p.y += view.max.y - c.max.y;  // short content rests at the top
@@ -112,16 +123,14 @@ void ScrollRect::SetVerticalNormalizedPosition(float value) {
 
 float ScrollRect::horizontalNormalizedPosition() const {
   const Bounds view = ViewBounds(), c = ContentBounds();
-  const float range = (c.max.x - c.min.x) - (view.max.x - view.min.x);
-  if (range <= 0.0f) return view.min.x > c.min.x ? 1.0f : 0.0f;
-  return (view.min.x - c.min.x) / range;
+  return NormalizedAlong(view.min.x, view.max.x, c.min.x, c.max.x);
 }
 
 void ScrollRect::SetHorizontalNormalizedPosition(float value) {
   RectTransform* ct = content.Get();
   if (!ct) return;
   const Bounds view = ViewBounds(), c = ContentBounds();
-  const float range = (c.max.x - c.min.x) - (view.max.x - view.min.x);
+  const float range = ScrollRange(view.min.x, view.max.x, c.min.x, c.max.x);
   Vector2 p = ct->anchoredPosition();
   p.x += (view.min.x - value * std::max(0.0f, range)) - c.min.x;
   const bool wasHorizontal = horizontal;
