@@ -48,6 +48,14 @@ void ApplyClip() {
     SDL_RenderSetClipRect(s.renderer, &s.clips.back());
 }
 
+// Whole pixels, by rounding each edge: two rectangles that share an edge share its pixel column.
+// The software renderer would otherwise cut the position and the size down separately, which
+// opens a one-pixel seam between the slices of a stretched picture.
+SDL_FRect PixelEdges(const Rect& r) {
+  const float left = std::round(r.x), top = std::round(r.y);
+  return {left, top, std::round(r.x + r.width) - left, std::round(r.y + r.height) - top};
+}
+
 }  // namespace
 
 bool Renderer::OpenOffscreen(int width, int height) {
@@ -162,7 +170,8 @@ void Renderer::FillRect(const Rect& r, Color c) {
   auto& s = S();
   if (!s.renderer || c.a <= 0.0f) return;
   SDL_SetRenderDrawColor(s.renderer, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
-  SDL_FRect rect{r.x, r.y, r.width, r.height};
+  const SDL_FRect rect = PixelEdges(r);
+  if (rect.w <= 0.0f || rect.h <= 0.0f) return;
   SDL_RenderFillRectF(s.renderer, &rect);
 }
 
@@ -182,7 +191,8 @@ void Renderer::DrawTexture(const Texture& texture, const Rect& r, Color tint, co
               static_cast<int>(std::lround(uv->height * texture.height()))};
     if (source.w <= 0 || source.h <= 0) return;
   }
-  SDL_FRect dest{r.x, r.y, r.width, r.height};
+  const SDL_FRect dest = PixelEdges(r);
+  if (dest.w <= 0.0f || dest.h <= 0.0f) return;
   const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
   if (flip == 0 && angleDegrees == 0.0f)
     SDL_RenderCopyF(s.renderer, t, &source, &dest);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <filesystem>
+#include <utility>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -72,6 +75,29 @@ TEST_F(RenderTest, TheRadialCutMaterialHidesItsArcClockwiseFromTheTop) {
   const std::string shot = LANESONG_BINARY_DIR "/render_radial_cut.png";
   ASSERT_TRUE(Renderer::SaveScreenshot(shot));
   EXPECT_GT(std::filesystem::file_size(shot), 0u);
+}
+
+TEST_F(RenderTest, RectanglesSharingAFractionalEdgeLeaveNoSeam) {
+  // 10.6 + 20.6 = 31.2: cutting position and size down separately would leave column 30 empty.
+  SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(white, nullptr);
+  SDL_FillRect(white, nullptr, SDL_MapRGBA(white->format, 255, 255, 255, 255));
+  const auto texture = engine::Texture::FromSurface(white);
+  SDL_FreeSurface(white);
+  ASSERT_TRUE(texture);
+  for (const bool textured : {false, true}) {
+    Renderer::Clear(Color::FromRgb(0x102030));
+    for (const engine::Rect& r : {engine::Rect{10.6f, 10.4f, 20.6f, 20.6f}, engine::Rect{31.2f, 10.4f, 20.0f, 20.6f},
+                                  engine::Rect{10.6f, 31.0f, 20.6f, 20.0f}}) {
+      if (textured)
+        Renderer::DrawTexture(*texture, r, Color::White());
+      else
+        Renderer::FillRect(r, Color::White());
+    }
+    for (const auto& [x, y] : {std::pair{30, 20}, std::pair{31, 20}, std::pair{20, 30}, std::pair{20, 31}})
+      EXPECT_TRUE(Near(Renderer::ReadPixel(x, y), Color::White())) << textured << " at " << x << "," << y;
+    EXPECT_TRUE(Near(Renderer::ReadPixel(52, 20), Color::FromRgb(0x102030)));  // 51.2 rounds to 51: 52 stays empty
+  }
 }
 
 TEST_F(RenderTest, PicturesDecodeFromBytesAndMissingOnesAnswerNone) {
