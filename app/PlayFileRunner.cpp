@@ -7,6 +7,7 @@
 #include <iterator>
 #include <vector>
 
+#include "app/StartTilePress.h"
 #include "gameplay/AlignCamera.h"
 #include "gameplay/DevSwitches.h"
 #include "gameplay/GamePlayConfig.h"
@@ -22,8 +23,6 @@
 #include "platform/core/RunReport.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
-#include "platform/input/InputSystem.h"
-#include "platform/render/Camera.h"
 #include "platform/storage/Settings.h"
 
 namespace app {
@@ -107,14 +106,7 @@ void PlayFileRunner::BeginFrame() {
     script_->Pump(now);
   } else if (!startTapped_ && now >= kStartTapTime - 1e-9) {
     startTapped_ = true;
-    if (game::TileData* start = ctrl_->tilePool->GetTileStart()) {
-      // The middle of the start tile, on the screen.
-      const engine::Vector3 p = start->transform().position();
-      const engine::Vector2 screen =
-          ctrl_->gameCamera->WorldToScreenPoint({p.x, p.y + ctrl_->tilePerPixel * 0.5f, 0.0f}).xy();
-      engine::InputSystem::PointerDown(1, screen);
-      engine::InputSystem::PointerUp(1, screen);
-    }
+    if (game::TileData* start = ctrl_->tilePool->GetTileStart()) PressStartTile(*ctrl_, *start);
   }
   if (endAt_ && now >= *endAt_ - 1e-9) End("missed: no continue screen in a file run, ended 1 s after the miss");
 }
@@ -123,16 +115,20 @@ float PlayFileRunner::OffsetFromLine(const game::TileData& tile) const {
   return tile.transform().position().y + game::GamePlayConfig::LIMIT_PERFECT - ctrl_->alignCamera->musicLine->position().y;
 }
 
-void PlayFileRunner::OnTapped(game::TileData* tile) {
-  if (dynamic_cast<game::TileStart*>(tile)) return;
-  const float offset = OffsetFromLine(*tile);
+void PlayFileRunner::DescribeTile(const game::TileData& tile, nlohmann::ordered_json& entry) const {
+  const float offset = OffsetFromLine(tile);
   const float speed = ctrl_->GetGameSpeed();
-  nlohmann::ordered_json entry;
-  entry["t"] = engine::Time::time;
-  entry["note"] = tile->note_index;
-  entry["lane"] = tile->lane;
+  entry["note"] = tile.note_index;
+  entry["lane"] = tile.lane;
   entry["offset"] = offset;
   entry["offsetMs"] = speed > 0.0f ? offset / speed * 1000.0f : 0.0f;
+}
+
+void PlayFileRunner::OnTapped(game::TileData* tile) {
+  if (dynamic_cast<game::TileStart*>(tile)) return;
+  nlohmann::ordered_json entry;
+  entry["t"] = engine::Time::time;
+  DescribeTile(*tile, entry);
   entry["perfect"] = game::GUIScore::IsPerfect(tile->transform().position().y, ctrl_->alignCamera->musicLine->position().y);
   engine::RunReport::Append("taps", std::move(entry));
 }
@@ -141,12 +137,7 @@ void PlayFileRunner::OnMissed() {
   nlohmann::ordered_json entry;
   entry["t"] = engine::Time::time;
   if (const game::TileData* tile = ctrl_->GetTileCurrentHit()) {
-    const float offset = OffsetFromLine(*tile);
-    const float speed = ctrl_->GetGameSpeed();
-    entry["note"] = tile->note_index;
-    entry["lane"] = tile->lane;
-    entry["offset"] = offset;
-    entry["offsetMs"] = speed > 0.0f ? offset / speed * 1000.0f : 0.0f;
+    DescribeTile(*tile, entry);
     entry["perfect"] = false;
   }
   engine::RunReport::Append("misses", std::move(entry));

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "app/CommandLine.h"
 #include "gameplay/PlaySessionServices.h"
 #include "platform/core/Event.h"
@@ -48,6 +50,8 @@ class PlayFileRunner : public game::PlaySessionServices {
   void OnMissed();
   void End(const std::string& reason);
   float OffsetFromLine(const game::TileData& tile) const;
+  // The tile's note, lane and distance from the music line (units and ms) into a tap or miss entry.
+  void DescribeTile(const game::TileData& tile, nlohmann::ordered_json& entry) const;
 
   const Options& options_;
   game::SessionGameData session_;

@@ -1,7 +1,7 @@
 #include "app/SessionBoot.h"
 
-
 #include "ads/AdsManager.h"
+#include "app/StartTilePress.h"
 #include "gameplay/DevSwitches.h"
 #include "gameplay/GamePlayCtrl.h"
 #include "gameplay/PlayScene.h"
@@ -17,8 +17,6 @@
 #include "platform/core/RunReport.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
-#include "platform/input/InputSystem.h"
-#include "platform/render/Camera.h"
 #include "platform/render/Sprite.h"
 #include "platform/storage/BuildSettings.h"
 #include "platform/storage/Resources.h"
@@ -137,12 +135,7 @@ void SessionBoot::BeginFrame() {
   if (start && !runStartedAt_) runStartedAt_ = now;
   if (start && !startPressed_ && now >= *runStartedAt_ + kStartTapDelay - 1e-9) {
     startPressed_ = true;
-    // The middle of the start tile, on the screen, pressed and released as a finger would.
-    const engine::Vector3 p = start->transform().position();
-    const engine::Vector2 screen =
-        ctrl->gameCamera->WorldToScreenPoint({p.x, p.y + ctrl->tilePerPixel * 0.5f, 0.0f}).xy();
-    engine::InputSystem::PointerDown(1, screen);
-    engine::InputSystem::PointerUp(1, screen);
+    PressStartTile(*ctrl, *start);
   }
   if (endAt_ && now >= *endAt_ - 1e-9) Credit("missed: no continue screen yet, ended 1 s after the miss");
 }
