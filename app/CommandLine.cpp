@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <filesystem>
 
 namespace app {
 namespace {
@@ -57,8 +58,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (a == "--headless") o.headless = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--offline") o.offline = true;
-    else if (a == "--data-dir") { if (!value(o.dataDir)) return fail("--data-dir needs a folder"); }
-    else if (a == "--assets") { if (!value(o.assetsDir)) return fail("--assets needs a folder"); }
+    else if (a == "--data-dir") {
+      if (!value(o.dataDir)) return fail("--data-dir needs a folder");
+      // Absolute: cached song files are read back through file:// addresses, which take no relative path.
+      o.dataDir = std::filesystem::absolute(o.dataDir).lexically_normal().string();
+    } else if (a == "--assets") { if (!value(o.assetsDir)) return fail("--assets needs a folder"); }
     else if (a == "--config") { if (!value(o.configFile)) return fail("--config needs a file"); }
     else if (a == "--report") { if (!value(o.reportFile)) return fail("--report needs a file"); }
     else if (a == "--frames") {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/CommandLine.h"
 
 namespace {
@@ -18,6 +20,12 @@ TEST(CommandLineTest, ReadsFlagsWithValues) {
   EXPECT_EQ(r.options->screenshotFile, "shot.png");
   EXPECT_EQ(r.options->screenshotFrame, 90);
   EXPECT_EQ(r.options->playSongId, 49);
+}
+
+TEST(CommandLineTest, ADataFolderIsTakenAsAnAbsolutePath) {
+  auto r = app::ParseCommandLine({"--data-dir", "saves/../run"});
+  ASSERT_TRUE(r.options) << r.error;
+  EXPECT_EQ(r.options->dataDir, (std::filesystem::current_path() / "run").string());
 }
 
 TEST(CommandLineTest, RefusesBadInputWithAMessage) {
