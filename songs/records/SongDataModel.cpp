@@ -4,20 +4,10 @@
 #include <nlohmann/json.hpp>
 
 #include "songs/tables/ParseNumber.h"
+#include "songs/tables/SplitText.h"
 
 namespace game {
 namespace {
-
-std::vector<std::string_view> SplitAtSemicolon(std::string_view text) {
-  std::vector<std::string_view> pieces;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = text.find(';', start);
-    pieces.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-    if (end == std::string_view::npos) return pieces;
-    start = end + 1;
-  }
-}
 
 std::optional<std::vector<float>> ReadNumbers(const std::vector<std::string_view>& pieces) {
   std::vector<float> numbers;
@@ -115,8 +105,8 @@ void SongDataModel::OnAfterSerialize() {
 
 void SongDataModel::SetPart(const std::optional<std::string>& durations, const std::optional<std::string>& speeds) {
   const std::string durationText = durations.value_or(""), speedText = speeds.value_or("");
-  const std::vector<std::string_view> durationPieces = SplitAtSemicolon(durationText);
-  const std::vector<std::string_view> speedPieces = SplitAtSemicolon(speedText);
+  const std::vector<std::string_view> durationPieces = SplitAt(durationText, ';');
+  const std::vector<std::string_view> speedPieces = SplitAt(speedText, ';');
   if (durationPieces.size() != speedPieces.size()) return;
   std::optional<std::vector<float>> readDurations = ReadNumbers(durationPieces);
   if (!readDurations) return;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "songs/tables/ParseNumber.h"
+#include "songs/tables/SplitText.h"
 
 namespace game {
 namespace {
@@ -16,25 +17,14 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
-std::vector<std::string> SplitAtDot(const std::string& text) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t dot = text.find('.', start);
-    parts.push_back(text.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
-    if (dot == std::string::npos) return parts;
-    start = dot + 1;
-  }
-}
-
 }  // namespace
 
 int SAExtension::CompareVersionStrings(std::string_view first, std::string_view second) {
   const std::string a = Lower(first), b = Lower(second);
   if (a == b) return 0;
-  const std::vector<std::string> left = SplitAtDot(a), right = SplitAtDot(b);
+  const std::vector<std::string_view> left = SplitAt(a, '.'), right = SplitAt(b, '.');
   for (std::size_t i = 0; i < left.size() && i < right.size(); ++i) {
-    std::string l = left[i], r = right[i];
+    std::string l(left[i]), r(right[i]);
     if (ParseInt32(l) && ParseInt32(r)) {
       // Equal lengths make text order numeric order: 9 and 10 compare as 09 and 10.
       const std::size_t width = std::max(l.size(), r.size());

@@ -1,20 +1,10 @@
 #include "songs/tables/XReader.h"
 
 #include "platform/core/Log.h"
+#include "songs/tables/SplitText.h"
 
 namespace game {
 namespace {
-
-std::vector<std::string_view> SplitAtComma(std::string_view text) {
-  std::vector<std::string_view> parts;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t comma = text.find(',', start);
-    parts.push_back(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
-    if (comma == std::string_view::npos) return parts;
-    start = comma + 1;
-  }
-}
 
 std::optional<int> ParseEnum(const XFieldType& type, std::string_view cell) {
   for (const XEnumMember& member : type.members)
@@ -59,13 +49,13 @@ std::optional<XValue> XReader::ConvertCell(const XFieldType& type, std::string_v
       return std::nullopt;
     case XKind::IntList: {
       std::vector<int> values;
-      for (std::string_view part : SplitAtComma(cell))
+      for (std::string_view part : SplitAt(cell, ','))
         if (std::optional<int> v = ParseInt32(part)) values.push_back(*v);
       return XValue(std::move(values));
     }
     case XKind::TextList: {
       std::vector<std::string> values;
-      for (std::string_view part : SplitAtComma(cell))
+      for (std::string_view part : SplitAt(cell, ','))
         if (!part.empty()) values.emplace_back(part);  // untrimmed: " b" stays " b"
       return XValue(std::move(values));
     }
@@ -102,7 +92,7 @@ std::optional<XValue> XReader::GetValue(const XFieldType& t, std::string_view va
 engine::Vector3 XReader::GetVector3(std::string_view val) { return ParseVector3(val).value_or(engine::Vector3::Zero()); }
 
 std::optional<engine::Vector3> XReader::ParseVector3(std::string_view val) {
-  const std::vector<std::string_view> parts = SplitAtComma(val);
+  const std::vector<std::string_view> parts = SplitAt(val, ',');
   if (parts.size() != 3) return std::nullopt;
   // A part that does not read stays 0.
   return engine::Vector3(ParseFloat32(parts[0]).value_or(0.0f), ParseFloat32(parts[1]).value_or(0.0f),
