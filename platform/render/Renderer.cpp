@@ -258,16 +258,8 @@ void Renderer::DrawRadial(const Texture* texture, const Rect& r, Color tint, flo
     s.fanIndices.push_back(i);
     s.fanIndices.push_back(i + 1);
   }
-  SDL_Texture* t = texture ? texture->sdl() : nullptr;
-  if (t) {
-    SDL_SetTextureColorMod(t, 255, 255, 255);
-    SDL_SetTextureAlphaMod(t, 255);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  }
-  constexpr int stride = sizeof(Vertex);
-  SDL_RenderGeometryRaw(s.renderer, t, &s.fan[0].x, stride, reinterpret_cast<const SDL_Color*>(&s.fan[0].r),
-                        stride, t ? &s.fan[0].u : nullptr, stride, static_cast<int>(s.fan.size()),
-                        s.fanIndices.data(), static_cast<int>(s.fanIndices.size()), sizeof(int));
+  DrawGeometry(texture, s.fan.data(), static_cast<int>(s.fan.size()), s.fanIndices.data(),
+               static_cast<int>(s.fanIndices.size()));
 }
 
 void Renderer::PushClip(const Rect& screen) {
