@@ -14,6 +14,7 @@
 #include "player/UserDataHelper.h"
 #include "songs/storage/FileHelper.h"
 #include "songs/storage/MainThread.h"
+#include "tests/support/ScratchFolder.h"
 
 using game::UserDataHelper;
 
@@ -24,17 +25,12 @@ constexpr double kFrame = 1.0 / 60.0;
 class UserDataHelperTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("lanesong-user-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
     engine::AppInfo::SetDataFolder(dir.string());
     Start();
   }
   void TearDown() override {
     engine::Engine::Reset();
     engine::AppInfo::Reset();
-    std::filesystem::remove_all(dir);
   }
   // A fresh app start on the same data folder.
   void Start() {
@@ -50,7 +46,8 @@ class UserDataHelperTest : public ::testing::Test {
     return n;
   }
 
-  std::filesystem::path dir;
+  testsupport::ScratchFolder scratch;
+  const std::filesystem::path& dir = scratch.path();
   UserDataHelper* helper = nullptr;
 };
 

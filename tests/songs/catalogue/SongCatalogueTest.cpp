@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -11,6 +10,7 @@
 #include "platform/storage/AppInfo.h"
 #include "songs/catalogue/SongCatalogue.h"
 #include "songs/loader/XLoader.h"
+#include "tests/support/ScratchFolder.h"
 
 using game::SongCatalogue;
 using game::SongDataModel;
@@ -59,19 +59,15 @@ const char* kCatalogue =
 class SongCatalogueTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("lanesong-cat-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
     engine::AppInfo::SetDataFolder(dir.string());
     catalogue._songGenreAssetData.songsGenreDefines = {{"pop", nullptr, {}}, {"other", nullptr, {}}};
     tabs.tabs = {{"hot", {5, 999, 3}}};
   }
   void TearDown() override {
     engine::AppInfo::Reset();
-    std::filesystem::remove_all(dir);
   }
-  std::filesystem::path dir;
+  testsupport::ScratchFolder scratch;
+  const std::filesystem::path& dir = scratch.path();
   SongCatalogue catalogue;
   game::TabConfig tabs;
 };

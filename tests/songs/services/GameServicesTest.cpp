@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 #include "ads/AdsManager.h"
 #include "ads/AnalyticHelper.h"
@@ -16,6 +15,7 @@
 #include "platform/storage/Settings.h"
 #include "player/UserDataHelper.h"
 #include "songs/services/GameServices.h"
+#include "tests/support/ScratchFolder.h"
 
 using engine::Settings;
 using game::GameServices;
@@ -41,10 +41,6 @@ class GameServicesTest : public ::testing::Test {
   void SetUp() override {
     engine::Engine::Reset();
     Settings::Close();
-    dir = std::filesystem::temp_directory_path() /
-          ("lanesong-gs-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
     engine::AppInfo::SetDataFolder(dir.string());
     game::AnalyticHelper::analytics = {&analytics};
     Start();
@@ -56,7 +52,6 @@ class GameServicesTest : public ::testing::Test {
     engine::Engine::Reset();
     Settings::Close();
     engine::AppInfo::Reset();
-    std::filesystem::remove_all(dir);
   }
   // A fresh app start on the same data folder and settings.
   void Start() {
@@ -71,7 +66,8 @@ class GameServicesTest : public ::testing::Test {
   }
   game::UserDataModel& record() { return *helper->user_data; }
 
-  std::filesystem::path dir;
+  testsupport::ScratchFolder scratch;
+  const std::filesystem::path& dir = scratch.path();
   RecordingAnalytics analytics;
   UserDataHelper* helper = nullptr;
   GameServices* services = nullptr;
