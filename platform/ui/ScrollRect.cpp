@@ -100,6 +100,13 @@ void ScrollRect::SetContentPosition(Vector2 position) {
   onValueChanged.Invoke(normalizedPosition());
 }
 
+void ScrollRect::PlaceContent(Vector2 position, bool& axisDraggable) {
+  const bool wasDraggable = axisDraggable;
+  axisDraggable = true;  // a list that switched off dragging can still be placed
+  SetContentPosition(position);
+  axisDraggable = wasDraggable;
+}
+
 float ScrollRect::verticalNormalizedPosition() const {
   const Bounds view = ViewBounds(), c = ContentBounds();
   return NormalizedAlong(view.min.y, view.max.y, c.min.y, c.max.y);
@@ -115,10 +122,7 @@ void ScrollRect::SetVerticalNormalizedPosition(float value) {
     p.y += view.max.y - c.max.y;  // short content rests at the top
   else
     p.y += (view.min.y - value * range) - c.min.y;
-  const bool wasVertical = vertical;
-  vertical = true;  // a list that switched off dragging can still be placed
-  SetContentPosition(p);
-  vertical = wasVertical;
+  PlaceContent(p, vertical);
 }
 
 float ScrollRect::horizontalNormalizedPosition() const {
@@ -133,10 +137,7 @@ void ScrollRect::SetHorizontalNormalizedPosition(float value) {
   const float range = ScrollRange(view.min.x, view.max.x, c.min.x, c.max.x);
   Vector2 p = ct->anchoredPosition();
   p.x += (view.min.x - value * std::max(0.0f, range)) - c.min.x;
-  const bool wasHorizontal = horizontal;
-  horizontal = true;
-  SetContentPosition(p);
-  horizontal = wasHorizontal;
+  PlaceContent(p, horizontal);
 }
 
 void ScrollRect::OnPointerDown(PointerEventData&) {

@@ -62,6 +62,8 @@ class ScrollRect : public Component,
   // How far the content must move to cover the view again (0 when it does).
   Vector2 CalculateOffset(Vector2 delta) const;
   void SetContentPosition(Vector2 position);
+  // SetContentPosition along an axis (`horizontal` or `vertical`) even while its dragging is off.
+  void PlaceContent(Vector2 position, bool& axisDraggable);
   float PixelsPerUnit() const;
 
   Vector2 velocity_;
