@@ -15,8 +15,8 @@ namespace {
 std::map<std::string, ThemeSetting::ThemeBuilder, std::less<>>& Registry() {
   static std::map<std::string, ThemeSetting::ThemeBuilder, std::less<>> registry = [] {
     std::map<std::string, ThemeSetting::ThemeBuilder, std::less<>> builtIn;
-    builtIn["Themes/NormalTheme"] = ThemePrefabs::Normal;
-    builtIn["Themes/RainTheme"] = ThemePrefabs::Rain;
+    builtIn["Themes/normal"] = ThemePrefabs::Normal;
+    builtIn["Themes/rain"] = ThemePrefabs::Rain;
     return builtIn;
   }();
   return registry;

@@ -21,7 +21,7 @@ class ThemeSetting : public engine::Component {
   using ThemeBuilder = std::function<GamePlayThemes*(engine::Transform* parent)>;
 
   std::string themesPath = "Themes";
-  std::string defaultThemeName = "NormalTheme";
+  std::string defaultThemeName = "normal";  // themes go by the names the catalogue's theme column uses
   GamePlayThemes* currentTheme = nullptr;
 
   // At run start: the session song's theme when there is one, else the default.

@@ -1,5 +1,9 @@
+#include <algorithm>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "PlayFixture.h"
 #include "gameplay/score/GUIStartInGame.h"
@@ -23,8 +27,9 @@ TEST_F(PlayTest, ASongWithoutAKnownThemeLoadsTheDefaultNamedAsAsked) {
     std::string name;
     bool normal;
   };
-  for (const Case& c : {Case{std::nullopt, "NormalTheme", true}, Case{"", "NormalTheme", true},
-                        Case{"RainTheme", "RainTheme", false}, Case{"Nowhere", "Nowhere", true}}) {
+  // "normal" and "rain": the names the built-in catalogue's songs ask for.
+  for (const Case& c : {Case{std::nullopt, "normal", true}, Case{"", "normal", true}, Case{"rain", "rain", false},
+                        Case{"normal", "normal", true}, Case{"Nowhere", "Nowhere", true}}) {
     SetUp();
     session.data.song->theme = c.theme;
     Load({Group(1.0f, 480)});
@@ -37,6 +42,30 @@ TEST_F(PlayTest, ASongWithoutAKnownThemeLoadsTheDefaultNamedAsAsked) {
     EXPECT_EQ(ctrl->tilePool->_tileShort, theme->GetTileData<game::TileShort>());
     TearDown();
   }
+}
+
+TEST(ThemeNames, EveryThemeTheBuiltInCatalogueNamesIsBuiltIn) {
+  std::ifstream catalogue(LANESONG_SOURCE_DIR "/assets/Embed/songlist_global_v2.txt");
+  ASSERT_TRUE(catalogue);
+  auto cells = [](const std::string& line) {
+    std::vector<std::string> out;
+    std::stringstream row(line);
+    for (std::string cell; std::getline(row, cell, '\t');) out.push_back(cell);
+    return out;
+  };
+  std::string line;
+  std::getline(catalogue, line);
+  const std::vector<std::string> header = cells(line);
+  const auto column = std::find(header.begin(), header.end(), "theme") - header.begin();
+  ASSERT_LT(column, static_cast<std::ptrdiff_t>(header.size()));
+  int named = 0;
+  while (std::getline(catalogue, line)) {
+    const std::vector<std::string> row = cells(line);
+    if (column >= static_cast<std::ptrdiff_t>(row.size()) || row[column].empty()) continue;
+    EXPECT_TRUE(game::ThemeSetting::HasTheme("Themes/" + row[column])) << row[0] << " asks for " << row[column];
+    ++named;
+  }
+  EXPECT_GT(named, 0);
 }
 
 TEST_F(PlayTest, AMissingDefaultThemeIsLoggedAndLeavesNone) {
