@@ -2,23 +2,66 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
+#include "platform/audio/ClipWriter.h"
 #include "platform/audio/Mp3Decoder.h"
+#include "platform/audio/Mp3Stream.h"
 #include "platform/audio/WavReader.h"
+#include "platform/core/Log.h"
 
 namespace engine {
+namespace {
+
+bool IsWav(std::span<const std::uint8_t> bytes) {
+  return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 && std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
+}
+
+// A quarter of a second per published piece: readers see the decoded count move every ~0.4 ms of
+// decoding.
+std::int64_t PieceFrames(const audio::Mp3Stream& stream) { return std::max(1, stream.frequency() / 4); }
+
+// Decodes up to `frames` more frames into the writer; false (with `error`) when the stream fails.
+// A stream that ends before its scanned length leaves the rest silent.
+bool DecodeInto(audio::Mp3Stream& stream, audio::ClipWriter& writer, std::int64_t frames, std::string& error) {
+  while (frames > 0 && !writer.complete()) {
+    const std::int64_t got = stream.Read(writer.Next(), std::min({frames, writer.room(), PieceFrames(stream)}), error);
+    if (got < 0) return false;
+    if (got == 0) break;
+    writer.Publish(got);
+    frames -= got;
+  }
+  return true;
+}
+
+void DecodeRest(audio::Mp3Stream& stream, audio::ClipWriter& writer, const std::string& name) {
+  std::string error;
+  while (!writer.complete() && !writer.Abandoned()) {
+    const std::int64_t before = writer.room();
+    if (!DecodeInto(stream, writer, PieceFrames(stream), error)) {
+      Log::Error(name + ": " + error + "; the rest of the clip stays silent");
+      break;
+    }
+    if (writer.room() == before) break;  // the stream ended early
+  }
+  if (!writer.Abandoned()) writer.Finish();
+}
+
+}  // namespace
 
 AudioClip::AudioClip(std::string name, int frequency, int channels, std::int64_t frames)
-    : name_(std::move(name)),
-      frequency_(frequency),
-      channels_(channels),
-      frames_(frames),
-      data_(static_cast<std::size_t>((frames + 2 * kPadFrames) * channels), 0.0f) {}
+    : name_(std::move(name)), frequency_(frequency), channels_(channels), frames_(frames) {
+  data_.resize(static_cast<std::size_t>((frames + 2 * kPadFrames) * channels));
+  std::fill_n(data_.begin(), kPadFrames * channels, 0.0f);
+  std::fill_n(data_.end() - kPadFrames * channels, kPadFrames * channels, 0.0f);
+}
 
 AudioClip::AudioClip(std::string name, int frequency, int channels, audio::PcmBuffer&& padded)
     : name_(std::move(name)), frequency_(frequency), channels_(channels), data_(std::move(padded)) {
   frames_ = static_cast<std::int64_t>(data_.size()) / channels_ - kPadFrames;
   data_.resize(data_.size() + kPadFrames * channels_, 0.0f);
+  decoded_.store(frames_, std::memory_order_relaxed);
 }
 
 AudioClipPtr AudioClip::FromSamples(std::string name, int frequency, int channels,
@@ -27,13 +70,12 @@ AudioClipPtr AudioClip::FromSamples(std::string name, int frequency, int channel
   const auto frames = static_cast<std::int64_t>(interleaved.size() / static_cast<std::size_t>(channels));
   auto* clip = new AudioClip(std::move(name), frequency, channels, frames);
   std::copy_n(interleaved.begin(), frames * channels, clip->data_.begin() + kPadFrames * channels);
+  clip->decoded_.store(frames, std::memory_order_relaxed);
   return AudioClipPtr(clip);
 }
 
 AudioClipResult AudioClip::Decode(std::span<const std::uint8_t> bytes, std::string name) {
-  const bool wav = bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
-                   std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
-  audio::DecodedPcm pcm = wav ? audio::ReadWav(bytes) : audio::DecodeMp3(bytes, kPadFrames);
+  audio::DecodedPcm pcm = IsWav(bytes) ? audio::ReadWav(bytes) : audio::DecodeMp3(bytes, kPadFrames);
   if (!pcm.error.empty()) return {nullptr, name + ": " + pcm.error};
   if (pcm.channels < 1 || pcm.channels > 2)
     return {nullptr, name + ": unsupported channel count " + std::to_string(pcm.channels)};
@@ -42,6 +84,34 @@ AudioClipResult AudioClip::Decode(std::span<const std::uint8_t> bytes, std::stri
   if (pcm.padFrames == kPadFrames)
     return {AudioClipPtr(new AudioClip(std::move(name), pcm.frequency, pcm.channels, std::move(pcm.samples))), {}};
   return {FromSamples(std::move(name), pcm.frequency, pcm.channels, pcm.samples), {}};
+}
+
+AudioClipResult AudioClip::Stream(std::vector<std::uint8_t> bytes, std::string name) {
+  if (IsWav(bytes)) return Decode(bytes, std::move(name));
+  std::string error;
+  std::unique_ptr<audio::Mp3Stream> stream = audio::Mp3Stream::Open(std::move(bytes), error);
+  if (!stream) return {nullptr, name + ": " + error};
+  if (stream->channels() < 1 || stream->channels() > 2)
+    return {nullptr, name + ": unsupported channel count " + std::to_string(stream->channels())};
+  if (stream->frames() <= 0) return {nullptr, name + ": no audio in the file"};
+  audio::ClipWriter writer(name, stream->frequency(), stream->channels(), stream->frames());
+  AudioClipPtr clip = writer.clip();
+  if (!DecodeInto(*stream, writer, std::int64_t{kStreamFirstSeconds} * stream->frequency(), error))
+    return {nullptr, name + ": " + error};
+  if (writer.complete()) return {clip, {}};
+  // Shared with the worker, so both are still here when no thread can be started.
+  struct Rest {
+    std::unique_ptr<audio::Mp3Stream> stream;
+    audio::ClipWriter writer;
+  };
+  auto rest = std::make_shared<Rest>(Rest{std::move(stream), std::move(writer)});
+  try {
+    std::thread([rest, name] { DecodeRest(*rest->stream, rest->writer, name); }).detach();
+  } catch (const std::system_error& e) {
+    Log::Warning(name + ": no decoding thread (" + e.what() + "); decoding the rest now");
+    DecodeRest(*rest->stream, rest->writer, name);
+  }
+  return {clip, {}};
 }
 
 }  // namespace engine

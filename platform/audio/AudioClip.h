@@ -1,6 +1,9 @@
 #pragma once
 // Decoded PCM, shared and immutable: one clip may play on many sources at once, and the mixer reads
-// it without locks because nothing ever changes it after creation.
+// it without locks because nothing ever changes a decoded frame. A streamed clip plays while the
+// rest of it is still being decoded on a worker thread: its length is known from the start, and
+// the frames below decodedFrames() are final.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -13,6 +16,9 @@
 namespace engine {
 
 class AudioClip;
+namespace audio {
+class ClipWriter;
+}
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
 
 // A decoded clip, or the reason why there is none.
@@ -32,16 +38,29 @@ class AudioClip {
   static AudioClipPtr FromSamples(std::string name, int frequency, int channels, std::span<const float> interleaved);
   // MP3 (gapless) or WAV, told apart by content; the name only labels the clip and its errors.
   static AudioClipResult Decode(std::span<const std::uint8_t> bytes, std::string name);
+  // Like Decode, but an MP3 longer than kStreamFirstSeconds returns after decoding that much; a
+  // worker thread (holding its own reference) decodes the rest, and stops early when nobody else
+  // holds the clip any more. An error in the rest is logged, and what is missing stays silent.
+  static AudioClipResult Stream(std::vector<std::uint8_t> bytes, std::string name);
+  // Decoded before Stream returns: the first tile of a song comes within them, and the worker
+  // decodes several hundred times faster than the clip plays.
+  static constexpr int kStreamFirstSeconds = 3;
 
   const std::string& name() const { return name_; }
   int frequency() const { return frequency_; }
   int channels() const { return channels_; }
   std::int64_t samples() const { return frames_; }  // frames per channel
   double length() const { return static_cast<double>(frames_) / frequency_; }
-  // Frame i's first sample; i may run kPadFrames past either end (zeros there).
+  // Frames [0, decodedFrames()) are final; equals samples() once decoding is complete.
+  std::int64_t decodedFrames() const { return decoded_.load(std::memory_order_acquire); }
+  bool complete() const { return decodedFrames() == frames_; }
+  // Frame i's first sample; i may run kPadFrames past either end (zeros there). Read only below
+  // decodedFrames() (or anywhere in a complete clip).
   const float* Frame(std::int64_t i) const { return data_.data() + (i + kPadFrames) * channels_; }
 
  private:
+  friend class audio::ClipWriter;
+  // Room for `frames` frames, none decoded; only the padding is zeroed.
   AudioClip(std::string name, int frequency, int channels, std::int64_t frames);
   // Takes over samples that already start with kPadFrames zero frames.
   AudioClip(std::string name, int frequency, int channels, audio::PcmBuffer&& padded);
@@ -50,6 +69,7 @@ class AudioClip {
   int frequency_;
   int channels_;
   std::int64_t frames_;
+  std::atomic<std::int64_t> decoded_{0};
   audio::PcmBuffer data_;
 };
 

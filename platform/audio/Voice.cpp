@@ -30,6 +30,13 @@ inline void ReadFrame(const AudioClip& clip, double position, bool exact, int bu
   }
 }
 
+// Positions below this read only final frames: the interpolator reads kHalf frames past its
+// position, so a clip still being decoded is read up to kHalf frames short of its decoded count.
+inline double ReadableEnd(const AudioClip& clip) {
+  const std::int64_t decoded = clip.decodedFrames();
+  return static_cast<double>(decoded == clip.samples() ? decoded : std::max<std::int64_t>(0, decoded - SincKernel::kHalf));
+}
+
 }  // namespace
 
 void Voice::SetClip(const AudioClip* clip) {
@@ -91,7 +98,8 @@ bool Voice::Render(float* bus, std::int64_t bufferStart, int frames) {
     const int n = std::min(frames, tail_.remaining);
     const float dg = tail_.gain / static_cast<float>(tail_.remaining);
     const bool exact = tail_.step == 1.0 && tail_.position == std::floor(tail_.position);
-    for (int i = 0; i < n && tail_.position < tail_.clip->samples(); ++i) {
+    const double readable = ReadableEnd(*tail_.clip);
+    for (int i = 0; i < n && tail_.position < readable; ++i) {
       float l, r;
       ReadFrame(*tail_.clip, tail_.position, exact, tail_.bucket, l, r);
       tail_.gain -= dg;
@@ -110,6 +118,7 @@ bool Voice::Render(float* bus, std::int64_t bufferStart, int frames) {
     state_ = State::Playing;
   }
   const std::int64_t length = clip_->samples();
+  const double readable = ReadableEnd(*clip_);
   const bool exact = step_ == 1.0 && position_ == std::floor(position_);
   // Volume changes glide over the buffer, so a fader never steps.
   const float dg = (targetVolume_ - gain_) / static_cast<float>(frames - first);
@@ -125,6 +134,10 @@ bool Voice::Render(float* bus, std::int64_t bufferStart, int frames) {
         return true;
       }
       position_ -= static_cast<double>(length);
+    }
+    if (position_ >= readable) {  // not decoded yet (practically never): silence, keeping time
+      position_ += step_;
+      continue;
     }
     float l, r;
     ReadFrame(*clip_, position_, exact, bucket_, l, r);

@@ -1,7 +1,9 @@
 #pragma once
 // The mixer's side of one AudioSource: reads its clip at its rate through the sinc interpolator and
 // adds it to a bus. A voice that is cut (stopped, stolen, given another clip) fades out over
-// kFadeFrames instead of clicking. Audio thread only; no allocation.
+// kFadeFrames instead of clicking. A clip still being decoded is read only where it is decoded;
+// a voice ahead of the decoder plays silence there and keeps its time. Audio thread only; no
+// allocation.
 #include <cstdint>
 
 namespace engine {

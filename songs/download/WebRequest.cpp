@@ -118,8 +118,9 @@ engine::Routine WebRequest::IEGetFile(std::string uri, std::string keyLocal, std
   auto result = std::make_shared<RequestResult>(RequestResult{request, requestId, nullptr});
   std::string failure = request->succeeded() ? std::string() : request->error();
   if (failure.empty() && extensition == "mp3") {
-    // A body that does not decode would otherwise be cached and fail on every later request.
-    auto decoded = engine::AudioClip::Decode(request->bytes(), fileLocalName);
+    // A body that does not decode would otherwise be cached and fail on every later request. The
+    // clip is handed over after its first seconds; the rest decodes on a worker thread.
+    auto decoded = engine::AudioClip::Stream(request->bytes(), fileLocalName);
     if (decoded.clip)
       result->audioClip = std::move(decoded.clip);
     else
