@@ -12,6 +12,7 @@
 #include <iterator>
 #include <numbers>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -68,6 +69,22 @@ void BM_DecodeMp3_Lanesong(benchmark::State& state) {
   state.counters["x_realtime"] = benchmark::Counter(kSeconds, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_DecodeMp3_Lanesong)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A streamed clip is handed over after its first seconds; the rest decodes on a worker thread
+// (waited for outside the timing, so the workers do not pile up).
+void BM_StreamMp3_HandOver(benchmark::State& state) {
+  if (TrackPath().empty()) return state.SkipWithError("lame is not installed");
+  std::ifstream in(TrackPath(), std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  for (auto _ : state) {
+    engine::AudioClipResult clip = engine::AudioClip::Stream(bytes, "bench.mp3");
+    if (!clip) return state.SkipWithError(clip.error.c_str());
+    state.PauseTiming();
+    while (!clip.clip->complete()) std::this_thread::yield();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StreamMp3_HandOver)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DecodeMp3_Mpg123Cli(benchmark::State& state) {
   if (TrackPath().empty()) return state.SkipWithError("lame is not installed");
