@@ -62,31 +62,6 @@ std::vector<std::uint8_t> EncodedTones(double seconds) {
   return encoded ? bytes : std::vector<std::uint8_t>{};
 }
 
-TEST(StreamingClipTest, TheDecodedCountGrowsToTheEndAndTheSamplesEqualAFullDecode) {
-  const std::vector<std::uint8_t> mp3 = EncodedTones(20.0);
-  if (mp3.empty()) GTEST_SKIP() << "lame is not installed";
-  AudioClipResult full = AudioClip::Decode(mp3, "full.mp3");
-  AudioClipResult streamed = AudioClip::Stream(mp3, "streamed.mp3");
-  ASSERT_TRUE(full) << full.error;
-  ASSERT_TRUE(streamed) << streamed.error;
-  const AudioClip& clip = *streamed.clip;
-  EXPECT_EQ(clip.samples(), full.clip->samples()) << "the length is known before the decoding ends";
-  EXPECT_EQ(clip.channels(), 2);
-  EXPECT_GE(clip.decodedFrames(), AudioClip::kStreamFirstSeconds * 44100);
-
-  std::int64_t last = 0;
-  bool grew = true;
-  ASSERT_TRUE(WaitFor([&] {
-    const std::int64_t now = clip.decodedFrames();
-    grew = grew && now >= last;
-    last = now;
-    return clip.complete();
-  }));
-  EXPECT_TRUE(grew) << "the count never goes back";
-  EXPECT_EQ(clip.decodedFrames(), clip.samples());
-  EXPECT_EQ(std::memcmp(clip.Frame(0), full.clip->Frame(0), static_cast<std::size_t>(clip.samples()) * 2 * sizeof(float)), 0);
-}
-
 TEST(StreamingClipTest, DroppingTheClipWhileItIsDecodedIsSafe) {
   const std::vector<std::uint8_t> mp3 = EncodedTones(60.0);
   if (mp3.empty()) GTEST_SKIP() << "lame is not installed";
@@ -122,6 +97,34 @@ class StreamingVoiceTest : public ::testing::Test {
     return source;
   }
 };
+
+TEST_F(StreamingVoiceTest, TheDecodedCountGrowsToTheEndWhileItPlaysAndTheSamplesEqualAFullDecode) {
+  const std::vector<std::uint8_t> mp3 = EncodedTones(20.0);
+  if (mp3.empty()) GTEST_SKIP() << "lame is not installed";
+  AudioClipResult full = AudioClip::Decode(mp3, "full.mp3");
+  AudioClipResult streamed = AudioClip::Stream(mp3, "streamed.mp3");
+  ASSERT_TRUE(full) << full.error;
+  ASSERT_TRUE(streamed) << streamed.error;
+  const AudioClip& clip = *streamed.clip;
+  EXPECT_EQ(clip.samples(), full.clip->samples()) << "the length is known before the decoding ends";
+  EXPECT_EQ(clip.channels(), 2);
+  EXPECT_GE(clip.decodedFrames(), AudioClip::kStreamFirstSeconds * 44100);
+
+  // The mixer reads it on this thread while the worker decodes.
+  SourceOf(streamed.clip)->Play();
+  std::int64_t last = 0;
+  bool grew = true;
+  ASSERT_TRUE(WaitFor([&] {
+    RenderLeft(256);
+    const std::int64_t now = clip.decodedFrames();
+    grew = grew && now >= last;
+    last = now;
+    return clip.complete();
+  }));
+  EXPECT_TRUE(grew) << "the count never goes back";
+  EXPECT_EQ(clip.decodedFrames(), clip.samples());
+  EXPECT_EQ(std::memcmp(clip.Frame(0), full.clip->Frame(0), static_cast<std::size_t>(clip.samples()) * 2 * sizeof(float)), 0);
+}
 
 TEST_F(StreamingVoiceTest, AVoiceReadsOnlyDecodedFramesAndKeepsItsTimeMeanwhile) {
   audio::ClipWriter writer = WrittenAhead(2.0, 1.0);
