@@ -7,9 +7,6 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 mkdir -p "$artefacts"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# The song covers' text is drawn through fontconfig, whose process-wide cache is never freed:
-# leak checks of the game binary would report it on every run that shows a song list.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 play() {
   local name="$1" data="$2" scenario="$3" seconds="$4"
