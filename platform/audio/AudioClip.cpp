@@ -15,18 +15,23 @@ namespace engine {
 namespace {
 
 bool IsWav(std::span<const std::uint8_t> bytes) {
-  return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 && std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
+  return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
+         std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
 }
 
 // A quarter of a second per published piece: readers see the decoded count move every ~0.4 ms of
 // decoding.
-std::int64_t PieceFrames(const audio::Mp3Stream& stream) { return std::max(1, stream.frequency() / 4); }
+std::int64_t PieceFrames(const audio::Mp3Stream& stream) {
+  return std::max(1, stream.frequency() / 4);
+}
 
 // Decodes up to `frames` more frames into the writer; false (with `error`) when the stream fails.
 // A stream that ends before its scanned length leaves the rest silent.
-bool DecodeInto(audio::Mp3Stream& stream, audio::ClipWriter& writer, std::int64_t frames, std::string& error) {
+bool DecodeInto(audio::Mp3Stream& stream, audio::ClipWriter& writer, std::int64_t frames,
+                std::string& error) {
   while (frames > 0 && !writer.complete()) {
-    const std::int64_t got = stream.Read(writer.Next(), std::min({frames, writer.room(), PieceFrames(stream)}), error);
+    const std::int64_t got =
+        stream.Read(writer.Next(), std::min({frames, writer.room(), PieceFrames(stream)}), error);
     if (got < 0) return false;
     if (got == 0) break;
     writer.Publish(got);

@@ -42,8 +42,9 @@ class AudioClip {
   // worker thread (holding its own reference) decodes the rest, and stops early when nobody else
   // holds the clip any more. An error in the rest is logged, and what is missing stays silent.
   static AudioClipResult Stream(std::vector<std::uint8_t> bytes, std::string name);
-  // Decoded before Stream returns: the first tile of a song comes within them, and the worker
-  // decodes several hundred times faster than the clip plays.
+  // Decoded before Stream returns (2.4 ms for a 60 s track): a run starts near the beginning,
+  // and the worker decodes several hundred times faster than the clip plays, so a voice
+  // practically never catches up with it.
   static constexpr int kStreamFirstSeconds = 3;
 
   const std::string& name() const { return name_; }

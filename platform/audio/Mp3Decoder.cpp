@@ -21,7 +21,8 @@ DecodedPcm DecodeMp3(std::span<const std::uint8_t> bytes, int padFrames) {
   std::fill_n(out.samples.begin(), pad, 0.0f);
   std::size_t used = pad;
   for (;;) {
-    if (out.samples.size() < used + kChunkFrames * channels) out.samples.resize(used + 2 * kChunkFrames * channels);
+    if (out.samples.size() < used + kChunkFrames * channels)
+      out.samples.resize(used + 2 * kChunkFrames * channels);
     const std::int64_t got = stream->Read(out.samples.data() + used, kChunkFrames, out.error);
     if (got < 0) return {0, 0, {}, 0, out.error};
     if (got == 0) break;

@@ -36,8 +36,9 @@ struct Mp3Stream::Source {
 
   static off_t Seek(void* self, off_t offset, int whence) {
     auto* s = static_cast<Source*>(self);
-    const off_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<off_t>(s->position)
-                                                                   : static_cast<off_t>(s->bytes.size());
+    const off_t base = whence == SEEK_SET   ? 0
+                       : whence == SEEK_CUR ? static_cast<off_t>(s->position)
+                                            : static_cast<off_t>(s->bytes.size());
     const off_t target = base + offset;
     if (target < 0 || target > static_cast<off_t>(s->bytes.size())) return -1;
     s->position = static_cast<std::size_t>(target);

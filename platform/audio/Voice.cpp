@@ -34,7 +34,8 @@ inline void ReadFrame(const AudioClip& clip, double position, bool exact, int bu
 // position, so a clip still being decoded is read up to kHalf frames short of its decoded count.
 inline double ReadableEnd(const AudioClip& clip) {
   const std::int64_t decoded = clip.decodedFrames();
-  return static_cast<double>(decoded == clip.samples() ? decoded : std::max<std::int64_t>(0, decoded - SincKernel::kHalf));
+  return static_cast<double>(
+      decoded == clip.samples() ? decoded : std::max<std::int64_t>(0, decoded - SincKernel::kHalf));
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ class WebRequest : public engine::Component {
   struct RequestResult {
     std::shared_ptr<engine::HttpRequest> request;  // status and body bytes
     std::string id;                                // the caller's id, or the cache key
-    engine::AudioClipPtr audioClip;                 // for "mp3" requests; plays while still decoding
+    engine::AudioClipPtr audioClip;                // for "mp3" requests; plays while still decoding
   };
   using ProgressHandler = std::function<void(float)>;
   // Receives the result, or null when the request failed.

@@ -44,13 +44,16 @@ bool WaitFor(Done done) {
 // A stereo 44.1 kHz MP3 of `seconds` of two tones, encoded by lame; empty when lame is missing.
 std::vector<std::uint8_t> EncodedTones(double seconds) {
   if (std::system("command -v lame >/dev/null 2>&1") != 0) return {};
-  const auto base = std::filesystem::temp_directory_path() / ("lanesong_stream_" + std::to_string(::getpid()));
+  const auto base =
+      std::filesystem::temp_directory_path() / ("lanesong_stream_" + std::to_string(::getpid()));
   const std::string wav = base.string() + ".wav", mp3 = base.string() + ".mp3";
   const int rate = 44100;
   std::vector<float> s(static_cast<std::size_t>(seconds * rate) * 2);
   for (std::size_t i = 0; i < s.size() / 2; ++i) {
-    s[2 * i] = 0.3f * static_cast<float>(std::sin(2 * std::numbers::pi * 440.0 * static_cast<double>(i) / rate));
-    s[2 * i + 1] = 0.3f * static_cast<float>(std::sin(2 * std::numbers::pi * 659.3 * static_cast<double>(i) / rate));
+    s[2 * i] =
+        0.3f * static_cast<float>(std::sin(2 * std::numbers::pi * 440.0 * static_cast<double>(i) / rate));
+    s[2 * i + 1] =
+        0.3f * static_cast<float>(std::sin(2 * std::numbers::pi * 659.3 * static_cast<double>(i) / rate));
   }
   audio::WavWriter writer;
   if (!writer.Open(wav, rate, 2) || !writer.Append(s) || !writer.Close()) return {};
@@ -123,7 +126,9 @@ TEST_F(StreamingVoiceTest, TheDecodedCountGrowsToTheEndWhileItPlaysAndTheSamples
   }));
   EXPECT_TRUE(grew) << "the count never goes back";
   EXPECT_EQ(clip.decodedFrames(), clip.samples());
-  EXPECT_EQ(std::memcmp(clip.Frame(0), full.clip->Frame(0), static_cast<std::size_t>(clip.samples()) * 2 * sizeof(float)), 0);
+  EXPECT_EQ(std::memcmp(clip.Frame(0), full.clip->Frame(0),
+                        static_cast<std::size_t>(clip.samples()) * 2 * sizeof(float)),
+            0);
 }
 
 TEST_F(StreamingVoiceTest, AVoiceReadsOnlyDecodedFramesAndKeepsItsTimeMeanwhile) {
