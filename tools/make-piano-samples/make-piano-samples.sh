@@ -3,7 +3,9 @@
 # General MIDI soundfont of Debian's fluid-soundfont-gm (FluidR3_GM, MIT licence), one MP3 a key.
 # Each key: one 2.5 s note at velocity 100, dry (no reverb or chorus), silence before the attack
 # trimmed so the sample starts at its first sound, a 0.4 s fade at the end, peak normalised to
-# -1 dBFS, mono, encoded by lame at VBR quality 3 (about 2 MB for the set).
+# -7 dBFS, mono, encoded by lame at VBR quality 3 (about 2 MB for the set). -7 dBFS, not full scale:
+# a tap sounds up to a few notes at once at volumes up to 1.1, and samples at -1 dBFS summed far past
+# full scale into the limiter; at -7 piano songs also play as loud as the backing-track songs.
 #
 # Usage: tools/make-piano-samples/make-piano-samples.sh [OUTPUT_DIR]   (default: assets/Piano)
 # Needs: fluidsynth fluid-soundfont-gm sox lame python3 (scripts/setup installs them).
@@ -42,7 +44,7 @@ PY
   fluidsynth -n -i -q -r 44100 -g 1.0 -o synth.reverb.active=0 -o synth.chorus.active=0 \
     -F "$work/$key.wav" "$soundfont" "$work/$key.mid" >/dev/null
   # silence 1 1s -60d: drop everything before the first sample above -60 dBFS.
-  sox "$work/$key.wav" "$work/$key-trimmed.wav" remix - silence 1 1s -60d trim 0 2.5 fade t 0 2.5 0.4 norm -1
+  sox "$work/$key.wav" "$work/$key-trimmed.wav" remix - silence 1 1s -60d trim 0 2.5 fade t 0 2.5 0.4 norm -7
   lame --quiet -V 3 -m m "$work/$key-trimmed.wav" "$out/$key.mp3"
 done
 echo "make-piano-samples: wrote 88 keys to $out ($(du -sh "$out" | cut -f1))"
