@@ -3,9 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 #include <librsvg/rsvg.h>
-#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -135,15 +133,6 @@ Entry& Load(const std::string& source) {
   return e;
 }
 
-// SVG text goes through pango's per-thread font map, cairo's font-face cache and fontconfig's
-// process-wide cache, none of which are ever freed on their own. Once no SVG handle is left they are
-// dropped in that order (each holds patterns of the next); the next SVG text builds them again.
-void ReleaseSvgFonts() {
-  pango_cairo_font_map_set_default(nullptr);
-  cairo_debug_reset_static_data();
-  FcFini();
-}
-
 int RoundUp(int v) {
   return std::max(kSizeStep, (v + kSizeStep - 1) / kSizeStep * kSizeStep);
 }
@@ -181,7 +170,6 @@ bool TextureCache::Exists(const std::string& source) {
 void TextureCache::Clear() {
   for (auto& [name, e] : S().entries) Forget(e);
   S().entries.clear();
-  ReleaseSvgFonts();
 }
 
 int TextureCache::TextureCount() {

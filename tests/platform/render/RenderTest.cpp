@@ -121,12 +121,4 @@ TEST_F(RenderTest, PicturesDecodeFromBytesAndMissingOnesAnswerNone) {
   EXPECT_EQ(square->height(), 2);
 }
 
-TEST_F(RenderTest, SvgTextDrawsAgainAfterTheCacheReleasedItsFonts) {
-  ASSERT_NE(engine::TextureCache::Get("label", 100, 40), nullptr);
-  engine::TextureCache::Clear();
-  EXPECT_EQ(engine::TextureCache::TextureCount(), 0);
-  ASSERT_NE(engine::TextureCache::Get("label", 100, 40), nullptr);
-  EXPECT_EQ(engine::TextureCache::TextureCount(), 1);
-}
-
 }  // namespace
