@@ -2,25 +2,17 @@
 
 #include <random>
 
+#include "tests/support/MidiBytes.h"
+
 namespace bench {
 
 namespace {
 
-void AppendVariableLength(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  std::uint8_t groups[5];
-  int count = 0;
-  do {
-    groups[count++] = value & 0x7F;
-    value >>= 7;
-  } while (value);
-  while (count > 1) out.push_back(groups[--count] | 0x80);
-  out.push_back(groups[0]);
-}
+using testing_midi::AppendVariableLength;
 
 void AppendChunk(std::vector<std::uint8_t>& out, const char* id, const std::vector<std::uint8_t>& data) {
   out.insert(out.end(), id, id + 4);
-  const auto length = static_cast<std::uint32_t>(data.size());
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(length >> shift));
+  testing_midi::Append32(out, static_cast<std::uint32_t>(data.size()));
   out.insert(out.end(), data.begin(), data.end());
 }
 

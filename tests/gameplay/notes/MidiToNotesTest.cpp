@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Log.h"
-#include "tests/platform/midi/MidiBytes.h"
+#include "tests/support/MidiBytes.h"
 
 namespace {
 

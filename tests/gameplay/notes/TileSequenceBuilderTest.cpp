@@ -8,7 +8,7 @@
 #include <random>
 
 #include "platform/core/Log.h"
-#include "tests/platform/midi/MidiBytes.h"
+#include "tests/support/MidiBytes.h"
 
 namespace {
 

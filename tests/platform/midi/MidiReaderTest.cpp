@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/midi/MidiBytes.h"
+#include "tests/support/MidiBytes.h"
 
 namespace {
 

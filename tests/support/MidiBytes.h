@@ -1,5 +1,5 @@
 #pragma once
-// Builds small Standard MIDI Files in memory for tests.
+// Builds Standard MIDI Files in memory, for tests and benchmarks.
 #include <cstdint>
 #include <string_view>
 #include <vector>
