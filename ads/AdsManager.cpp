@@ -13,9 +13,13 @@ AdsManager* liveInstance = nullptr;
 
 engine::Event<ADS_EVENT, const AdsData&> AdsManager::OnAdsEvent;
 
-AdsManager* AdsManager::Instance() { return liveInstance; }
+AdsManager* AdsManager::Instance() {
+  return liveInstance;
+}
 
-void AdsManager::Awake() { liveInstance = this; }
+void AdsManager::Awake() {
+  liveInstance = this;
+}
 
 void AdsManager::OnDestroy() {
   if (liveInstance == this) liveInstance = nullptr;
@@ -33,6 +37,8 @@ void AdsManager::Rewarded_Show(const AdsData& data) {
 
 void AdsManager::Interstitial_Show(const AdsData& /*data*/) {}
 
-bool AdsManager::Rewarded_HasCache() const { return false; }
+bool AdsManager::Rewarded_HasCache() const {
+  return false;
+}
 
 }  // namespace game

@@ -56,9 +56,10 @@ bool OpenAudio(const Options& o) {
   }
   liveClock.Reset();
   if (!o.playFile.empty()) {
-    playSceneLoaded = engine::SceneManager::sceneLoaded.Subscribe([track = o.backingTrack](const std::string& name) {
-      if (name == game::PlayScene::kSceneName) AddPlayFileSound(track);
-    });
+    playSceneLoaded =
+        engine::SceneManager::sceneLoaded.Subscribe([track = o.backingTrack](const std::string& name) {
+          if (name == game::PlayScene::kSceneName) AddPlayFileSound(track);
+        });
   }
   if (!o.recordAudioFile.empty() && !engine::AudioEngine::StartRecording(o.recordAudioFile)) {
     std::fprintf(stderr, "lanesong: cannot record to %s\n", o.recordAudioFile.c_str());

@@ -55,17 +55,23 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       return true;
     };
     std::string v;
-    if (a == "--headless") o.headless = true;
-    else if (a == "--help" || a == "-h") o.help = true;
-    else if (a == "--offline") o.offline = true;
+    if (a == "--headless")
+      o.headless = true;
+    else if (a == "--help" || a == "-h")
+      o.help = true;
+    else if (a == "--offline")
+      o.offline = true;
     else if (a == "--data-dir") {
       if (!value(o.dataDir)) return fail("--data-dir needs a folder");
       // Absolute: cached song files are read back through file:// addresses, which take no relative path.
       o.dataDir = std::filesystem::absolute(o.dataDir).lexically_normal().string();
-    } else if (a == "--assets") { if (!value(o.assetsDir)) return fail("--assets needs a folder"); }
-    else if (a == "--config") { if (!value(o.configFile)) return fail("--config needs a file"); }
-    else if (a == "--report") { if (!value(o.reportFile)) return fail("--report needs a file"); }
-    else if (a == "--frames") {
+    } else if (a == "--assets") {
+      if (!value(o.assetsDir)) return fail("--assets needs a folder");
+    } else if (a == "--config") {
+      if (!value(o.configFile)) return fail("--config needs a file");
+    } else if (a == "--report") {
+      if (!value(o.reportFile)) return fail("--report needs a file");
+    } else if (a == "--frames") {
       long long n = 0;
       if (!value(v) || !ReadNumber(v, n) || n < 0) return fail("--frames needs a whole number of frames");
       o.frames = n;
@@ -95,11 +101,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(o.recordAudioFile)) return fail("--record-audio needs a WAV file");
     } else if (a == "--tick-per-tile") {
       int n = 0;
-      if (!value(v) || !ReadNumber(v, n) || n <= 0) return fail("--tick-per-tile needs a positive whole number");
+      if (!value(v) || !ReadNumber(v, n) || n <= 0)
+        return fail("--tick-per-tile needs a positive whole number");
       o.tickPerTile = n;
     } else if (a == "--audio-buffer") {
       int n = 0;
-      if (!value(v) || !ReadNumber(v, n) || n <= 0) return fail("--audio-buffer needs a positive number of frames");
+      if (!value(v) || !ReadNumber(v, n) || n <= 0)
+        return fail("--audio-buffer needs a positive number of frames");
       o.audioBufferFrames = n;
     } else if (a == "--parts") {
       if (i + 2 >= args.size()) return fail("--parts needs DURATIONS and SPEEDS");
@@ -111,7 +119,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.screenshotFile = v.substr(0, at);
       if (at != std::string::npos) {
         long long frame = 0;
-        if (!ReadNumber(v.substr(at + 1), frame) || frame < 0) return fail("--screenshot FILE.png@FRAME needs a frame number");
+        if (!ReadNumber(v.substr(at + 1), frame) || frame < 0)
+          return fail("--screenshot FILE.png@FRAME needs a frame number");
         o.screenshotFrame = frame;
       }
     } else if (a == "--set") {

@@ -11,7 +11,7 @@ struct Options {
   bool headless = false;
   bool help = false;
   bool offline = false;
-  std::string dataDir;     // empty: $XDG_DATA_HOME/lanesong
+  std::string dataDir;  // empty: $XDG_DATA_HOME/lanesong
   std::string assetsDir = "assets";
   std::string configFile;  // empty: <assets>/config/settings.json
   std::optional<long long> frames;
@@ -21,18 +21,18 @@ struct Options {
   std::vector<std::pair<std::string, std::string>> settings;  // --set KEY=VALUE, in order
 
   // Playing a song directly.
-  std::optional<int> playSongId;       // --play SONG_ID, from the catalogue
-  bool autoplay = false;               // tiles tap themselves
-  std::string playFile;                // --play-file FILE: a note file outside the catalogue
-  std::string backingTrack;            // --backing-track FILE.mp3 (with --play-file)
-  std::optional<int> tickPerTile;      // --tick-per-tile N (with --play-file)
-  std::string partDurations;           // --parts DURATIONS SPEEDS ("0;30;60" "1;1.2;1.5")
+  std::optional<int> playSongId;   // --play SONG_ID, from the catalogue
+  bool autoplay = false;           // tiles tap themselves
+  std::string playFile;            // --play-file FILE: a note file outside the catalogue
+  std::string backingTrack;        // --backing-track FILE.mp3 (with --play-file)
+  std::optional<int> tickPerTile;  // --tick-per-tile N (with --play-file)
+  std::string partDurations;       // --parts DURATIONS SPEEDS ("0;30;60" "1;1.2;1.5")
   std::string partSpeeds;
-  std::string inputScript;             // --input FILE: scripted pointer, key and click events
+  std::string inputScript;  // --input FILE: scripted pointer, key and click events
 
   // What a run leaves behind.
-  std::string recordAudioFile;         // --record-audio FILE.wav
-  std::string screenshotFile;          // --screenshot FILE.png[@FRAME]
+  std::string recordAudioFile;               // --record-audio FILE.wav
+  std::string screenshotFile;                // --screenshot FILE.png[@FRAME]
   std::optional<long long> screenshotFrame;  // the @FRAME part; none: the last frame
 
   std::optional<int> audioBufferFrames;  // --audio-buffer N

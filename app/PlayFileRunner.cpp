@@ -72,7 +72,8 @@ bool PlayFileRunner::Start() {
   game::PlaySessionServices::current = this;
 
   game::DevSwitches::autoPlay = o.autoplay;
-  engine::SceneManager::RegisterScene(game::PlayScene::kSceneName, [](engine::Scene&) { game::PlayScene::Build(); });
+  engine::SceneManager::RegisterScene(game::PlayScene::kSceneName,
+                                      [](engine::Scene&) { game::PlayScene::Build(); });
   engine::SceneManager::LoadSceneImmediate(game::PlayScene::kSceneName);
   ctrl_ = game::GamePlayCtrl::instance;
   // Scripted input is pumped before the input system dispatches, so a script event is seen in the
@@ -83,16 +84,21 @@ bool PlayFileRunner::Start() {
 
   const std::string ext = path.extension().string();
   if (!ctrl_->OnInitMidiFile(*bytes, song->tickPerTile, o.backingTrack.empty(), ext)) {
-    std::fprintf(stderr, "lanesong: %s cannot be played: %s\n", o.playFile.c_str(), ctrl_->builder.LastError().c_str());
+    std::fprintf(stderr, "lanesong: %s cannot be played: %s\n", o.playFile.c_str(),
+                 ctrl_->builder.LastError().c_str());
     return false;
   }
   ctrl_->OnGamePlayStart();
   return true;
 }
 
-bool PlayFileRunner::IsFirstTime() const { return engine::Settings::GetInt(kFirstTimeKey, 0) <= 0; }
+bool PlayFileRunner::IsFirstTime() const {
+  return engine::Settings::GetInt(kFirstTimeKey, 0) <= 0;
+}
 
-void PlayFileRunner::FinishGame() { End("finished"); }
+void PlayFileRunner::FinishGame() {
+  End("finished");
+}
 
 void PlayFileRunner::End(const std::string& reason) {
   if (ended_) return;
@@ -108,11 +114,13 @@ void PlayFileRunner::BeginFrame() {
     startTapped_ = true;
     if (game::TileData* start = ctrl_->tilePool->GetTileStart()) PressStartTile(*ctrl_, *start);
   }
-  if (endAt_ && now >= *endAt_ - 1e-9) End("missed: no continue screen in a file run, ended 1 s after the miss");
+  if (endAt_ && now >= *endAt_ - 1e-9)
+    End("missed: no continue screen in a file run, ended 1 s after the miss");
 }
 
 float PlayFileRunner::OffsetFromLine(const game::TileData& tile) const {
-  return tile.transform().position().y + game::GamePlayConfig::LIMIT_PERFECT - ctrl_->alignCamera->musicLine->position().y;
+  return tile.transform().position().y + game::GamePlayConfig::LIMIT_PERFECT -
+         ctrl_->alignCamera->musicLine->position().y;
 }
 
 void PlayFileRunner::DescribeTile(const game::TileData& tile, nlohmann::ordered_json& entry) const {
@@ -129,7 +137,8 @@ void PlayFileRunner::OnTapped(game::TileData* tile) {
   nlohmann::ordered_json entry;
   entry["t"] = engine::Time::time;
   DescribeTile(*tile, entry);
-  entry["perfect"] = game::GUIScore::IsPerfect(tile->transform().position().y, ctrl_->alignCamera->musicLine->position().y);
+  entry["perfect"] =
+      game::GUIScore::IsPerfect(tile->transform().position().y, ctrl_->alignCamera->musicLine->position().y);
   engine::RunReport::Append("taps", std::move(entry));
 }
 

@@ -6,10 +6,9 @@
 // since there is no continue screen in this run, 1 s after a miss. Its report section lists the
 // session record, the state, the laps and every accepted tap and miss.
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "app/CommandLine.h"
 #include "gameplay/PlaySessionServices.h"
@@ -26,8 +25,8 @@ namespace app {
 
 class PlayFileRunner : public game::PlaySessionServices {
  public:
-  static constexpr double kStartTapTime = 0.5;   // seconds: when the start tile is tapped without a script
-  static constexpr double kEndAfterMiss = 1.0;   // seconds from a miss to the end of the run
+  static constexpr double kStartTapTime = 0.5;  // seconds: when the start tile is tapped without a script
+  static constexpr double kEndAfterMiss = 1.0;  // seconds from a miss to the end of the run
 
   explicit PlayFileRunner(const Options& options) : options_(options) {}
   ~PlayFileRunner() override;

@@ -22,10 +22,10 @@
 #include "platform/storage/Resources.h"
 #include "player/UserDataHelper.h"
 #include "screens/SceneConstant.h"
+#include "screens/ScreenTransition.h"
 #include "screens/coming/ComingSoonScreen.h"
 #include "screens/menu/MenuScreens.h"
 #include "screens/result/ResultLayout.h"
-#include "screens/ScreenTransition.h"
 #include "songs/download/WebRequest.h"
 #include "songs/loader/XLoader.h"
 #include "songs/services/GameServices.h"
@@ -71,7 +71,8 @@ bool SessionBoot::Start() {
       return false;
     }
     // Pumped before the input system dispatches, so an event is seen in the frame its time is reached.
-    scriptHook_ = engine::Engine::AddHook(engine::FramePhase::BeginFrame, [this] { script_->Pump(engine::Time::time); });
+    scriptHook_ = engine::Engine::AddHook(engine::FramePhase::BeginFrame,
+                                          [this] { script_->Pump(engine::Time::time); });
   }
   game::DevSwitches::autoPlay = options_.autoplay;
   if (options_.playSongId) {
@@ -180,8 +181,11 @@ void SessionBoot::WriteReport() const {
     player["exp"] = record.exp;
     player["total_tile"] = record.total_tile;
     if (const game::UserDataSong* entry = s.song ? record.GetSongPlayed(s.song->id) : nullptr)
-      player["song"] = {{"id", entry->id}, {"score", entry->score}, {"star", entry->star},
-                        {"total_tile", entry->total_tile}, {"lastTimePlayed", entry->lastTimePlayed}};
+      player["song"] = {{"id", entry->id},
+                        {"score", entry->score},
+                        {"star", entry->star},
+                        {"total_tile", entry->total_tile},
+                        {"lastTimePlayed", entry->lastTimePlayed}};
     report["player"] = player;
   }
   if (!report.contains("loading")) report["loading"] = nlohmann::ordered_json::array();

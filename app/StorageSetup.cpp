@@ -16,9 +16,12 @@ constexpr const char* kSettingsStoreFile = "prefs.json";
 // "--set KEY=VALUE" has no type: a whole number is stored as an integer, another number as a float,
 // anything else as text, so the game's typed reads find what they expect.
 void Preset(const std::string& key, const std::string& value) {
-  if (std::optional<int> i = game::ParseInt32(value)) engine::Settings::SetInt(key, *i);
-  else if (std::optional<float> f = game::ParseFloat32(value)) engine::Settings::SetFloat(key, *f);
-  else engine::Settings::SetString(key, value);
+  if (std::optional<int> i = game::ParseInt32(value))
+    engine::Settings::SetInt(key, *i);
+  else if (std::optional<float> f = game::ParseFloat32(value))
+    engine::Settings::SetFloat(key, *f);
+  else
+    engine::Settings::SetString(key, value);
 }
 
 }  // namespace
@@ -36,7 +39,8 @@ void OpenStorage(const Options& o) {
 }
 
 void CloseStorage() {
-  if (engine::IoResult r = engine::Settings::Save(); !r) engine::Log::Error("Settings store not saved: " + r.error);
+  if (engine::IoResult r = engine::Settings::Save(); !r)
+    engine::Log::Error("Settings store not saved: " + r.error);
 }
 
 }  // namespace app

@@ -28,7 +28,9 @@ std::string KeyName(SDL_Keycode key) {
 }
 
 // The editing keys go to a focused text field instead of the game.
-bool IsEditingKey(const std::string& name) { return name == "backspace" || name == "return" || name == "escape"; }
+bool IsEditingKey(const std::string& name) {
+  return name == "backspace" || name == "return" || name == "escape";
+}
 
 }  // namespace
 
@@ -58,8 +60,8 @@ bool WindowHost::Open() {
     return false;
   }
   videoStarted_ = true;
-  window_ = SDL_CreateWindow("Lanesong", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth, kDefaultHeight,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  window_ = SDL_CreateWindow("Lanesong", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth,
+                             kDefaultHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_ || !engine::Renderer::OpenWindow(window_)) {
     std::fprintf(stderr, "lanesong: cannot open a window (%s); use --headless\n", SDL_GetError());
     return false;
@@ -75,7 +77,8 @@ void WindowHost::UpdateDpiScale() {
   engine::Renderer::UpdateOutputSize();
   int windowW = 0, windowH = 0;
   SDL_GetWindowSize(window_, &windowW, &windowH);
-  engine::Screen::dpiScale = windowW > 0 ? static_cast<float>(engine::Screen::width) / static_cast<float>(windowW) : 1.0f;
+  engine::Screen::dpiScale =
+      windowW > 0 ? static_cast<float>(engine::Screen::width) / static_cast<float>(windowW) : 1.0f;
 }
 
 void WindowHost::ToggleFullScreen() {
@@ -105,7 +108,8 @@ bool WindowHost::PumpEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT: return false;
+      case SDL_QUIT:
+        return false;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateDpiScale();
         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine::Engine::SetApplicationPaused(true);
@@ -116,15 +120,18 @@ bool WindowHost::PumpEvents() {
         const bool down = e.type == SDL_MOUSEBUTTONDOWN;
         const engine::Vector2 p{e.button.x * dpi, e.button.y * dpi};
         if (e.button.button == SDL_BUTTON_LEFT) {
-          if (down) engine::InputSystem::PointerDown(0, p);
-          else engine::InputSystem::PointerUp(0, p);
+          if (down)
+            engine::InputSystem::PointerDown(0, p);
+          else
+            engine::InputSystem::PointerUp(0, p);
         } else if (e.button.button == SDL_BUTTON_X1) {
           engine::InputSystem::Key("escape", down);  // the mouse's back button is the back key
         }
         break;
       }
       case SDL_MOUSEMOTION:
-        if (e.motion.state & SDL_BUTTON_LMASK) engine::InputSystem::PointerMove(0, {e.motion.x * dpi, e.motion.y * dpi});
+        if (e.motion.state & SDL_BUTTON_LMASK)
+          engine::InputSystem::PointerMove(0, {e.motion.x * dpi, e.motion.y * dpi});
         break;
       case SDL_MOUSEWHEEL: {
         int x = 0, y = 0;
@@ -138,9 +145,12 @@ bool WindowHost::PumpEvents() {
         // Touch ids are large numbers; the pointer id keeps them apart from the mouse (0).
         const int id = 1 + static_cast<int>(e.tfinger.fingerId % 1000);
         const engine::Vector2 p{e.tfinger.x * engine::Screen::width, e.tfinger.y * engine::Screen::height};
-        if (e.type == SDL_FINGERDOWN) engine::InputSystem::PointerDown(id, p);
-        else if (e.type == SDL_FINGERUP) engine::InputSystem::PointerUp(id, p);
-        else engine::InputSystem::PointerMove(id, p);
+        if (e.type == SDL_FINGERDOWN)
+          engine::InputSystem::PointerDown(id, p);
+        else if (e.type == SDL_FINGERUP)
+          engine::InputSystem::PointerUp(id, p);
+        else
+          engine::InputSystem::PointerMove(id, p);
         break;
       }
       case SDL_KEYDOWN:
@@ -159,8 +169,11 @@ bool WindowHost::PumpEvents() {
         engine::InputSystem::Key(name, down);
         break;
       }
-      case SDL_TEXTINPUT: engine::InputField::ReceiveText(e.text.text); break;
-      default: break;
+      case SDL_TEXTINPUT:
+        engine::InputField::ReceiveText(e.text.text);
+        break;
+      default:
+        break;
     }
   }
   return true;

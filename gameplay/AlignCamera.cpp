@@ -8,7 +8,9 @@ namespace game {
 
 AlignCamera* AlignCamera::instance = nullptr;
 
-void AlignCamera::Awake() { instance = this; }
+void AlignCamera::Awake() {
+  instance = this;
+}
 
 void AlignCamera::OnDestroy() {
   if (instance == this) instance = nullptr;
@@ -19,7 +21,9 @@ void AlignCamera::OnEnable() {
       this, [this](engine::PointerEventData& e) { OnBackgroundDown(e.position); });
 }
 
-void AlignCamera::OnDisable() { background_.Reset(); }
+void AlignCamera::OnDisable() {
+  background_.Reset();
+}
 
 void AlignCamera::AlignCameraWithRatio(engine::Camera* _cam) {
   cam = _cam;

@@ -1,21 +1,22 @@
 #include "gameplay/GamePlayCtrl.h"
 
-#include <cmath>
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+
+#include <cmath>
 
 #include "ads/AnalyticHelper.h"
 #include "gameplay/AlignCamera.h"
 #include "gameplay/BackingTrackControl.h"
-#include "gameplay/bonus/BonusController.h"
-#include "gameplay/bonus/TileBonus.h"
 #include "gameplay/DevSwitches.h"
 #include "gameplay/FreeReviveOverlay.h"
 #include "gameplay/GamePlayConfig.h"
 #include "gameplay/PlaySessionServices.h"
 #include "gameplay/SpeedParts.h"
-#include "gameplay/themes/ThemeSetting.h"
 #include "gameplay/TileData.h"
+#include "gameplay/bonus/BonusController.h"
+#include "gameplay/bonus/TileBonus.h"
+#include "gameplay/themes/ThemeSetting.h"
 #include "gameplay/tiles/TilePool.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -52,14 +53,16 @@ void GamePlayCtrl::Awake() {
   TileData::DoHaptic();
 }
 
-void GamePlayCtrl::OnDisable() { ClearEvent(); }
+void GamePlayCtrl::OnDisable() {
+  ClearEvent();
+}
 
 void GamePlayCtrl::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
 
-bool GamePlayCtrl::OnInitMidiFile(std::span<const std::uint8_t> byteMidi, std::int32_t _tickPerTile, bool _isMidiSound,
-                                  std::string_view ext) {
+bool GamePlayCtrl::OnInitMidiFile(std::span<const std::uint8_t> byteMidi, std::int32_t _tickPerTile,
+                                  bool _isMidiSound, std::string_view ext) {
   if (!builder.OnInitMidiFile(byteMidi, _tickPerTile, _isMidiSound, ext)) return false;
   OnNoteParsed.Invoke(builder.list_group_notes);
   engine::Log::Info("GC Collect");
@@ -69,8 +72,10 @@ bool GamePlayCtrl::OnInitMidiFile(std::span<const std::uint8_t> byteMidi, std::i
 void GamePlayCtrl::OnGamePlayStart() {
   alignCamera->AlignCameraWithRatio(gameCamera);
   speedAddToLoop = 1.0f;
-  cameraSpeed = tilePerPixel * (static_cast<float>(builder.deltaTicksPerQuarterNote) / static_cast<float>(builder.tickPerTile)) *
-                (static_cast<float>(builder.bpm) / 60.0f);
+  cameraSpeed =
+      tilePerPixel *
+      (static_cast<float>(builder.deltaTicksPerQuarterNote) / static_cast<float>(builder.tickPerTile)) *
+      (static_cast<float>(builder.bpm) / 60.0f);
   if (audioPlayer) audioPlayer->Scale(1.0f);
   if (SessionGameData* session = Session(); session && session->song) {
     speedOnPart = session->song->SpeedOnpart;
@@ -89,14 +94,22 @@ void GamePlayCtrl::GetPosXLane(int& _currentLane) const {
   const bool higher = engine::RandomSource::Range(0, 2) == 1;
   switch (_currentLane) {
     case 0:
-    case 2: _currentLane = higher ? 3 : 1; break;
+    case 2:
+      _currentLane = higher ? 3 : 1;
+      break;
     case 1:
-    case 3: _currentLane = higher ? 2 : 0; break;
-    default: _currentLane = engine::RandomSource::Range(0, 4); break;
+    case 3:
+      _currentLane = higher ? 2 : 0;
+      break;
+    default:
+      _currentLane = engine::RandomSource::Range(0, 4);
+      break;
   }
 }
 
-void GamePlayCtrl::GetDualTileLane(int& _currentLane) const { _currentLane += _currentLane < 2 ? 2 : -2; }
+void GamePlayCtrl::GetDualTileLane(int& _currentLane) const {
+  _currentLane += _currentLane < 2 ? 2 : -2;
+}
 
 void GamePlayCtrl::AddTileStart() {
   GetPosXLane(currentLane);
@@ -107,15 +120,17 @@ void GamePlayCtrl::AddTileStart() {
   }
   tile->transform().SetParent(tileActiveTf, false);
   const float lineY = alignCamera->musicLine->position().y;
-  tile->OnInit({alignCamera->lanes[currentLane], lineY - tilePerPixel * 0.5f, 0.0f}, {alignCamera->linePadding, tilePerPixel},
-               nullptr, currentNoteData, currentLane);
+  tile->OnInit({alignCamera->lanes[currentLane], lineY - tilePerPixel * 0.5f, 0.0f},
+               {alignCamera->linePadding, tilePerPixel}, nullptr, currentNoteData, currentLane);
   tile->cameraTarget = gameCamera;
   tile->CanHit = nullptr;
   tile->gameObject()->SetActive(true);
 }
 
 void GamePlayCtrl::AddTileSyncMusic() {
-  while (static_cast<int>(tileActives.size()) < GamePlayConfig::MAX_POOL_NOTES && currentNoteData < GroupCount()) AddTile();
+  while (static_cast<int>(tileActives.size()) < GamePlayConfig::MAX_POOL_NOTES &&
+         currentNoteData < GroupCount())
+    AddTile();
 }
 
 void GamePlayCtrl::AddTile() {
@@ -152,9 +167,11 @@ void GamePlayCtrl::AddTile() {
     tile->tileDual = nullptr;
   }
 
-  const float height = static_cast<float>(m.totalTick) < tickPerTile ? tilePerPixel
-                                                                     : tilePerPixel * static_cast<float>(m.totalTick) / tickPerTile;
-  tile->OnInit({alignCamera->lanes[currentLane], y, 0.0f}, {alignCamera->linePadding, height}, &group, k, currentLane);
+  const float height = static_cast<float>(m.totalTick) < tickPerTile
+                           ? tilePerPixel
+                           : tilePerPixel * static_cast<float>(m.totalTick) / tickPerTile;
+  tile->OnInit({alignCamera->lanes[currentLane], y, 0.0f}, {alignCamera->linePadding, height}, &group, k,
+               currentLane);
   tile->cameraTarget = gameCamera;
   tile->CanHit = [this](TileData* t) { return CanHit(t); };
   tile->gameObject()->SetActive(true);
@@ -239,7 +256,9 @@ void GamePlayCtrl::SeekMusicToTileAndPlay(TileData* tile) {
   if (audioPlayer) {
     // From the second speed part on, the track runs ahead of the note file's clock.
     const float noteTime = tile->noteData->mainNote->timeAppear;
-    audioPlayer->Seek(durationOnPart && speedOnPart ? SpeedParts(*durationOnPart, *speedOnPart).TrackTimeOf(noteTime) : noteTime);
+    audioPlayer->Seek(durationOnPart && speedOnPart
+                          ? SpeedParts(*durationOnPart, *speedOnPart).TrackTimeOf(noteTime)
+                          : noteTime);
     audioPlayer->Play();
   }
   engine::Tween::Kill(gameCamera->gameObject());  // a resumed run takes the camera from where it stands
@@ -287,7 +306,9 @@ void GamePlayCtrl::NewLoopOrEndGame() {
   if (audioPlayer) audioPlayer->Scale(speedAddToLoop);
 }
 
-void GamePlayCtrl::EndGame() { StartRoutine(FinishAfter(kEndGameDelay)); }
+void GamePlayCtrl::EndGame() {
+  StartRoutine(FinishAfter(kEndGameDelay));
+}
 
 engine::Routine GamePlayCtrl::FinishAfter(float seconds) {
   co_await engine::Seconds(seconds);
@@ -296,10 +317,11 @@ engine::Routine GamePlayCtrl::FinishAfter(float seconds) {
 
 void GamePlayCtrl::InitEvent() {
   ClearEvent();
-  tappedSubscription_ = TileData::OnTileTapped.Subscribe(this, [this](TileData* tile) { OnTileTapped(tile); });
+  tappedSubscription_ =
+      TileData::OnTileTapped.Subscribe(this, [this](TileData* tile) { OnTileTapped(tile); });
   startUpSubscription_ = TileData::OnTileStartUp.Subscribe(this, [this] { OnTileStartUp(); });
-  cameraHitSubscription_ =
-      alignCamera->OnCameraHit.Subscribe(this, [this](int lane, engine::Vector3 world) { OnCameraHit(lane, world); });
+  cameraHitSubscription_ = alignCamera->OnCameraHit.Subscribe(
+      this, [this](int lane, engine::Vector3 world) { OnCameraHit(lane, world); });
 }
 
 void GamePlayCtrl::ClearEvent() {
@@ -318,12 +340,14 @@ void GamePlayCtrl::OnTileStartUp() {
   if (!session || !session->song) return;
   session->playTime = 0.0f;
   const SongDataModel& song = *session->song;
-  AnalyticHelper::Log("song_start", {std::string("id"), song.id, std::string("name"), song.songName.value_or(""),
-                                     std::string("type"), song.typeData.value_or(""), std::string("song_type"),
-                                     song.SongType(), std::string("placement"), session->placement});
+  AnalyticHelper::Log("song_start",
+                      {std::string("id"), song.id, std::string("name"), song.songName.value_or(""),
+                       std::string("type"), song.typeData.value_or(""), std::string("song_type"),
+                       song.SongType(), std::string("placement"), session->placement});
   const int started = engine::Settings::GetInt(kSongStartCountKey, 0);
   engine::Settings::SetInt(kSongStartCountKey, started + 1);
-  if (auto saved = engine::Settings::Save(); !saved) engine::Log::Error("GamePlayCtrl: the settings store could not be saved");
+  if (auto saved = engine::Settings::Save(); !saved)
+    engine::Log::Error("GamePlayCtrl: the settings store could not be saved");
   if (started == 0) AnalyticHelper::Log("fn_songstart_1");
 }
 
@@ -341,8 +365,9 @@ void GamePlayCtrl::OnCameraHit(int laneWrong, engine::Vector3 wPosHit) {
   if (TileData* wrong = tilePool->GetTileWrong()) {
     wrong->transform().SetParent(tileActiveTf, false);
     const engine::Vector3 at = atTouch->transform().position();
-    wrong->OnInit({alignCamera->lanes[laneWrong], at.y, at.z}, current->sprite ? current->sprite->size : current->tileSize, current->noteData, current->note_index,
-                  laneWrong);
+    wrong->OnInit({alignCamera->lanes[laneWrong], at.y, at.z},
+                  current->sprite ? current->sprite->size : current->tileSize, current->noteData,
+                  current->note_index, laneWrong);
   }
   OnMissTile(current);
 }

@@ -55,7 +55,7 @@ class GamePlayCtrl : public engine::Component {
   int currentLane = 0;          // lane of the tile placed last
   float speedAddToLoop = 1.0f;  // lap factor: +0.2 per lap, at most kMaxLoopSpeed
   GameState gameState = GameState::Init;
-  float cameraSpeed = 0.0f;     // world units per second of song time
+  float cameraSpeed = 0.0f;  // world units per second of song time
   engine::Vector3 vecForwardCam;
   BackingTrackControl* audioPlayer = nullptr;  // null: the song has no backing-track player
   TilePool* tilePool = nullptr;
@@ -63,14 +63,15 @@ class GamePlayCtrl : public engine::Component {
   engine::Transform* tileActiveTf = nullptr;
   std::vector<TileData*> tileActives;  // in placement order, so in order of height
   BonusController* bonusController = nullptr;
-  engine::Ref<FreeReviveOverlay> tileFreeRevive;  // optional: the ring shown on a miss while a free revive is on offer
+  engine::Ref<FreeReviveOverlay>
+      tileFreeRevive;  // optional: the ring shown on a miss while a free revive is on offer
   bool isAutoMode = false;
   std::optional<std::vector<float>> durationOnPart;  // start times of the song's parts, track seconds
   std::optional<std::vector<float>> speedOnPart;     // camera factor per part
 
   static constexpr float kLoopSpeedStep = 0.2f;
   static constexpr float kMaxLoopSpeed = 3.0f;
-  static constexpr float kRowTolerance = 0.1f;       // world units: closer main notes share a row
+  static constexpr float kRowTolerance = 0.1f;        // world units: closer main notes share a row
   static constexpr float kMissCameraMoveTime = 0.5f;  // seconds to bring a missed tile to the line
   static constexpr float kEndGameDelay = 1.0f;        // seconds from the first game's last tile to its end
 
@@ -78,7 +79,9 @@ class GamePlayCtrl : public engine::Component {
   bool OnInitMidiFile(std::span<const std::uint8_t> byteMidi, std::int32_t _tickPerTile, bool _isMidiSound,
                       std::string_view ext);
   bool AutoGroupMidiNotes(NoteList& notes) { return builder.AutoGroupMidiNotes(notes); }
-  static bool InsideNote(const NoteData& main, const NoteData& b) { return TileSequenceBuilder::InsideNote(main, b); }
+  static bool InsideNote(const NoteData& main, const NoteData& b) {
+    return TileSequenceBuilder::InsideNote(main, b);
+  }
 
   // Starts a run once the song's files are in: aligns the camera, sets the speed, loads the theme
   // and pool, places the start tile. Nothing moves until the start tile is released.

@@ -4,11 +4,16 @@ namespace game {
 
 const char* ToString(GameState state) {
   switch (state) {
-    case GameState::Init: return "Init";
-    case GameState::Ready: return "Ready";
-    case GameState::Playing: return "Playing";
-    case GameState::Pause: return "Pause";
-    case GameState::End: return "End";
+    case GameState::Init:
+      return "Init";
+    case GameState::Ready:
+      return "Ready";
+    case GameState::Playing:
+      return "Playing";
+    case GameState::Pause:
+      return "Pause";
+    case GameState::End:
+      return "End";
   }
   return "Unknown";
 }

@@ -21,15 +21,18 @@ constexpr float kEdgeInset = 0.05f;
 void KeyboardLanes::OnEnable() {
   const std::string keys = engine::Settings::GetString(KEYBOARD_LANES, kDefaultKeys);
   if (keys.size() == engine::InputSystem::kLaneCount) {
-    engine::InputSystem::SetLaneKeys({std::string(1, keys[0]), std::string(1, keys[1]), std::string(1, keys[2]),
-                                      std::string(1, keys[3])});
+    engine::InputSystem::SetLaneKeys(
+        {std::string(1, keys[0]), std::string(1, keys[1]), std::string(1, keys[2]), std::string(1, keys[3])});
   } else {
-    engine::Log::Warning("KeyboardLanes: \"" + keys + "\" does not name four keys; playing with " + kDefaultKeys);
+    engine::Log::Warning("KeyboardLanes: \"" + keys + "\" does not name four keys; playing with " +
+                         kDefaultKeys);
   }
   engine::InputSystem::SetLaneTouchPoint([this](int lane) { return TouchPoint(lane); });
 }
 
-void KeyboardLanes::OnDisable() { engine::InputSystem::SetLaneTouchPoint(nullptr); }
+void KeyboardLanes::OnDisable() {
+  engine::InputSystem::SetLaneTouchPoint(nullptr);
+}
 
 std::optional<engine::Vector2> KeyboardLanes::TouchPoint(int lane) const {
   if (!gamePlayCtrl || !gamePlayCtrl->alignCamera || !gamePlayCtrl->gameCamera) return std::nullopt;
@@ -43,7 +46,8 @@ std::optional<engine::Vector2> KeyboardLanes::TouchPoint(int lane) const {
     const float low = std::max(current->transform().position().y, view.y) + kEdgeInset;
     const float high = std::min(current->GetTopTile(), view.y + view.height) - kEdgeInset;
     // Off screen (still above it), the nearest screen edge: the touch then hits what a finger there would.
-    y = low <= high ? std::clamp(lineY, low, high) : std::clamp(current->transform().position().y, view.y, view.y + view.height);
+    y = low <= high ? std::clamp(lineY, low, high)
+                    : std::clamp(current->transform().position().y, view.y, view.y + view.height);
   }
   return camera.WorldToScreenPoint({align.lanes[lane], y, 0.0f}).xy();
 }

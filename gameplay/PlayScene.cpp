@@ -15,8 +15,8 @@
 #include "gameplay/score/StepBox.h"
 #include "gameplay/themes/PlayArt.h"
 #include "gameplay/themes/ThemeSetting.h"
-#include "gameplay/tiles/TilePool.h"
 #include "gameplay/tiles/TileLong.h"
+#include "gameplay/tiles/TilePool.h"
 #include "gameplay/tiles/TilePrefabs.h"
 #include "gameplay/tiles/TileShort.h"
 #include "gameplay/tiles/TileStart.h"
@@ -43,7 +43,9 @@ constexpr engine::Color kText = engine::Color::FromRgb(0x20232B);
 constexpr engine::Color kAccent = engine::Color::FromRgb(0x3FA7FF);
 constexpr engine::Color kGold = engine::Color::FromRgb(0xFFC53D);
 
-Transform* Node(const char* name, Transform* parent) { return &GameObject::Create(name, parent)->transform(); }
+Transform* Node(const char* name, Transform* parent) {
+  return &GameObject::Create(name, parent)->transform();
+}
 
 AlignCamera* BuildPlayfield(engine::Camera* camera) {
   Transform* cam = &camera->transform();
@@ -80,10 +82,13 @@ GUIScore* BuildScore(Transform* canvas, GamePlayCtrl* ctrl) {
   auto* perfect = badgeRect->gameObject()->AddComponent<PerfectGroup>();
   auto* status = engine::UIFactory::CreateRect("Status", badgeRect->gameObject());
   perfect->status = status->gameObject()->AddComponent<engine::CanvasGroup>();
-  PlayArt::Paint(engine::UIFactory::CreateImage("Plate", &status->transform()), PlayArt::kBadge, {120.0f, 120.0f}, 50.0f);
-  auto* plain = engine::UIFactory::CreateText("Great", &status->transform(), "GREAT", 64.0f, engine::Color::White());
+  PlayArt::Paint(engine::UIFactory::CreateImage("Plate", &status->transform()), PlayArt::kBadge,
+                 {120.0f, 120.0f}, 50.0f);
+  auto* plain =
+      engine::UIFactory::CreateText("Great", &status->transform(), "GREAT", 64.0f, engine::Color::White());
   plain->fontStyle = engine::FontStyle::Bold;
-  auto* shiny = engine::UIFactory::CreateText("PerfectText", &status->transform(), "PERFECT", 68.0f, engine::Color::White());
+  auto* shiny = engine::UIFactory::CreateText("PerfectText", &status->transform(), "PERFECT", 68.0f,
+                                              engine::Color::White());
   shiny->fontStyle = engine::FontStyle::BoldItalic;
   auto* shine = shiny->gameObject()->AddComponent<engine::Gradient>();
   shine->from = engine::Color::FromRgb(0xFFF1B0);
@@ -104,7 +109,8 @@ GUIStartInGame* BuildStars(Transform* canvas) {
   auto* barRect = engine::UIFactory::CreateRect("StarBar", canvas);
   barRect->Place({0.5f, 1.0f}, {0.0f, -40.0f}, {1000.0f, 40.0f});
   auto* stars = barRect->gameObject()->AddComponent<GUIStartInGame>();
-  auto* track = engine::UIFactory::CreateImage("Track", &barRect->transform(), engine::Color::FromRgb(0xD8DCE4));
+  auto* track =
+      engine::UIFactory::CreateImage("Track", &barRect->transform(), engine::Color::FromRgb(0xD8DCE4));
   PlayArt::Paint(track, PlayArt::kBarTrack, {120.0f, 40.0f}, 20.0f);
   track->color = engine::Color::FromRgb(0xD8DCE4);
   stars->currentPercent = engine::UIFactory::CreateImage("Fill", &barRect->transform(), kAccent);
@@ -112,7 +118,8 @@ GUIStartInGame* BuildStars(Transform* canvas) {
   stars->currentPercent->type = engine::Image::Type::Filled;
   stars->currentPercent->fillAmount = 0.0f;
   for (int i = 0; i < GUIStartInGame::kMaxStar; ++i) {
-    auto* icon = engine::UIFactory::CreateImage("Step" + std::to_string(i), &barRect->transform(), engine::Color::White());
+    auto* icon = engine::UIFactory::CreateImage("Step" + std::to_string(i), &barRect->transform(),
+                                                engine::Color::White());
     icon->rectTransform()->Place({(i + 1) / 6.0f, 0.5f}, {-30.0f, 0.0f}, {72.0f, 72.0f});
     auto* box = icon->gameObject()->AddComponent<StepBox>();
     box->type = i < 3 ? StepBox::TYPE::STAR : StepBox::TYPE::CROWN;
@@ -128,7 +135,8 @@ GUIStartInGame* BuildStars(Transform* canvas) {
   auto* levels = engine::UIFactory::CreateRect("Level", canvas);
   levels->Place({0.5f, 1.0f}, {0.0f, -420.0f}, {400.0f, 100.0f});
   stars->starVS = levels->gameObject()->AddComponent<engine::MultiStateVisual>();
-  auto* flash = engine::UIFactory::CreateImage("Flash", &levels->transform(), engine::Color::White().WithAlpha(0.0f));
+  auto* flash =
+      engine::UIFactory::CreateImage("Flash", &levels->transform(), engine::Color::White().WithAlpha(0.0f));
   flash->sprite = PlayArt::UiSprite(PlayArt::kFlash, {100.0f, 100.0f});
   flash->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {360.0f, 360.0f});
   // Level n shows n stars, or three stars' worth as n - 3 crowns.
@@ -211,7 +219,8 @@ PlaySceneObjects PlayScene::Build() {
   o.bonusController->tilePoolParent = tiles;
   o.bonusController->camParent = &cameraObject->transform();
   o.bonusController->tileBonus = dynamic_cast<TileBonus*>(o.tilePool->_tileBonus);
-  auto* diamonds = engine::UIFactory::CreateText("Diamonds", canvas, "0", 64.0f, kAccent, engine::TextAnchor::MiddleRight);
+  auto* diamonds =
+      engine::UIFactory::CreateText("Diamonds", canvas, "0", 64.0f, kAccent, engine::TextAnchor::MiddleRight);
   diamonds->rectTransform()->Place({1.0f, 1.0f}, {-160.0f, -140.0f}, {260.0f, 100.0f});
   auto* diamondIcon = engine::UIFactory::CreateImage("Icon", &diamonds->transform());
   PlayArt::Paint(diamondIcon, PlayArt::kDiamond);

@@ -22,7 +22,9 @@ void TileData::OnPointerDown(engine::PointerEventData& eventData) {
   currentEnterCheck = 0;
 }
 
-void TileData::OnPointerUp(engine::PointerEventData&) { OnTileUp(); }
+void TileData::OnPointerUp(engine::PointerEventData&) {
+  OnTileUp();
+}
 
 void TileData::OnPointerEnter(engine::PointerEventData& eventData) {
   if (isTapped || (CanHit && !CanHit(this)) || currentEnterCheck > maxEnterCheck) return;
@@ -30,7 +32,8 @@ void TileData::OnPointerEnter(engine::PointerEventData& eventData) {
   currentEnterCheck += 1;
 }
 
-void TileData::OnInit(engine::Vector3 pos, engine::Vector2 size, const NoteGroup* _noteData, int _note_index, int _lane) {
+void TileData::OnInit(engine::Vector3 pos, engine::Vector2 size, const NoteGroup* _noteData, int _note_index,
+                      int _lane) {
   transform().SetPosition(pos);
   tileSize = size;
   if (sprite) sprite->size = size;
@@ -61,7 +64,9 @@ void TileData::OnTileFinish() {
   isFinish = true;
 }
 
-void TileData::ResetStateTile() { SetOpacity(1.0f); }
+void TileData::ResetStateTile() {
+  SetOpacity(1.0f);
+}
 
 void TileData::SetOpacity(float alpha) {
   if (!sprite) return;
@@ -77,6 +82,8 @@ void TileData::DoHaptic() {
   if (Haptic::IsEnable()) Haptic::Pulse(hapticConfig);
 }
 
-TileData* TileData::Instantiate(engine::Transform* parent) const { return prefab ? prefab(parent) : nullptr; }
+TileData* TileData::Instantiate(engine::Transform* parent) const {
+  return prefab ? prefab(parent) : nullptr;
+}
 
 }  // namespace game

@@ -62,7 +62,8 @@ class TileData : public engine::Component,
   void OnPointerEnter(engine::PointerEventData& eventData) override;
 
   // Places and resets the tile: world position, drawn size, flags, group, index and lane.
-  virtual void OnInit(engine::Vector3 pos, engine::Vector2 size, const NoteGroup* _noteData, int _note_index, int _lane);
+  virtual void OnInit(engine::Vector3 pos, engine::Vector2 size, const NoteGroup* _noteData, int _note_index,
+                      int _lane);
   // The tile is tapped; eventData is the screen position of the touch (x, y, 0).
   virtual void OnTileTap(engine::Vector3 eventData);
   // The finger left the tile after the tap.

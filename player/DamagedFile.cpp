@@ -18,7 +18,8 @@ std::string DamagedFile::MoveAside(const std::string& path) {
   std::string target = path + ".damaged-" + stamp;
   std::error_code error;
   // Two damaged files within one second keep both copies.
-  for (int n = 2; std::filesystem::exists(target, error); ++n) target = path + ".damaged-" + stamp + "-" + std::to_string(n);
+  for (int n = 2; std::filesystem::exists(target, error); ++n)
+    target = path + ".damaged-" + stamp + "-" + std::to_string(n);
   std::filesystem::rename(path, target, error);
   if (error) {
     engine::Log::Error("Cannot move the damaged file " + path + " aside: " + error.message());

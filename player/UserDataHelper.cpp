@@ -2,9 +2,9 @@
 
 #include <exception>
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "player/DamagedFile.h"
 #include "songs/storage/FileHelper.h"

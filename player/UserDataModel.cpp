@@ -32,9 +32,15 @@ void ReadKey(const Json& json, const char* key, std::optional<T>& field) {
 }
 
 Json ProfileToJson(const UserProfile& p) {
-  return Json{{"facebook_id", p.facebook_id}, {"facebook_name", p.facebook_name}, {"email", p.email},
-              {"device_model", p.device_model}, {"push_id", p.push_id},     {"device_id", p.device_id},
-              {"device_os", p.device_os},       {"appleID", p.appleID},     {"appleName", p.appleName}};
+  return Json{{"facebook_id", p.facebook_id},
+              {"facebook_name", p.facebook_name},
+              {"email", p.email},
+              {"device_model", p.device_model},
+              {"push_id", p.push_id},
+              {"device_id", p.device_id},
+              {"device_os", p.device_os},
+              {"appleID", p.appleID},
+              {"appleName", p.appleName}};
 }
 
 UserProfile ProfileFromJson(const Json& json) {
@@ -52,7 +58,10 @@ UserProfile ProfileFromJson(const Json& json) {
 }
 
 Json SongToJson(const UserDataSong& s) {
-  return Json{{"id", s.id}, {"score", s.score}, {"star", s.star}, {"total_tile", s.total_tile},
+  return Json{{"id", s.id},
+              {"score", s.score},
+              {"star", s.star},
+              {"total_tile", s.total_tile},
               {"lastTimePlayed", s.lastTimePlayed}};
 }
 
@@ -71,7 +80,9 @@ Json ListToJson(const std::optional<std::vector<T>>& list) {
   return list ? Json(*list) : Json::array();
 }
 
-bool Contains(const std::vector<int>& list, int id) { return std::find(list.begin(), list.end(), id) != list.end(); }
+bool Contains(const std::vector<int>& list, int id) {
+  return std::find(list.begin(), list.end(), id) != list.end();
+}
 
 }  // namespace
 
@@ -93,7 +104,8 @@ UserDataModel UserDataModel::FromJson(const nlohmann::ordered_json& json) {
 }
 
 void UserDataModel::ReadFields(const nlohmann::ordered_json& json) {
-  if (!json.is_object()) throw nlohmann::json::type_error::create(302, "player record is not an object", &json);
+  if (!json.is_object())
+    throw nlohmann::json::type_error::create(302, "player record is not an object", &json);
   ReadKey(json, "facebook_id", facebook_id);
   ReadKey(json, "facebook_name", facebook_name);
   if (auto it = json.find("profile"); it != json.end() && it->is_object()) profile = ProfileFromJson(*it);
@@ -160,7 +172,8 @@ bool UserDataModel::IsFavoriteSong(int songId) const {
 }
 
 void UserDataModel::UpdateSongPlayed(int id, int score, int star, int totalTile) {
-  auto it = std::find_if(song_data.begin(), song_data.end(), [id](const UserDataSong& s) { return s.id == id; });
+  auto it =
+      std::find_if(song_data.begin(), song_data.end(), [id](const UserDataSong& s) { return s.id == id; });
   if (it == song_data.end()) {
     song_data.push_back(UserDataSong{.id = id});
     it = std::prev(song_data.end());
@@ -185,16 +198,23 @@ void UserDataModel::BuyInstrument(const std::string& id) {
   list_unlock_instruments.push_back(id);
 }
 
-void UserDataModel::InstrumentSelect(const std::string& id) { current_instrument = id; }
+void UserDataModel::InstrumentSelect(const std::string& id) {
+  current_instrument = id;
+}
 
 const UserDataSong* UserDataModel::GetSongPlayed(int id) const {
-  auto it = std::find_if(song_data.begin(), song_data.end(), [id](const UserDataSong& s) { return s.id == id; });
+  auto it =
+      std::find_if(song_data.begin(), song_data.end(), [id](const UserDataSong& s) { return s.id == id; });
   return it == song_data.end() ? nullptr : &*it;
 }
 
-bool UserDataModel::HasPlayed(int songId) const { return GetSongPlayed(songId) != nullptr; }
+bool UserDataModel::HasPlayed(int songId) const {
+  return GetSongPlayed(songId) != nullptr;
+}
 
-int UserDataModel::GetTotalSongPlayed() const { return static_cast<int>(song_data.size()); }
+int UserDataModel::GetTotalSongPlayed() const {
+  return static_cast<int>(song_data.size());
+}
 
 float UserDataModel::TranslateEXPToLevel() const {
   // Level L is reached at exp = 70 * L * (L - 1); computed in single precision on purpose.
@@ -209,7 +229,9 @@ std::int64_t UserDataModel::GetTotalRanking() const {
   return exp + 10000 * crowns;
 }
 
-bool UserDataModel::isSongBought(int id) const { return Contains(song_buy, id); }
+bool UserDataModel::isSongBought(int id) const {
+  return Contains(song_buy, id);
+}
 
 bool UserDataModel::isInstrumentBought(const std::string& id) const {
   if (id == "piano") return true;

@@ -4,11 +4,10 @@
 // Fields are declared in the order of the exchanged JSON form (18 keys).
 #include <cstdint>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "player/FBProfile.h"
 #include "player/UserDataSong.h"
@@ -30,7 +29,7 @@ class UserDataModel {
   std::vector<int> song_buy;
   std::optional<std::vector<int>> song_unlock_with_ads;  // carried, never used
   std::vector<std::string> list_unlock_instruments;
-  std::optional<std::vector<int>> list_song_favorites;   // created on first use
+  std::optional<std::vector<int>> list_song_favorites;  // created on first use
   int index_update = 0;
   int total_free_revive = 1;
   std::int64_t total_ranking = 0;
@@ -59,8 +58,8 @@ class UserDataModel {
 
   // Keeps the best score's result, stamps the finish time, saves.
   void UpdateSongPlayed(int id, int score, int star, int totalTile);
-  void BuySong(int idSong);                      // saves when added
-  void BuyInstrument(const std::string& id);     // the caller saves after paying
+  void BuySong(int idSong);                   // saves when added
+  void BuyInstrument(const std::string& id);  // the caller saves after paying
   void InstrumentSelect(const std::string& id);
 
   const UserDataSong* GetSongPlayed(int id) const;

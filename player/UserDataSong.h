@@ -5,11 +5,11 @@
 namespace game {
 
 struct UserDataSong {
-  int id = 0;                        // the song's catalogue id
-  int score = 0;                     // best score
-  int star = 0;                      // stars of the best run; 4 to 6 are three stars plus 1 to 3 crowns
-  int total_tile = 0;                // tiles of the best run
-  std::int64_t lastTimePlayed = 0;   // latest finish, 100 ns ticks since 0001-01-01 00:00 UTC
+  int id = 0;                       // the song's catalogue id
+  int score = 0;                    // best score
+  int star = 0;                     // stars of the best run; 4 to 6 are three stars plus 1 to 3 crowns
+  int total_tile = 0;               // tiles of the best run
+  std::int64_t lastTimePlayed = 0;  // latest finish, 100 ns ticks since 0001-01-01 00:00 UTC
 
   bool operator==(const UserDataSong&) const = default;
 };

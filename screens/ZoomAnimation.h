@@ -25,7 +25,8 @@ class ZoomAnimation : public SceneAnimation {
   void CaptureOrigin();
   // Scales the panel from `fromScale` to `toScale` while fading it from `fromAlpha` to `toAlpha`,
   // then calls `callback`; at once without a panel.
-  void Zoom(float fromScale, float toScale, engine::Ease ease, float fromAlpha, float toAlpha, Callback callback);
+  void Zoom(float fromScale, float toScale, engine::Ease ease, float fromAlpha, float toAlpha,
+            Callback callback);
   bool captured_ = false;
   float _originBGOpacity = 1.0f;
   float _originPanelOpacity = 1.0f;

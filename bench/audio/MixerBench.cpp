@@ -18,7 +18,8 @@
 namespace {
 
 engine::AudioClipPtr PianoKey(int key) {
-  std::ifstream in(std::string(LANESONG_SOURCE_DIR) + "/assets/Piano/" + std::to_string(key) + ".mp3", std::ios::binary);
+  std::ifstream in(std::string(LANESONG_SOURCE_DIR) + "/assets/Piano/" + std::to_string(key) + ".mp3",
+                   std::ios::binary);
   const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
   return engine::AudioClip::Decode(bytes, "key").clip;
 }
@@ -28,7 +29,8 @@ engine::AudioClipPtr StereoTrack(double seconds) {
   std::vector<float> s(static_cast<std::size_t>(seconds * rate) * 2);
   for (std::size_t i = 0; i < s.size() / 2; ++i) {
     const double t = static_cast<double>(i) / rate;
-    s[2 * i] = static_cast<float>(0.3 * std::sin(2 * std::numbers::pi * 220.0 * t) + 0.1 * std::sin(2 * std::numbers::pi * 1760.0 * t));
+    s[2 * i] = static_cast<float>(0.3 * std::sin(2 * std::numbers::pi * 220.0 * t) +
+                                  0.1 * std::sin(2 * std::numbers::pi * 1760.0 * t));
     s[2 * i + 1] = static_cast<float>(0.3 * std::sin(2 * std::numbers::pi * 330.0 * t));
   }
   return engine::AudioClip::FromSamples("track", rate, 2, s);
@@ -62,8 +64,8 @@ void BM_MixerBuffer(benchmark::State& state) {
     benchmark::DoNotOptimize(buffer.data());
   }
   const double bufferSeconds = 256.0 / 48000.0;
-  state.counters["buffer_share_%"] =
-      benchmark::Counter(bufferSeconds / 100.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["buffer_share_%"] = benchmark::Counter(
+      bufferSeconds / 100.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   engine::Engine::Reset();
   engine::AudioEngine::Close();
 }

@@ -2,7 +2,6 @@
 // (float output, no writing: `mpg123 -q -t -e f32`) on the same file: a 60 s stereo 44.1 kHz track
 // encoded here by lame at 192 kbps. The goal: at least the command-line decoder's speed.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <cmath>
@@ -40,9 +39,10 @@ const std::string& TrackPath() {
     for (std::size_t i = 0; i < s.size() / 2; ++i) {
       const double t = static_cast<double>(i) / rate;
       // A chord with a slow beat and some noise-like partials, so the encoder has work to do.
-      s[2 * i] = static_cast<float>(0.2 * std::sin(2 * std::numbers::pi * 220.0 * t) +
-                                    0.1 * std::sin(2 * std::numbers::pi * 277.2 * t * (1 + 0.001 * std::sin(t))) +
-                                    0.05 * std::sin(2 * std::numbers::pi * 3520.0 * t * t / kSeconds));
+      s[2 * i] =
+          static_cast<float>(0.2 * std::sin(2 * std::numbers::pi * 220.0 * t) +
+                             0.1 * std::sin(2 * std::numbers::pi * 277.2 * t * (1 + 0.001 * std::sin(t))) +
+                             0.05 * std::sin(2 * std::numbers::pi * 3520.0 * t * t / kSeconds));
       s[2 * i + 1] = static_cast<float>(0.2 * std::sin(2 * std::numbers::pi * 329.6 * t) +
                                         0.05 * std::sin(2 * std::numbers::pi * 7040.0 * std::fmod(t, 1.3)));
     }
@@ -88,7 +88,8 @@ BENCHMARK(BM_StreamMp3_HandOver)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DecodeMp3_Mpg123Cli(benchmark::State& state) {
   if (TrackPath().empty()) return state.SkipWithError("lame is not installed");
-  if (std::system("command -v mpg123 >/dev/null 2>&1") != 0) return state.SkipWithError("mpg123 is not installed");
+  if (std::system("command -v mpg123 >/dev/null 2>&1") != 0)
+    return state.SkipWithError("mpg123 is not installed");
   const std::string command = "mpg123 -q -t -e f32 " + TrackPath();
   for (auto _ : state)
     if (std::system(command.c_str()) != 0) return state.SkipWithError("mpg123 failed");

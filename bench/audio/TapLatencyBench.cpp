@@ -18,7 +18,9 @@
 
 namespace {
 
-engine::AudioClipPtr Click() { return engine::AudioClip::FromSamples("click", 48000, 1, std::vector<float>(4800, 0.5f)); }
+engine::AudioClipPtr Click() {
+  return engine::AudioClip::FromSamples("click", 48000, 1, std::vector<float>(4800, 0.5f));
+}
 
 // Frames from "the device had taken `taken` frames when the tap was seen" to the note's first frame
 // leaving the limiter, read back from the voice's published position.
@@ -27,7 +29,8 @@ double FirstSampleFrames(engine::AudioSource* source, std::int64_t taken) {
     const std::int64_t before = engine::AudioEngine::RenderedFrames();
     const double played = source->time() * engine::audio::kOutputRate;
     if (played > 0.0 && before == engine::AudioEngine::RenderedFrames())
-      return static_cast<double>(before) - played - static_cast<double>(taken) + engine::audio::PeakLimiter::kLookahead;
+      return static_cast<double>(before) - played - static_cast<double>(taken) +
+             engine::audio::PeakLimiter::kLookahead;
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
 }
@@ -47,8 +50,9 @@ void BM_TapLatency_Offline(benchmark::State& state) {
   int taps = 0;
   for (auto _ : state) {
     engine::Engine::Step(1.0 / 60.0);
-    const std::int64_t frameStart = engine::AudioEngine::RenderedFrames();  // the next frame's buffer starts here
-    source->Play();  // a tap seen during the next frame
+    const std::int64_t frameStart =
+        engine::AudioEngine::RenderedFrames();  // the next frame's buffer starts here
+    source->Play();                             // a tap seen during the next frame
     engine::Engine::Step(1.0 / 60.0);
     frames += FirstSampleFrames(source, frameStart);
     ++taps;
@@ -63,7 +67,8 @@ void BM_TapLatency_Live(benchmark::State& state) {
   engine::Engine::Reset();
   if (!engine::AudioEngine::Open({engine::AudioOutput::Device})) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (!engine::AudioEngine::Open({engine::AudioOutput::Device})) return state.SkipWithError("no SDL audio device");
+    if (!engine::AudioEngine::Open({engine::AudioOutput::Device}))
+      return state.SkipWithError("no SDL audio device");
     state.SetLabel("SDL dummy driver");
   }
   auto* source = engine::GameObject::Create("voice")->AddComponent<engine::AudioSource>();

@@ -37,8 +37,12 @@ void* operator new(std::size_t size) {
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace {
 
@@ -113,14 +117,21 @@ void BM_PlayFrameStep(benchmark::State& state) {
   }
   counting = false;
   state.counters["allocs/frame"] = static_cast<double>(quietAllocs + tapAllocs) / static_cast<double>(frames);
-  state.counters["allocs/quietFrame"] = static_cast<double>(quietAllocs) / static_cast<double>(frames - tapFrames);
-  state.counters["allocs/tapFrame"] = tapFrames ? static_cast<double>(tapAllocs) / static_cast<double>(tapFrames) : 0.0;
+  state.counters["allocs/quietFrame"] =
+      static_cast<double>(quietAllocs) / static_cast<double>(frames - tapFrames);
+  state.counters["allocs/tapFrame"] =
+      tapFrames ? static_cast<double>(tapAllocs) / static_cast<double>(tapFrames) : 0.0;
   state.counters["framesWith15Tiles"] = static_cast<double>(fullFrames) / static_cast<double>(frames);
   state.counters["laps"] = ctrl->LapCount();
   game::PlaySessionServices::current = nullptr;
   engine::Engine::Reset();
 }
-BENCHMARK(BM_PlayFrameStep)->ArgName("panels")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->Iterations(30000);
+BENCHMARK(BM_PlayFrameStep)
+    ->ArgName("panels")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(30000);
 
 }  // namespace
 

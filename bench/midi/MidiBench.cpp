@@ -97,7 +97,9 @@ BENCHMARK_CAPTURE(Read, SharedSongs, SharedSongs)->Unit(benchmark::kMicrosecond)
 BENCHMARK_CAPTURE(ReadConvertGroup, SharedSongs, SharedSongs)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Read, LargeSong, LargeSong)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReadConvertGroup, LargeSong, LargeSong)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ReadConvertGroup, LargeSongTwoTracks, LargeSongTwoTracks)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReadConvertGroup, LargeSongTwoTracks, LargeSongTwoTracks)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 int TimeReads(int repeat, const std::vector<std::string>& paths) {
   for (const std::string& path : paths) {
@@ -116,7 +118,8 @@ int TimeReads(int repeat, const std::vector<std::string>& paths) {
       events = 0;
       for (const auto& track : result.file->tracks) events += track.events.size();
     }
-    std::printf("%s\n", fmt::format(R"({{"file": "{}", "seconds": {}, "events": {}}})", path, best, events).c_str());
+    std::printf("%s\n",
+                fmt::format(R"({{"file": "{}", "seconds": {}, "events": {}}})", path, best, events).c_str());
   }
   return 0;
 }
@@ -130,7 +133,8 @@ int main(int argc, char** argv) {
     bench::LargeSongShape shape;
     if (args.size() == 3) shape.notesPerTrack = std::stoi(args[2]);
     const Bytes song = bench::MakeLargeSong(shape);
-    std::ofstream(args[1], std::ios::binary).write(reinterpret_cast<const char*>(song.data()), static_cast<std::streamsize>(song.size()));
+    std::ofstream(args[1], std::ios::binary)
+        .write(reinterpret_cast<const char*>(song.data()), static_cast<std::streamsize>(song.size()));
     return 0;
   }
   if (args.size() >= 3 && args[0] == "--time-read")

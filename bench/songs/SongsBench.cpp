@@ -1,13 +1,13 @@
 // Session speed: the time from PlayGame to the first playable frame of a 3-minute song with a
 // backing track served from the cache (goal: under 150 ms), and reading a 10,000-song catalogue.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 
 #include "gameplay/GamePlayCtrl.h"
 #include "gameplay/PlayScene.h"
@@ -42,7 +42,8 @@ void WriteAll(const std::filesystem::path& path, const std::string& bytes) {
 }
 
 std::filesystem::path ScratchFolder(const char* name) {
-  auto dir = std::filesystem::temp_directory_path() / (std::string("lanesong-bench-") + name + "-" + std::to_string(::getpid()));
+  auto dir = std::filesystem::temp_directory_path() /
+             (std::string("lanesong-bench-") + name + "-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;
@@ -60,8 +61,8 @@ void BM_PlayGameToFirstPlayableFrame(benchmark::State& state) {
   WriteAll(dir / "22MorningMoodGrieg.mp3",
            ReadAll(assets + "22MorningMoodGrieg.mp3") + ReadAll(assets + "148CanoninDPachelbel.mp3"));
   WriteAll(dir / "22MorningMoodGrieg.mid", ReadAll(assets + "22MorningMoodGrieg.mid"));
-  game::SongDataModel song(22, "Morning Mood", "Grieg", "free", 0, "hot", "http://127.0.0.1:1/22MorningMoodGrieg.json",
-                           "http://127.0.0.1:1/x.mp3");
+  game::SongDataModel song(22, "Morning Mood", "Grieg", "free", 0, "hot",
+                           "http://127.0.0.1:1/22MorningMoodGrieg.json", "http://127.0.0.1:1/x.mp3");
   song.tickPerTile = 240;
   if (state.range(0) == 0) song.urlSongFile = "";  // the same song without its backing track, for comparison
 
@@ -103,16 +104,23 @@ void BM_PlayGameToFirstPlayableFrame(benchmark::State& state) {
   engine::AppInfo::Reset();
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_PlayGameToFirstPlayableFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_PlayGameToFirstPlayableFrame)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 std::string Catalogue(int rows) {
-  std::string text = "id\tsongName\tauthor\tgenres\ttag\ttypeData\ttypeValue\tlocation\turlMidiFile\turlSongFile\t"
-                     "tickPerTile\ttheme\tdurationPart\tspeedOnPart\n";
+  std::string text =
+      "id\tsongName\tauthor\tgenres\ttag\ttypeData\ttypeValue\tlocation\turlMidiFile\turlSongFile\t"
+      "tickPerTile\ttheme\tdurationPart\tspeedOnPart\n";
   for (int i = 1; i <= rows; ++i)
-    text += std::to_string(i) + "\tSong " + std::to_string(i) + "\tArtist " + std::to_string(i % 700) + " ft. Guest " +
-            std::to_string(i % 50) + "\tclassical,pop\tnew\t" + (i % 5 ? "free" : "diamond") + "\t20\thot,vocal,piano\t" +
-            "http://127.0.0.1:8080/data/Songs/" + std::to_string(i) + ".mid\thttp://127.0.0.1:8080/data/Songs/" +
-            std::to_string(i) + ".mp3\t240\tnormal\t0;30;60\t1;1.2;1.5\n";
+    text += std::to_string(i) + "\tSong " + std::to_string(i) + "\tArtist " + std::to_string(i % 700) +
+            " ft. Guest " + std::to_string(i % 50) + "\tclassical,pop\tnew\t" + (i % 5 ? "free" : "diamond") +
+            "\t20\thot,vocal,piano\t" + "http://127.0.0.1:8080/data/Songs/" + std::to_string(i) +
+            ".mid\thttp://127.0.0.1:8080/data/Songs/" + std::to_string(i) +
+            ".mp3\t240\tnormal\t0;30;60\t1;1.2;1.5\n";
   return text;
 }
 

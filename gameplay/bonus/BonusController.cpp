@@ -25,7 +25,8 @@ void BonusController::Start() {
 
 void BonusController::CheckBonusTile(TileData* tile, int noteIndex, int currentLane) {
   bonusCount += 1;
-  if (noteIndex < startBonusIndex || bonusCount < distanceBonusIndex || !tileBonus || IsActiveTileBonus()) return;
+  if (noteIndex < startBonusIndex || bonusCount < distanceBonusIndex || !tileBonus || IsActiveTileBonus())
+    return;
   const int r = engine::RandomSource::Range(0, 1000);
   if (!(static_cast<float>(r) / 1000.0f < percent)) return;
 
@@ -34,15 +35,20 @@ void BonusController::CheckBonusTile(TileData* tile, int noteIndex, int currentL
   int lane = currentLane;
   gamePlayCtrl->GetDualTileLane(lane);
   const engine::Vector3 at = tile->transform().position();
-  tileBonus->OnInit({gamePlayCtrl->alignCamera->lanes[lane], at.y, 0.0f}, tile->tileSize, tile->noteData, noteIndex, lane);
+  tileBonus->OnInit({gamePlayCtrl->alignCamera->lanes[lane], at.y, 0.0f}, tile->tileSize, tile->noteData,
+                    noteIndex, lane);
   tileBonus->cameraTarget = gamePlayCtrl->gameCamera;
   tileBonus->gameObject()->SetActive(true);
   collect_ = tileBonus->OnCollect.Subscribe(this, [this](TileBonus* t) { OnDiamondCollect(t); });
 }
 
-bool BonusController::IsActiveTileBonus() const { return tileBonus && tileBonus->gameObject()->activeSelf(); }
+bool BonusController::IsActiveTileBonus() const {
+  return tileBonus && tileBonus->gameObject()->activeSelf();
+}
 
-void BonusController::RemoveBonusTile() { Hide(); }
+void BonusController::RemoveBonusTile() {
+  Hide();
+}
 
 void BonusController::Hide() {
   if (tileBonus) tileBonus->gameObject()->SetActive(false);

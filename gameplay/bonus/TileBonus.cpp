@@ -10,7 +10,8 @@
 
 namespace game {
 
-void TileBonus::OnInit(engine::Vector3 pos, engine::Vector2, const NoteGroup* _noteData, int _note_index, int _lane) {
+void TileBonus::OnInit(engine::Vector3 pos, engine::Vector2, const NoteGroup* _noteData, int _note_index,
+                       int _lane) {
   transform().SetPosition(pos);
   noteData = _noteData;
   note_index = _note_index;

@@ -22,7 +22,8 @@ class TileBonus : public TileData {
   engine::GameObject* collectText = nullptr;  // the label shown on collection
 
   // Places it and resets its state; it keeps its own drawn size (size is not applied).
-  void OnInit(engine::Vector3 pos, engine::Vector2 size, const NoteGroup* _noteData, int _note_index, int _lane) override;
+  void OnInit(engine::Vector3 pos, engine::Vector2 size, const NoteGroup* _noteData, int _note_index,
+              int _lane) override;
   // The base tap, then the session's diamondCollected += 1 and OnCollect.
   void OnTileTap(engine::Vector3 eventData) override;
   // Plays the collection (a punch, then a fade) and calls callback when it has faded out.

@@ -51,7 +51,8 @@ GUIContinue* ContinueLayout::Build(GamePlayCtrl* ctrl) {
   gui->canvasContinue = canvas;
   engine::Transform* root = &canvas->transform();
 
-  engine::Button* background = UIFactory::CreateButton("Background", root, "", {}, S::kNight.WithAlpha(0.78f));
+  engine::Button* background =
+      UIFactory::CreateButton("Background", root, "", {}, S::kNight.WithAlpha(0.78f));
   background->onClick.AddListener([gui] { gui->OnBackgroundClick(); });
 
   engine::Image* card = S::Card("Card", root, S::kCard);
@@ -61,7 +62,8 @@ GUIContinue* ContinueLayout::Build(GamePlayCtrl* ctrl) {
 
   engine::Image* ringBack = UIFactory::CreateImage("RingBack", c, S::kLine, S::Picture("Art/UI/ring"));
   S::CentreAt(ringBack, 200.0f, {kRingSize, kRingSize});
-  engine::Image* fill = UIFactory::CreateImage("Ring", &ringBack->transform(), S::kAccent, S::Picture("Art/UI/ring"));
+  engine::Image* fill =
+      UIFactory::CreateImage("Ring", &ringBack->transform(), S::kAccent, S::Picture("Art/UI/ring"));
   fill->type = engine::Image::Type::Filled;
   fill->fillMethod = engine::Image::FillMethod::Radial360;
   fill->fillOrigin = 2;  // from the top, clockwise: the ring empties like a clock
@@ -71,7 +73,8 @@ GUIContinue* ContinueLayout::Build(GamePlayCtrl* ctrl) {
   engine::Button* diamond = S::Pill("Diamond", c, "", S::kAccent, S::kCard);
   S::CentreAt(diamond, 680.0f, {620.0f, 150.0f});
   diamond->onClick.AddListener([gui] { gui->ContinueWithDiamond(); });
-  engine::Image* gem = UIFactory::CreateImage("Icon", &diamond->transform(), engine::Color::White(), S::Picture("Art/UI/diamond"));
+  engine::Image* gem = UIFactory::CreateImage("Icon", &diamond->transform(), engine::Color::White(),
+                                              S::Picture("Art/UI/diamond"));
   gem->rectTransform()->Place({0.5f, 0.5f}, {-90.0f, 0.0f}, {90.0f, 90.0f});
   gem->raycastTarget = false;
   engine::Text* price = S::Label("Price", &diamond->transform(), "-2", 64.0f, S::kCard);

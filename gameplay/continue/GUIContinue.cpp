@@ -1,8 +1,9 @@
 #include "gameplay/continue/GUIContinue.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 
 #include "ads/AdsManager.h"
 #include "ads/AnalyticHelper.h"
@@ -44,13 +45,15 @@ void GameReady() {
 
 }  // namespace
 
-void GUIContinue::Start() { maxContinueCount = CurrentRemoteConfig().maxContinueCount; }
+void GUIContinue::Start() {
+  maxContinueCount = CurrentRemoteConfig().maxContinueCount;
+}
 
 void GUIContinue::OnEnable() {
   missSubscription_ = GamePlayCtrl::OnGameMissTile.Subscribe(this, [this] { OnGameMissTile(); });
   cancelSubscription_ = TileFreeRevive::OnCancelRevive.Subscribe(this, [this] { OnCancelRevive(); });
-  adsSubscription_ =
-      AdsManager::OnAdsEvent.Subscribe(this, [this](ADS_EVENT e, const AdsData& data) { OnAdsEvent(e, data); });
+  adsSubscription_ = AdsManager::OnAdsEvent.Subscribe(
+      this, [this](ADS_EVENT e, const AdsData& data) { OnAdsEvent(e, data); });
 }
 
 void GUIContinue::OnDisable() {
@@ -108,7 +111,9 @@ void GUIContinue::ShowScreen() {
                                                {"adButton", reviveBtn && reviveBtn->activeSelf()}});
 }
 
-void GUIContinue::HideScreen() { SetActive(canvasContinue, false); }
+void GUIContinue::HideScreen() {
+  SetActive(canvasContinue, false);
+}
 
 void GUIContinue::Update() {
   if (isFinished || !isCountdown || timer <= 0.0f) return;
@@ -193,9 +198,12 @@ void GUIContinue::Log(const std::string& name, const char* type) const {
   const SessionGameData* session = Session();
   if (!session) return;
   const SongDataModel* song = session->song.get();
-  std::vector<AnalyticParam> params{std::string("id"), song ? song->id : 0,
-                                    std::string("name"), song ? song->songName.value_or("") : std::string(),
-                                    std::string("continue_count"), session->continueCount};
+  std::vector<AnalyticParam> params{std::string("id"),
+                                    song ? song->id : 0,
+                                    std::string("name"),
+                                    song ? song->songName.value_or("") : std::string(),
+                                    std::string("continue_count"),
+                                    session->continueCount};
   if (type) params.insert(params.end(), {std::string("type"), std::string(type)});
   params.insert(params.end(), {std::string("score"), session->score, std::string("star"), session->star,
                                std::string("time"), ContinueTime::Format(timer)});

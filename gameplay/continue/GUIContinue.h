@@ -39,8 +39,8 @@ class GUIContinue : public engine::Component {
   int maxContinueCount = 5;  // from the remote configuration when the component starts
   int currentContinue = 0;   // continues offered in this run
   bool isCountdown = false;
-  float timer = 0.0f;        // seconds left
-  bool isFinished = false;   // the run was given up; later misses are ignored
+  float timer = 0.0f;       // seconds left
+  bool isFinished = false;  // the run was given up; later misses are ignored
   bool cancelFreeRevive = false;
 
   // Listeners: the game's miss, the free-revive ring running out, the ad manager's outcomes.

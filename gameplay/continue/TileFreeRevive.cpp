@@ -62,7 +62,9 @@ void TileFreeRevive::OnTileTapped(TileData* /*tile*/) {
   AnalyticHelper::Log("free_revive_click");
 }
 
-void TileFreeRevive::OnDisable() { tapped_.Reset(); }
+void TileFreeRevive::OnDisable() {
+  tapped_.Reset();
+}
 
 void TileFreeRevive::Hide() {
   isCountdown = false;

@@ -61,29 +61,41 @@ void LoadSongFileCtrl::DownLoadSongData(const SongDataModel& song) {
   if (!stepSong) {
     ReportSource("mp3", WebRequest::CombineFileSong(_keyLocal, "mp3"));
     WebRequest::instance->OnRequestFile(
-        song.urlSongFile.value_or(""), _keyLocal, "mp3", [self](float p) { if (self) self->OnProgressMp3(p); },
-        [self](std::shared_ptr<WebRequest::RequestResult> w) { if (self) self->OnCompletedMp3(std::move(w)); }, "",
-        false);
+        song.urlSongFile.value_or(""), _keyLocal, "mp3",
+        [self](float p) {
+          if (self) self->OnProgressMp3(p);
+        },
+        [self](std::shared_ptr<WebRequest::RequestResult> w) {
+          if (self) self->OnCompletedMp3(std::move(w));
+        },
+        "", false);
   }
   if (!stepMid) {
     ReportSource("midi", WebRequest::CombineFileSong(_keyLocal, "mid"));
     WebRequest::instance->OnRequestFile(
-        song.urlMidiFile.value_or(""), _keyLocal, "mid", [self](float p) { if (self) self->OnProgressMidi(p); },
-        [self](std::shared_ptr<WebRequest::RequestResult> w) { if (self) self->OnCompletedMidi(std::move(w)); }, "",
-        false);
+        song.urlMidiFile.value_or(""), _keyLocal, "mid",
+        [self](float p) {
+          if (self) self->OnProgressMidi(p);
+        },
+        [self](std::shared_ptr<WebRequest::RequestResult> w) {
+          if (self) self->OnCompletedMidi(std::move(w));
+        },
+        "", false);
   }
 }
 
 void LoadSongFileCtrl::CheckAndCacheEmbedFile(const std::string& fileName) {
   if (WebRequest::IsFileExist(fileName) || !GameServices::instance) return;
   const TextAsset* embed = GameServices::instance->TryGetEmbedData(fileName);
-  if (embed && !embed->bytes.empty() && WebRequest::SaveFile(embed->bytes, fileName)) seededFiles_.push_back(fileName);
+  if (embed && !embed->bytes.empty() && WebRequest::SaveFile(embed->bytes, fileName))
+    seededFiles_.push_back(fileName);
 }
 
 void LoadSongFileCtrl::ReportSource(const std::string& kind, const std::string& fileName) {
   const bool seeded = std::find(seededFiles_.begin(), seededFiles_.end(), fileName) != seededFiles_.end();
   const char* source = seeded ? "built-in" : WebRequest::IsFileExist(fileName) ? "cache" : "server";
-  engine::RunReport::Append("loading", {{"step", "request"}, {"file", kind}, {"name", fileName}, {"source", source}});
+  engine::RunReport::Append("loading",
+                            {{"step", "request"}, {"file", kind}, {"name", fileName}, {"source", source}});
 }
 
 void LoadSongFileCtrl::OnUpdateProgressUI(const std::string& key, float progress) {
@@ -100,7 +112,8 @@ void LoadSongFileCtrl::OnCompletedMp3(std::shared_ptr<WebRequest::RequestResult>
     ShowError(true);
     return;
   }
-  if (auto* player = GamePlayCtrl::instance ? dynamic_cast<AudioPlayer*>(GamePlayCtrl::instance->audioPlayer) : nullptr)
+  if (auto* player =
+          GamePlayCtrl::instance ? dynamic_cast<AudioPlayer*>(GamePlayCtrl::instance->audioPlayer) : nullptr)
     player->OnInit(w->audioClip, _keyLocal, _song.urlSongFile.value_or(""));
   stepSong = true;
   engine::RunReport::Append("loading", {{"step", "done"}, {"file", "mp3"}, {"fill", fillAmount_}});

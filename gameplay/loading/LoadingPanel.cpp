@@ -16,10 +16,12 @@ LoadSongFileCtrl* LoadingPanel::Build() {
   engine::GameObject* canvas = UIFactory::CreateCanvas("LoadingPanel", kSortingOrder);
   auto* ctrl = canvas->AddComponent<LoadSongFileCtrl>();
 
-  engine::Image* cover = UIFactory::CreateImage("Loading", &canvas->transform(), Color{0.05f, 0.06f, 0.1f, 0.92f});
+  engine::Image* cover =
+      UIFactory::CreateImage("Loading", &canvas->transform(), Color{0.05f, 0.06f, 0.1f, 0.92f});
   ctrl->groupLoading = cover->gameObject();
-  UIFactory::CreateText("Title", &cover->transform(), "Loading", 64.0f)->GetComponent<engine::RectTransform>()->Place(
-      {0.5f, 0.5f}, {0.0f, 120.0f}, {900.0f, 100.0f});
+  UIFactory::CreateText("Title", &cover->transform(), "Loading", 64.0f)
+      ->GetComponent<engine::RectTransform>()
+      ->Place({0.5f, 0.5f}, {0.0f, 120.0f}, {900.0f, 100.0f});
   engine::Image* track = UIFactory::CreateImage("Bar", &cover->transform(), Color{0.2f, 0.22f, 0.3f, 1.0f});
   track->GetComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {800.0f, 36.0f});
   ctrl->fill = UIFactory::CreateImage("Fill", &track->transform(), Color{0.36f, 0.78f, 1.0f, 1.0f});
@@ -27,10 +29,12 @@ LoadSongFileCtrl* LoadingPanel::Build() {
   ctrl->fill->fillMethod = engine::Image::FillMethod::Horizontal;
   ctrl->fill->fillAmount = 0.0f;
 
-  engine::Image* error = UIFactory::CreateImage("Error", &canvas->transform(), Color{0.05f, 0.06f, 0.1f, 0.96f});
+  engine::Image* error =
+      UIFactory::CreateImage("Error", &canvas->transform(), Color{0.05f, 0.06f, 0.1f, 0.96f});
   ctrl->groupDownLoadError = error->gameObject();
   ctrl->textError = UIFactory::CreateText("Message", &error->transform(), "", 52.0f);
-  ctrl->textError->GetComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {0.0f, 160.0f}, {900.0f, 200.0f});
+  ctrl->textError->GetComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {0.0f, 160.0f},
+                                                                {900.0f, 200.0f});
   engine::Button* retry = UIFactory::CreateButton("Retry", &error->transform(), "Retry");
   retry->GetComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {0.0f, -40.0f}, {520.0f, 120.0f});
   retry->onClick.AddListener([ctrl] { ctrl->TryDownloadAgain(); });

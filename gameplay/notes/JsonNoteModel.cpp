@@ -1,10 +1,10 @@
 #include "gameplay/notes/JsonNoteModel.h"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 namespace game {
 
@@ -25,8 +25,8 @@ bool ReadInt(const json& object, const char* key, Int& value, std::string& error
     inRange = it->get<std::int64_t>() >= std::numeric_limits<Int>::min() &&
               it->get<std::int64_t>() <= std::numeric_limits<Int>::max();
   if (!it->is_number_integer() || !inRange) {
-    error = fmt::format("\"{}\" must be a whole number from {} to {}, found {}", key, std::numeric_limits<Int>::min(),
-                        std::numeric_limits<Int>::max(), it->dump());
+    error = fmt::format("\"{}\" must be a whole number from {} to {}, found {}", key,
+                        std::numeric_limits<Int>::min(), std::numeric_limits<Int>::max(), it->dump());
     return false;
   }
   value = it->get<Int>();
@@ -50,8 +50,10 @@ bool ReadNote(const json& object, JsonNoteData& note, std::string& error) {
     error = "a note is not an object";
     return false;
   }
-  if (!ReadInt(object, "pitch", note.pitch, error) || !ReadFloat(object, "timeAppear", note.timeAppear, error) ||
-      !ReadFloat(object, "duration", note.duration, error) || !ReadFloat(object, "volume", note.volume, error) ||
+  if (!ReadInt(object, "pitch", note.pitch, error) ||
+      !ReadFloat(object, "timeAppear", note.timeAppear, error) ||
+      !ReadFloat(object, "duration", note.duration, error) ||
+      !ReadFloat(object, "volume", note.volume, error) ||
       !ReadInt(object, "totalTick", note.totalTick, error) || !ReadInt(object, "block", note.block, error))
     return false;
   const auto subNotes = object.find("notes");
@@ -87,7 +89,8 @@ std::optional<JsonNoteModel> JsonNoteModel::Parse(std::string_view text, std::st
     return std::nullopt;
   }
   JsonNoteModel model;
-  if (!ReadInt(root, "offset", model.offset, error) || !ReadInt(root, "BPM", model.BPM, error)) return std::nullopt;
+  if (!ReadInt(root, "offset", model.offset, error) || !ReadInt(root, "BPM", model.BPM, error))
+    return std::nullopt;
   const auto notes = root.find("notes");
   if (notes == root.end()) return model;
   if (!notes->is_array()) {

@@ -22,15 +22,17 @@ NoteList MidiData::CombieTrack() const {
   NoteList combined;
   if (!tracks) return combined;
   for (const TrackData& track : *tracks)
-    if (track.NoteCount() >= kMinNotesToCombine) combined.insert(combined.end(), track.notes->begin(), track.notes->end());
+    if (track.NoteCount() >= kMinNotesToCombine)
+      combined.insert(combined.end(), track.notes->begin(), track.notes->end());
   return combined;
 }
 
 std::string MidiData::ToString() const {
   std::string out = "{\"midName\": ";
   NoteJson::AppendString(out, midName);
-  out += fmt::format(", \"denominator\": {}, \"bpm\": {}, \"deltaTicksPerQuarterNote\": {}, \"tickDuration\": ",
-                     denominator, bpm, deltaTicksPerQuarterNote);
+  out += fmt::format(
+      ", \"denominator\": {}, \"bpm\": {}, \"deltaTicksPerQuarterNote\": {}, \"tickDuration\": ", denominator,
+      bpm, deltaTicksPerQuarterNote);
   NoteJson::AppendFloat(out, tickDuration);
   out += ", \"tracks\": ";
   if (!tracks) {

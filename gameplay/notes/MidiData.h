@@ -11,11 +11,11 @@
 namespace game {
 
 struct MidiData {
-  std::string midName;                 // left empty by the converters
-  std::int32_t denominator = 2;        // time-signature denominator as a power of two (2 = quarters)
-  std::int32_t bpm = 0;                // beats per minute, rounded half to even
+  std::string midName;           // left empty by the converters
+  std::int32_t denominator = 2;  // time-signature denominator as a power of two (2 = quarters)
+  std::int32_t bpm = 0;          // beats per minute, rounded half to even
   std::int32_t deltaTicksPerQuarterNote = 0;
-  float tickDuration = 0.0f;           // seconds per tick
+  float tickDuration = 0.0f;                     // seconds per tick
   std::optional<std::vector<TrackData>> tracks;  // absent until the first AddTrack
 
   // Tracks with fewer notes than this (count-ins, markers, a lone chord) add nothing to CombieTrack.

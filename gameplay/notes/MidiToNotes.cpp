@@ -37,7 +37,8 @@ MidiToNotes::Result<MidiData> MidiToNotes::Midi2Notes(std::span<const std::uint8
   const auto signatures = file.EventsOfMetaType(engine::MidiFile::kMetaTimeSignature);
   if (!signatures.empty()) {
     const auto bytes = file.Data(*signatures.front());
-    if (bytes.size() < 2) return Error<MidiData>(fmt::format("a time signature of {} bytes, 4 expected", bytes.size()));
+    if (bytes.size() < 2)
+      return Error<MidiData>(fmt::format("a time signature of {} bytes, 4 expected", bytes.size()));
     denominator = bytes[1];
   }
 
@@ -47,7 +48,9 @@ MidiToNotes::Result<MidiData> MidiToNotes::Midi2Notes(std::span<const std::uint8
   const auto tempos = file.EventsOfMetaType(engine::MidiFile::kMetaTempo);
   if (!tempos.empty()) {
     const auto tempo = file.TempoOf(*tempos.front());
-    if (!tempo) return Error<MidiData>(fmt::format("a tempo event of {} bytes, 3 expected", file.Data(*tempos.front()).size()));
+    if (!tempo)
+      return Error<MidiData>(
+          fmt::format("a tempo event of {} bytes, 3 expected", file.Data(*tempos.front()).size()));
     if (*tempo == 0) return Error<MidiData>("a tempo of 0 microseconds per quarter note");
     microsecondsPerQuarterNote = *tempo;
     // The exponent scales the beats (an eighth-note signature counts twice the beats), not the ticks.
@@ -76,7 +79,8 @@ MidiToNotes::Result<MidiData> MidiToNotes::Midi2Notes(std::span<const std::uint8
   return Result<MidiData>{std::move(midi), {}};
 }
 
-MidiToNotes::Result<NoteList> MidiToNotes::Evt2NoteTime(std::span<const engine::MidiEvent> midiEvents, float tickDuration) {
+MidiToNotes::Result<NoteList> MidiToNotes::Evt2NoteTime(std::span<const engine::MidiEvent> midiEvents,
+                                                        float tickDuration) {
   struct OpenNote {
     std::int64_t tick;
     std::uint8_t velocity;
@@ -91,12 +95,15 @@ MidiToNotes::Result<NoteList> MidiToNotes::Evt2NoteTime(std::span<const engine::
     }
     if (event.kind != engine::MidiEventKind::NoteOff) continue;
     std::vector<OpenNote>& stack = open[event.Key()];
-    if (stack.empty()) return Error<NoteList>(fmt::format("a note-off of key {} at tick {} without a note-on", event.Key(), event.tick));
+    if (stack.empty())
+      return Error<NoteList>(
+          fmt::format("a note-off of key {} at tick {} without a note-on", event.Key(), event.tick));
     const OpenNote on = stack.back();
     stack.pop_back();
     const std::int64_t ticks = event.tick - on.tick;
     if (ticks > std::numeric_limits<std::int32_t>::max())
-      return Error<NoteList>(fmt::format("a note of key {} lasting {} ticks, too long to count", event.Key(), ticks));
+      return Error<NoteList>(
+          fmt::format("a note of key {} lasting {} ticks, too long to count", event.Key(), ticks));
     auto note = std::make_shared<NoteData>();
     note->pitch = event.Key();
     note->timeAppear = static_cast<float>(on.tick) * tickDuration;
@@ -118,7 +125,9 @@ MidiToNotes::Result<MidiData> MidiToNotes::Json2Notes(std::string_view json) {
   engine::Log::Info(fmt::format("json parse notes :: {}", model->notes.size()));
   // Without a tick duration the grouping window and the tile lengths would be 0 or undefined,
   // so the song's own tempo gives it, at the file's 480 ticks per quarter note.
-  if (model->BPM <= 0) return Error<MidiData>(fmt::format("the JSON note file has a \"BPM\" of {}; it must be above 0", model->BPM));
+  if (model->BPM <= 0)
+    return Error<MidiData>(
+        fmt::format("the JSON note file has a \"BPM\" of {}; it must be above 0", model->BPM));
 
   const float offsetSeconds = static_cast<float>(model->offset) / kMillisecondsPerSecond;
   TrackData track;
@@ -141,14 +150,17 @@ MidiToNotes::Result<MidiData> MidiToNotes::Json2Notes(std::string_view json) {
   midi.bpm = model->BPM;
   midi.deltaTicksPerQuarterNote = kJsonTicksPerQuarterNote;
   midi.denominator = 2;
-  midi.tickDuration = kSecondsPerMinute / (static_cast<float>(model->BPM) * static_cast<float>(kJsonTicksPerQuarterNote));
+  midi.tickDuration =
+      kSecondsPerMinute / (static_cast<float>(model->BPM) * static_cast<float>(kJsonTicksPerQuarterNote));
   midi.AddTrack(std::move(track));
   return Result<MidiData>{std::move(midi), {}};
 }
 
-MidiToNotes::Result<MidiData> MidiToNotes::ConvertNoteFile(std::span<const std::uint8_t> bytes, std::string_view ext) {
+MidiToNotes::Result<MidiData> MidiToNotes::ConvertNoteFile(std::span<const std::uint8_t> bytes,
+                                                           std::string_view ext) {
   if (ext == ".json")
-    return Json2Notes(engine::Utf8::ReplaceInvalid(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
+    return Json2Notes(engine::Utf8::ReplaceInvalid(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
   return Midi2Notes(bytes);
 }
 

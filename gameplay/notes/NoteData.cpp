@@ -4,7 +4,9 @@
 
 namespace game {
 
-bool NoteData::IsSameTimeAppear(float time, float timeBreak) const { return std::fabs(timeAppear - time) <= timeBreak; }
+bool NoteData::IsSameTimeAppear(float time, float timeBreak) const {
+  return std::fabs(timeAppear - time) <= timeBreak;
+}
 
 NoteRef NoteData::GetNoteNormal(std::int32_t totalTick, float tickDuration) {
   auto note = std::make_shared<NoteData>();

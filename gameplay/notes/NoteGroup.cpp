@@ -6,7 +6,9 @@ NoteGroup::NoteGroup(bool needNewListNotes) {
   if (needNewListNotes) notes.emplace();
 }
 
-void NoteGroup::AddMainNote(NoteRef note) { mainNote = std::move(note); }
+void NoteGroup::AddMainNote(NoteRef note) {
+  mainNote = std::move(note);
+}
 
 NoteGroup NoteGroup::CloneSilence(const NoteRef& note) {
   NoteGroup twin(true);

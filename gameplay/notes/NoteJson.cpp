@@ -1,9 +1,9 @@
 #include "gameplay/notes/NoteJson.h"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace game {
 

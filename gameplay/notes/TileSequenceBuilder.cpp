@@ -22,9 +22,11 @@ struct TimedIndex {
 
 std::vector<TimedIndex> SortedByTime(const NoteList& notes) {
   std::vector<TimedIndex> order(notes.size());
-  for (std::size_t i = 0; i < notes.size(); ++i) order[i] = TimedIndex{notes[i]->timeAppear, static_cast<std::uint32_t>(i)};
+  for (std::size_t i = 0; i < notes.size(); ++i)
+    order[i] = TimedIndex{notes[i]->timeAppear, static_cast<std::uint32_t>(i)};
   // Stable: notes that start together keep the order of their tracks and of their note-offs.
-  std::stable_sort(order.begin(), order.end(), [](const TimedIndex& a, const TimedIndex& b) { return a.time < b.time; });
+  std::stable_sort(order.begin(), order.end(),
+                   [](const TimedIndex& a, const TimedIndex& b) { return a.time < b.time; });
   return order;
 }
 
@@ -42,12 +44,15 @@ std::int32_t RoundTicks(float ticks) {
   if (std::isnan(rounded)) return 0;
   constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
   if (rounded >= static_cast<float>(kMax)) return kMax;
-  if (rounded <= static_cast<float>(std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
+  if (rounded <= static_cast<float>(std::numeric_limits<std::int32_t>::min()))
+    return std::numeric_limits<std::int32_t>::min();
   return static_cast<std::int32_t>(rounded);
 }
 
 // The latest start at which a note still sounds with a tile whose main note is main.
-float InsideLimit(const NoteData& main) { return main.timeAppear + main.duration - TileSequenceBuilder::kInsideNoteMargin; }
+float InsideLimit(const NoteData& main) {
+  return main.timeAppear + main.duration - TileSequenceBuilder::kInsideNoteMargin;
+}
 
 }  // namespace
 
@@ -113,9 +118,10 @@ bool TileSequenceBuilder::AutoGroupMidiNotes(NoteList& notes) {
   if (notes.empty()) return Fail("no notes to group into tiles");
   const float time2BreakNote = tickDuration * static_cast<float>(tickPerTile) * kGroupWindowOfTile;
 
-  const float earliest = (*std::min_element(notes.begin(), notes.end(), [](const NoteRef& a, const NoteRef& b) {
-                           return a->timeAppear < b->timeAppear;
-                         }))->timeAppear;
+  const float earliest =
+      (*std::min_element(notes.begin(), notes.end(), [](const NoteRef& a, const NoteRef& b) {
+        return a->timeAppear < b->timeAppear;
+      }))->timeAppear;
   if (earliest > kMaxLeadingSilence) {
     const float shift = earliest - kFirstNoteTime;
     for (const NoteRef& note : notes) note->timeAppear -= shift;
@@ -166,7 +172,8 @@ void TileSequenceBuilder::BuildFromTileTrack(const std::vector<TrackData>& track
   SortByTime(tiles);
   NoteList pool;
   for (std::size_t i = 0; i < tracks.size(); ++i)
-    if (i != tileTrack && tracks[i].notes) pool.insert(pool.end(), tracks[i].notes->begin(), tracks[i].notes->end());
+    if (i != tileTrack && tracks[i].notes)
+      pool.insert(pool.end(), tracks[i].notes->begin(), tracks[i].notes->end());
 
   // Each tile takes the pool notes no earlier tile took that start by its InsideLimit. Every note
   // at or below the highest limit so far is taken, so with the pool in time order a tile's notes
@@ -193,7 +200,9 @@ void TileSequenceBuilder::BuildFromTileTrack(const std::vector<TrackData>& track
   }
 }
 
-bool TileSequenceBuilder::InsideNote(const NoteData& main, const NoteData& b) { return b.timeAppear <= InsideLimit(main); }
+bool TileSequenceBuilder::InsideNote(const NoteData& main, const NoteData& b) {
+  return b.timeAppear <= InsideLimit(main);
+}
 
 bool TileSequenceBuilder::Fail(std::string error) {
   engine::Log::Error(error);

@@ -30,7 +30,7 @@ class TileSequenceBuilder {
   std::int32_t deltaTicksPerQuarterNote = 0;
   std::int32_t bpm = 0;
   float tickDuration = 0.0f;
-  std::optional<MidiData> midiData;         // the converted song the sequence was built from
+  std::optional<MidiData> midiData;  // the converted song the sequence was built from
 
   // Converts the (already decrypted) note file and builds list_group_notes by the rule that fits
   // the song. ext includes the dot. False (and no groups) on a conversion error or when the song

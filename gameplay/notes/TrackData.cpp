@@ -7,6 +7,8 @@ void TrackData::AddNote(NoteRef noteData) {
   notes->push_back(std::move(noteData));
 }
 
-int TrackData::NoteCount() const { return notes ? static_cast<int>(notes->size()) : 0; }
+int TrackData::NoteCount() const {
+  return notes ? static_cast<int>(notes->size()) : 0;
+}
 
 }  // namespace game

@@ -6,9 +6,9 @@
 #include "gameplay/AlignCamera.h"
 #include "gameplay/GamePlayConfig.h"
 #include "gameplay/GamePlayCtrl.h"
-#include "gameplay/score/PerfectGroup.h"
 #include "gameplay/PlaySessionServices.h"
 #include "gameplay/bonus/TileBonus.h"
+#include "gameplay/score/PerfectGroup.h"
 #include "gameplay/tiles/TileLong.h"
 #include "gameplay/tiles/TileStart.h"
 #include "platform/core/GameObject.h"
@@ -43,7 +43,9 @@ void GUIScore::OnDisable() {
   missed_.Reset();
 }
 
-void GUIScore::Start() { GetConditionPerfectScore(); }
+void GUIScore::Start() {
+  GetConditionPerfectScore();
+}
 
 void GUIScore::GetConditionPerfectScore() {
   const RemoteConfig& config = CurrentRemoteConfig();
@@ -52,7 +54,9 @@ void GUIScore::GetConditionPerfectScore() {
 }
 
 void GUIScore::OnTileTapped(TileData* tile) {
-  if (dynamic_cast<TileStart*>(tile) || dynamic_cast<TileBonus*>(tile) || !gamePlayCtrl || !gamePlayCtrl->alignCamera) return;
+  if (dynamic_cast<TileStart*>(tile) || dynamic_cast<TileBonus*>(tile) || !gamePlayCtrl ||
+      !gamePlayCtrl->alignCamera)
+    return;
   SessionGameData* session = Session();
   if (!session) return;
   session->totalTile += 1;

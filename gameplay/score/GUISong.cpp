@@ -19,12 +19,14 @@ constexpr const char* kBestText = "BEST: {0}";
 void GUISong::OnEnable() {
   PlaySessionServices* services = PlaySessionServices::current;
   SessionGameData* session = services ? services->Session() : nullptr;
-  const std::string name = session && session->song && session->song->songName ? *session->song->songName : std::string();
+  const std::string name =
+      session && session->song && session->song->songName ? *session->song->songName : std::string();
   // The player's best for this song; 0 when it was never finished (or there is no player record).
   int best = 0;
   const UserDataHelper* player = UserDataHelper::instance;
   if (session && session->song && player && player->user_data)
-    if (const UserDataSong* played = player->user_data->GetSongPlayed(session->song->id)) best = played->score;
+    if (const UserDataSong* played = player->user_data->GetSongPlayed(session->song->id))
+      best = played->score;
   if (songNameUI) songNameUI->SetText(fmt::format(fmt::runtime(kSongText), name));
   if (highScoreUI) highScoreUI->SetText(fmt::format(fmt::runtime(kBestText), best));
   if (bg) bg->SetActive(true);
@@ -33,6 +35,8 @@ void GUISong::OnEnable() {
   startUp_ = TileData::OnTileStartUp.Subscribe(this, [this] { gameObject()->SetActive(false); });
 }
 
-void GUISong::OnDisable() { startUp_.Reset(); }
+void GUISong::OnDisable() {
+  startUp_.Reset();
+}
 
 }  // namespace game

@@ -2,8 +2,8 @@
 
 #include "gameplay/GamePlayCtrl.h"
 #include "gameplay/PlaySessionServices.h"
-#include "gameplay/score/StepBox.h"
 #include "gameplay/TileData.h"
+#include "gameplay/score/StepBox.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/Sequence.h"
 #include "platform/ui/Image.h"
@@ -23,7 +23,8 @@ constexpr float kFlashFade = 0.5f;
 }  // namespace
 
 void GUIStartInGame::OnEnable() {
-  noteParsed_ = GamePlayCtrl::OnNoteParsed.Subscribe(this, [this](const std::vector<NoteGroup>& notes) { NoteParsed(notes); });
+  noteParsed_ = GamePlayCtrl::OnNoteParsed.Subscribe(
+      this, [this](const std::vector<NoteGroup>& notes) { NoteParsed(notes); });
   tapped_ = TileData::OnTileTapped.Subscribe(this, [this](TileData* tile) { OnTileTapped(tile); });
   StartRoutine(WarmUp());
 }

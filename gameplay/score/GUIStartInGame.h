@@ -25,9 +25,9 @@ class GUIStartInGame : public engine::Component {
   // Carries the new star level (1 to 6).
   static engine::Event<int> OnStarChange;
 
-  std::vector<engine::Image*> start_crowns;  // flash on every new level
-  std::vector<StepBox*> listStepBox;         // the six markers, in order
-  engine::Image* currentPercent = nullptr;   // the bar's fill
+  std::vector<engine::Image*> start_crowns;    // flash on every new level
+  std::vector<StepBox*> listStepBox;           // the six markers, in order
+  engine::Image* currentPercent = nullptr;     // the bar's fill
   engine::MultiStateVisual* starVS = nullptr;  // one state per level, 0 to 5
   int currentTileTapped = 0;
   std::vector<int> starPos;  // tap thresholds of levels 0 to 6

@@ -23,7 +23,9 @@ void PerfectGroup::PunchAndFade(engine::Transform& target, engine::Tween& punch,
   engine::Tween* fadeSlot = &fade;
   punch = engine::Tween::PunchScale(target, {0.1f, 0.1f, 0.0f}, kPunchTime, 10, 1.0f)
               .OnComplete([fadeSlot, setAlpha, &target] {
-                *fadeSlot = engine::Tween::Value(1.0f, 0.0f, kFadeTime, setAlpha).SetDelay(kFadeDelay).SetTarget(target.gameObject());
+                *fadeSlot = engine::Tween::Value(1.0f, 0.0f, kFadeTime, setAlpha)
+                                .SetDelay(kFadeDelay)
+                                .SetTarget(target.gameObject());
               });
 }
 
@@ -37,7 +39,8 @@ void PerfectGroup::UpdateStatus(bool isPerfect, int xCombo, bool isShow) {
     if (xCombo > 0 && combo) {
       combo->SetText("\u2716" + std::to_string(xCombo));
       engine::Text* text = combo;
-      PunchAndFade(combo->transform(), comboPunch_, comboFade_, [text](float a) { text->color = text->color.WithAlpha(a); });
+      PunchAndFade(combo->transform(), comboPunch_, comboFade_,
+                   [text](float a) { text->color = text->color.WithAlpha(a); });
     }
   } else {
     if (visualState) visualState->SetState(0);

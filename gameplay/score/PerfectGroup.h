@@ -19,8 +19,8 @@ class PerfectGroup : public engine::Component {
   static constexpr float kFadeDelay = 0.5f;
   static constexpr float kFadeTime = 0.5f;
 
-  engine::CanvasGroup* status = nullptr;  // holds the badge
-  engine::Text* combo = nullptr;          // the streak text
+  engine::CanvasGroup* status = nullptr;            // holds the badge
+  engine::Text* combo = nullptr;                    // the streak text
   engine::MultiStateVisual* visualState = nullptr;  // 1: the perfect look, 0: the plain look
 
   void UpdateStatus(bool isPerfect, int xCombo, bool isShow);

@@ -16,7 +16,8 @@ void StepBox::Active() {
   icon->sprite = type == TYPE::STAR ? starActive : crownActive;
   icon->transform().localScale = VectorDefault;
   punch_.Kill();
-  punch_ = engine::Tween::PunchScale(icon->transform(), punchScale, kPunchTime, 10, 1.0f).SetLoops(2, engine::LoopType::Yoyo);
+  punch_ = engine::Tween::PunchScale(icon->transform(), punchScale, kPunchTime, 10, 1.0f)
+               .SetLoops(2, engine::LoopType::Yoyo);
 }
 
 }  // namespace game

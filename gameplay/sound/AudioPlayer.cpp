@@ -21,7 +21,9 @@ void AudioPlayer::Awake() {
   sessionReset_ = engine::AudioSessionSetter::OnAudioSessionReset.Subscribe(this, [this] { DoReloadClip(); });
 }
 
-void AudioPlayer::OnDestroy() { sessionReset_.Reset(); }
+void AudioPlayer::OnDestroy() {
+  sessionReset_.Reset();
+}
 
 void AudioPlayer::OnInit(engine::AudioClipPtr _clip, std::string localPath, std::string url) {
   OnAddClip(std::move(_clip));
@@ -35,9 +37,13 @@ void AudioPlayer::OnAddClip(engine::AudioClipPtr _clip) {
   source->SetClip(clip);
 }
 
-float AudioPlayer::CurrentTime() const { return static_cast<float>(source->time()); }
+float AudioPlayer::CurrentTime() const {
+  return static_cast<float>(source->time());
+}
 
-bool AudioPlayer::HasClip() const { return source->clip() != nullptr; }
+bool AudioPlayer::HasClip() const {
+  return source->clip() != nullptr;
+}
 
 void AudioPlayer::Play() {
   source->Stop();
@@ -48,10 +54,13 @@ void AudioPlayer::Scale(float _scale) {
   scale = _scale;
   source->SetPitch(_scale);
   if (source->outputAudioMixerGroup())
-    source->outputAudioMixerGroup()->SetFloat(kPitchParameter, std::clamp(1.0f / scale, kMinPitchCorrection, 1.0f));
+    source->outputAudioMixerGroup()->SetFloat(kPitchParameter,
+                                              std::clamp(1.0f / scale, kMinPitchCorrection, 1.0f));
 }
 
-void AudioPlayer::Pause() { source->Pause(); }
+void AudioPlayer::Pause() {
+  source->Pause();
+}
 
 void AudioPlayer::Seek(float seekTo) {
   if (!source->clip() || seekTo > source->clip()->length()) return;

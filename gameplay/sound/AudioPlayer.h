@@ -24,11 +24,11 @@ class AudioPlayer : public engine::Component, public BackingTrackControl {
   // The pitch correction stops here: at factor 1 / 0.6 and beyond the music sounds higher.
   static constexpr float kMinPitchCorrection = 0.6f;
 
-  engine::AudioClipPtr clip;             // the clip last handed over
+  engine::AudioClipPtr clip;              // the clip last handed over
   engine::AudioSource* source = nullptr;  // routed through the "MyPitch" group
-  float scale = 1.0f;                    // current speed factor
-  std::string _localPath;                // cache key of the MP3
-  std::string _remotePath;               // its download address
+  float scale = 1.0f;                     // current speed factor
+  std::string _localPath;                 // cache key of the MP3
+  std::string _remotePath;                // its download address
 
   // Takes the clip and remembers where it came from (for a reload).
   void OnInit(engine::AudioClipPtr _clip, std::string localPath, std::string url);

@@ -39,7 +39,8 @@ void SoundFontPlayer::Awake() {
     aus.push_back(voice->AddComponent<engine::AudioSource>());
   }
   tapped_ = TileData::OnTileTapped.Subscribe(this, [this](TileData* tile) { OnTileTapped(tile); });
-  parsed_ = GamePlayCtrl::OnNoteParsed.Subscribe(this, [this](const std::vector<NoteGroup>& g) { OnNoteParsed(g); });
+  parsed_ = GamePlayCtrl::OnNoteParsed.Subscribe(
+      this, [this](const std::vector<NoteGroup>& g) { OnNoteParsed(g); });
 }
 
 void SoundFontPlayer::OnDestroy() {

@@ -23,8 +23,8 @@ class TileData;
 class SoundFontPlayer : public engine::Component {
  public:
   int maxPool = 16;
-  std::vector<engine::AudioSource*> aus;            // the voices "0" to "15", in order
-  std::map<int, engine::AudioClipPtr> dic_clip;     // key -> sample; a key may map to no clip
+  std::vector<engine::AudioSource*> aus;         // the voices "0" to "15", in order
+  std::map<int, engine::AudioClipPtr> dic_clip;  // key -> sample; a key may map to no clip
 
   // Listener of GamePlayCtrl::OnNoteParsed: loads the sample of every key the groups use.
   void OnNoteParsed(const std::vector<NoteGroup>& groupNotes);

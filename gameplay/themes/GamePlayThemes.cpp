@@ -10,6 +10,8 @@ void GamePlayThemes::OnEnable() {
   starChange_ = GUIStartInGame::OnStarChange.Subscribe(this, [this](int star) { OnStarChange(star); });
 }
 
-void GamePlayThemes::OnDisable() { starChange_.Reset(); }
+void GamePlayThemes::OnDisable() {
+  starChange_.Reset();
+}
 
 }  // namespace game

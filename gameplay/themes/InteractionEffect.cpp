@@ -4,7 +4,9 @@
 
 namespace game {
 
-void InteractionEffect::Awake() { originScale = transform().localScale; }
+void InteractionEffect::Awake() {
+  originScale = transform().localScale;
+}
 
 void InteractionEffect::OnEnable() {
   transform().localScale = originScale;
@@ -19,9 +21,13 @@ void InteractionEffect::OnPointerDown(engine::PointerEventData&) {
   currentTween = engine::Tween::Scale(transform(), targetScale, duration);
 }
 
-void InteractionEffect::OnPointerUp(engine::PointerEventData&) { Release(); }
+void InteractionEffect::OnPointerUp(engine::PointerEventData&) {
+  Release();
+}
 
-void InteractionEffect::OnPointerExit(engine::PointerEventData&) { Release(); }
+void InteractionEffect::OnPointerExit(engine::PointerEventData&) {
+  Release();
+}
 
 void InteractionEffect::Release() {
   if (!doingEffect || effectType != Type::Scale) return;

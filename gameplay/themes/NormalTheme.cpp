@@ -33,7 +33,8 @@ void NormalTheme::OnStarChange(int star) {
   view->color = view->color.WithAlpha(view->sortingOrder > 0 ? 0.0f : 1.0f);
   fade_.Kill();
   fade_ = engine::Tween::To([fading] { return fading->color.a; },
-                            [fading](float a) { fading->color = fading->color.WithAlpha(a); }, endAlpha, kPhaseFade)
+                            [fading](float a) { fading->color = fading->color.WithAlpha(a); }, endAlpha,
+                            kPhaseFade)
               .SetTarget(fading)
               .OnComplete([this, view] {
                 nextPhaseView = Other(view);

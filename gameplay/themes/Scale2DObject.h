@@ -7,7 +7,7 @@ namespace game {
 
 class Scale2DObject : public engine::Component {
  public:
-  int mode = 2;                   // kept from the layouts; not read
+  int mode = 2;                  // kept from the layouts; not read
   float scaleBase = 0.4864865f;  // 1080 / 2220
 
   // The factor for a screen of that size.

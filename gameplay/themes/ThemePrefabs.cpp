@@ -19,9 +19,12 @@ namespace {
 constexpr float kViewHeight = 19.2f;
 constexpr int kBackOrder = -10;
 
-engine::Vector2 ViewSize() { return {kViewHeight * engine::Screen::aspect(), kViewHeight}; }
+engine::Vector2 ViewSize() {
+  return {kViewHeight * engine::Screen::aspect(), kViewHeight};
+}
 
-engine::SpriteRenderer* Background(const char* name, engine::Transform* parent, engine::Color color, int order) {
+engine::SpriteRenderer* Background(const char* name, engine::Transform* parent, engine::Color color,
+                                   int order) {
   engine::GameObject* go = engine::GameObject::Create(name, parent);
   auto* r = go->AddComponent<engine::SpriteRenderer>();
   r->SetSprite(engine::Sprite::Plain(ViewSize()));
@@ -45,7 +48,9 @@ void AddTileTemplates(GamePlayThemes* theme, const TileLook& look) {
                       TilePrefabs::Wrong(t, look)};
 }
 
-std::shared_ptr<engine::Sprite> Look(const std::string& picture) { return engine::Sprite::FromResource(picture, ViewSize()); }
+std::shared_ptr<engine::Sprite> Look(const std::string& picture) {
+  return engine::Sprite::FromResource(picture, ViewSize());
+}
 
 }  // namespace
 
@@ -69,7 +74,8 @@ GamePlayThemes* ThemePrefabs::Normal(engine::Transform* parent) {
 GamePlayThemes* ThemePrefabs::Rain(engine::Transform* parent) {
   engine::GameObject* root = engine::GameObject::Create("RainTheme", parent);
   auto* theme = root->AddComponent<RainTheme>();
-  PlayArt::Paint(Background("Bg", &root->transform(), engine::Color::FromRgb(0x1E2A3A), kBackOrder), PlayArt::kRainBackground);
+  PlayArt::Paint(Background("Bg", &root->transform(), engine::Color::FromRgb(0x1E2A3A), kBackOrder),
+                 PlayArt::kRainBackground);
   theme->effectStar1 = Effect("EffectStar1", &root->transform(), engine::Color::FromRgb(0x7FB8FF, 0.25f));
   theme->effectCrown1 = Effect("EffectCrown1", &root->transform(), engine::Color::FromRgb(0xB4D8FF, 0.25f));
   TileLook look;

@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "gameplay/themes/GamePlayThemes.h"
 #include "gameplay/PlaySessionServices.h"
+#include "gameplay/themes/GamePlayThemes.h"
 #include "gameplay/themes/ThemePrefabs.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -24,9 +24,13 @@ std::map<std::string, ThemeSetting::ThemeBuilder, std::less<>>& Registry() {
 
 }  // namespace
 
-void ThemeSetting::RegisterTheme(std::string path, ThemeBuilder builder) { Registry()[std::move(path)] = std::move(builder); }
+void ThemeSetting::RegisterTheme(std::string path, ThemeBuilder builder) {
+  Registry()[std::move(path)] = std::move(builder);
+}
 
-bool ThemeSetting::HasTheme(std::string_view path) { return Registry().contains(path); }
+bool ThemeSetting::HasTheme(std::string_view path) {
+  return Registry().contains(path);
+}
 
 void ThemeSetting::OnInitTheme() {
   std::string name = defaultThemeName;

@@ -1,7 +1,8 @@
 #include "gameplay/tiles/TileLong.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
@@ -20,7 +21,8 @@ int TileLong::HoldBonus(float spriteHeight) {
   return bonus < 2 ? 1 : bonus;
 }
 
-void TileLong::OnInit(engine::Vector3 pos, engine::Vector2 size, const NoteGroup* _noteData, int _note_index, int _lane) {
+void TileLong::OnInit(engine::Vector3 pos, engine::Vector2 size, const NoteGroup* _noteData, int _note_index,
+                      int _lane) {
   TileData::OnInit(pos, size, _noteData, _note_index, _lane);
   if (fill) fill->size = {size.x, kEmptyBarHeight};
   if (tail) tail->size = {kTailWidth, size.y - touchVision - kTailTopGap};
@@ -29,7 +31,8 @@ void TileLong::OnInit(engine::Vector3 pos, engine::Vector2 size, const NoteGroup
   if (scoreTM) {
     SetScoreText({});
     auto& t = scoreTM->transform();
-    t.localPosition = {t.localPosition.x, (sprite ? sprite->size.y : size.y) + kScoreTextLift, t.localPosition.z};
+    t.localPosition = {t.localPosition.x, (sprite ? sprite->size.y : size.y) + kScoreTextLift,
+                       t.localPosition.z};
   }
 }
 
@@ -73,6 +76,8 @@ void TileLong::OnTileFinish() {
   if (anchor) anchor->SetActive(false);
 }
 
-void TileLong::SetScoreText(std::string text) { scoreTM->SetText(std::move(text)); }
+void TileLong::SetScoreText(std::string text) {
+  scoreTM->SetText(std::move(text));
+}
 
 }  // namespace game

@@ -15,7 +15,7 @@ namespace game {
 
 class TileLong : public TileData {
  public:
-  static constexpr float kTailTopGap = 2.4f;      // the guide line stops this far below the top (world units)
+  static constexpr float kTailTopGap = 2.4f;  // the guide line stops this far below the top (world units)
   static constexpr float kTailWidth = 1.3f;
   static constexpr float kScoreTextLift = 1.35f;  // the bonus text waits this far above the top
   static constexpr int kMaxHoldBonus = 10;
@@ -32,7 +32,8 @@ class TileLong : public TileData {
   // 10, and 1 when below 2.
   static int HoldBonus(float spriteHeight);
 
-  void OnInit(engine::Vector3 pos, engine::Vector2 size, const NoteGroup* _noteData, int _note_index, int _lane) override;
+  void OnInit(engine::Vector3 pos, engine::Vector2 size, const NoteGroup* _noteData, int _note_index,
+              int _lane) override;
   void OnTileTap(engine::Vector3 eventData) override;
   void OnTileUp() override;
   void OnTileFinish() override;

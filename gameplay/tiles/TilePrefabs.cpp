@@ -17,8 +17,8 @@ namespace {
 constexpr engine::Vector2 kBottomMiddle{0.5f, 0.0f};
 constexpr engine::Vector2 kOneTile{2.7f, 4.8f};
 
-engine::SpriteRenderer* AddSprite(engine::GameObject* go, engine::Color color, engine::Vector2 size, int order,
-                                  engine::Vector2 pivot = kBottomMiddle) {
+engine::SpriteRenderer* AddSprite(engine::GameObject* go, engine::Color color, engine::Vector2 size,
+                                  int order, engine::Vector2 pivot = kBottomMiddle) {
   auto* r = go->AddComponent<engine::SpriteRenderer>();
   r->SetSprite(engine::Sprite::Plain(size, pivot));
   r->color = color;
@@ -54,7 +54,8 @@ TileLong* TilePrefabs::Long(engine::Transform* parent, const TileLook& look) {
   auto* tile = Body<TileLong>("TileLong", parent, look.body, look.sortingOrder);
   PlayArt::Paint(tile->sprite, PlayArt::kTileLong);
   engine::Transform* root = &tile->transform();
-  tile->fill = AddSprite(engine::GameObject::Create("Fill", root), look.fill, {kOneTile.x, 0.001f}, look.sortingOrder + 1);
+  tile->fill = AddSprite(engine::GameObject::Create("Fill", root), look.fill, {kOneTile.x, 0.001f},
+                         look.sortingOrder + 1);
   PlayArt::Paint(tile->fill, PlayArt::kHoldBar);
   engine::GameObject* tail = engine::GameObject::Create("Tail", root);
   tail->transform().localPosition = {0.0f, tile->touchVision, 0.0f};
@@ -62,7 +63,8 @@ TileLong* TilePrefabs::Long(engine::Transform* parent, const TileLook& look) {
   PlayArt::Paint(tile->tail, PlayArt::kGuideLine);
   tile->anchor = engine::GameObject::Create("Anchor", root);
   tile->anchor->transform().localPosition = {0.0f, tile->touchVision, 0.0f};
-  PlayArt::Paint(AddSprite(tile->anchor, look.tail, {1.4f, 1.4f}, look.sortingOrder + 3, {0.5f, 0.5f}), PlayArt::kGrabMarker);
+  PlayArt::Paint(AddSprite(tile->anchor, look.tail, {1.4f, 1.4f}, look.sortingOrder + 3, {0.5f, 0.5f}),
+                 PlayArt::kGrabMarker);
   engine::GameObject* text = engine::GameObject::Create("ScoreText", root);
   tile->scoreTM = text->AddComponent<engine::Text>();
   tile->scoreTM->color = look.fill;

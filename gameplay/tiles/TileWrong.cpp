@@ -6,7 +6,8 @@
 
 namespace game {
 
-void TileWrong::OnInit(engine::Vector3 pos, engine::Vector2 size, const NoteGroup* _noteData, int _note_index, int _lane) {
+void TileWrong::OnInit(engine::Vector3 pos, engine::Vector2 size, const NoteGroup* _noteData, int _note_index,
+                       int _lane) {
   TileData::OnInit(pos, size, _noteData, _note_index, _lane);
   gameObject()->SetActive(true);
   StopAllRoutines();

@@ -10,7 +10,8 @@ class TileWrong : public TileData {
   static constexpr float kShownOpacity = 0.5f;
   static constexpr float kFlashTime = 0.3f;  // seconds of the flash from full to half opacity
 
-  void OnInit(engine::Vector3 pos, engine::Vector2 size, const NoteGroup* _noteData, int _note_index, int _lane) override;
+  void OnInit(engine::Vector3 pos, engine::Vector2 size, const NoteGroup* _noteData, int _note_index,
+              int _lane) override;
 
  private:
   engine::Routine Flash();

@@ -87,7 +87,8 @@ AudioClipResult AudioClip::Decode(std::span<const std::uint8_t> bytes, std::stri
   if (pcm.samples.size() <= static_cast<std::size_t>(pcm.padFrames * pcm.channels))
     return {nullptr, name + ": no audio in the file"};
   if (pcm.padFrames == kPadFrames)
-    return {AudioClipPtr(new AudioClip(std::move(name), pcm.frequency, pcm.channels, std::move(pcm.samples))), {}};
+    return {AudioClipPtr(new AudioClip(std::move(name), pcm.frequency, pcm.channels, std::move(pcm.samples))),
+            {}};
   return {FromSamples(std::move(name), pcm.frequency, pcm.channels, pcm.samples), {}};
 }
 

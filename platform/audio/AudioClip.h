@@ -35,7 +35,8 @@ class AudioClip {
   static constexpr int kPadFrames = 16;
 
   // Interleaved float samples, 1 or 2 channels.
-  static AudioClipPtr FromSamples(std::string name, int frequency, int channels, std::span<const float> interleaved);
+  static AudioClipPtr FromSamples(std::string name, int frequency, int channels,
+                                  std::span<const float> interleaved);
   // MP3 (gapless) or WAV, told apart by content; the name only labels the clip and its errors.
   static AudioClipResult Decode(std::span<const std::uint8_t> bytes, std::string name);
   // Like Decode, but an MP3 longer than kStreamFirstSeconds returns after decoding that much; a

@@ -11,12 +11,12 @@ namespace engine::audio {
 class PitchShifter;
 
 enum class CommandType : std::uint8_t {
-  SetClip,        // clip (stops the voice)
-  SetVolume,      // value
-  SetRate,        // value: speed and pitch together
-  SetLoop,        // flag
-  SetGroup,       // group (-1: straight to the master bus)
-  Play,           // generation, value: start position in clip frames, frames: delay in output frames
+  SetClip,    // clip (stops the voice)
+  SetVolume,  // value
+  SetRate,    // value: speed and pitch together
+  SetLoop,    // flag
+  SetGroup,   // group (-1: straight to the master bus)
+  Play,       // generation, value: start position in clip frames, frames: delay in output frames
   Pause,
   UnPause,
   Stop,

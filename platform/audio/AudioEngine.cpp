@@ -59,7 +59,8 @@ void DrainRecording(EngineState& s) {
 void RenderOfflineFrame() {
   EngineState& s = State();
   // The timeline follows the frame loop's real time: 800 frames for every 1/60 s.
-  const auto target = static_cast<std::int64_t>(std::llround((Time::unscaledTime - s.openedAt) * audio::kOutputRate));
+  const auto target =
+      static_cast<std::int64_t>(std::llround((Time::unscaledTime - s.openedAt) * audio::kOutputRate));
   const std::int64_t frames = target - s.status->renderedFrames.load(std::memory_order_relaxed);
   if (frames <= 0) return;
   s.scratch.resize(static_cast<std::size_t>(frames) * audio::kOutputChannels);
@@ -116,18 +117,28 @@ void AudioEngine::Close() {
   s.open = false;
 }
 
-bool AudioEngine::IsOpen() { return State().open; }
-AudioOutput AudioEngine::output() { return State().options.output; }
-int AudioEngine::BufferFrames() { return State().grantedFrames; }
+bool AudioEngine::IsOpen() {
+  return State().open;
+}
+AudioOutput AudioEngine::output() {
+  return State().options.output;
+}
+int AudioEngine::BufferFrames() {
+  return State().grantedFrames;
+}
 
 std::int64_t AudioEngine::RenderedFrames() {
   const EngineState& s = State();
   return s.open ? s.status->renderedFrames.load(std::memory_order_acquire) : 0;
 }
 
-double AudioEngine::ClockSeconds() { return audio::FramesToSeconds(RenderedFrames()); }
+double AudioEngine::ClockSeconds() {
+  return audio::FramesToSeconds(RenderedFrames());
+}
 
-void AudioEngine::Render(float* out, int frames) { State().mixer->Render(out, frames); }
+void AudioEngine::Render(float* out, int frames) {
+  State().mixer->Render(out, frames);
+}
 
 bool AudioEngine::StartRecording(const std::string& path) {
   EngineState& s = State();
@@ -166,7 +177,9 @@ void AudioEngine::Update() {
   DrainRecording(s);
 }
 
-std::uint32_t AudioEngine::Epoch() { return State().open ? State().epoch : 0; }
+std::uint32_t AudioEngine::Epoch() {
+  return State().open ? State().epoch : 0;
+}
 
 int AudioEngine::AcquireVoice() {
   EngineState& s = State();
@@ -224,6 +237,8 @@ void AudioEngine::Retire(std::shared_ptr<const void> object) {
   s.retired.emplace_back(s.nextSequence - 1, std::move(object));
 }
 
-const audio::VoiceStatus& AudioEngine::Status(int slot) { return State().status->voices[slot]; }
+const audio::VoiceStatus& AudioEngine::Status(int slot) {
+  return State().status->voices[slot];
+}
 
 }  // namespace engine

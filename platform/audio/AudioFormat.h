@@ -15,6 +15,8 @@ inline constexpr int kMaxChunkFrames = 1024;
 inline constexpr int kMaxVoices = 128;
 inline constexpr int kMaxGroups = 8;
 
-inline double FramesToSeconds(std::int64_t frames) { return static_cast<double>(frames) / kOutputRate; }
+inline double FramesToSeconds(std::int64_t frames) {
+  return static_cast<double>(frames) / kOutputRate;
+}
 
 }  // namespace engine::audio

@@ -8,7 +8,8 @@ namespace engine {
 using audio::AudioCommand;
 using audio::CommandType;
 
-std::shared_ptr<AudioMixerGroup> AudioMixerGroup::CreatePitchShift(std::string name, std::string pitchParameter) {
+std::shared_ptr<AudioMixerGroup> AudioMixerGroup::CreatePitchShift(std::string name,
+                                                                   std::string pitchParameter) {
   return std::shared_ptr<AudioMixerGroup>(new AudioMixerGroup(std::move(name), std::move(pitchParameter)));
 }
 

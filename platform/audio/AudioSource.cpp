@@ -42,11 +42,17 @@ AudioCommand GroupCommand(int group) {
 
 }  // namespace
 
-AudioSource::~AudioSource() { ReleaseVoice(); }
+AudioSource::~AudioSource() {
+  ReleaseVoice();
+}
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+  Stop();
+}
 
-void AudioSource::OnDestroy() { ReleaseVoice(); }
+void AudioSource::OnDestroy() {
+  ReleaseVoice();
+}
 
 void AudioSource::ReleaseVoice() {
   if (slot_ >= 0 && epoch_ == AudioEngine::Epoch()) {
@@ -78,7 +84,6 @@ void AudioSource::SendToVoice(AudioCommand command) {
   command.slot = static_cast<std::int16_t>(slot_);
   AudioEngine::Send(command);
 }
-
 
 void AudioSource::SetClip(AudioClipPtr clip) {
   Refresh();
@@ -112,7 +117,9 @@ void AudioSource::SetOutputAudioMixerGroup(std::shared_ptr<AudioMixerGroup> grou
   if (slot_ >= 0 && epoch_ == AudioEngine::Epoch()) SendToVoice(GroupCommand(group_ ? group_->Slot() : -1));
 }
 
-void AudioSource::Play() { Start(0); }
+void AudioSource::Play() {
+  Start(0);
+}
 
 void AudioSource::PlayDelayed(double delaySeconds) {
   Start(std::max<std::int64_t>(0, std::llround(delaySeconds * audio::kOutputRate)));

@@ -31,11 +31,21 @@ void Mixer::Apply(const AudioCommand& c) {
   }
   Voice& v = voices_[c.slot];
   switch (c.type) {
-    case CommandType::SetClip: v.SetClip(c.clip); break;
-    case CommandType::SetVolume: v.SetVolume(static_cast<float>(c.value)); break;
-    case CommandType::SetRate: v.SetRate(c.value); break;
-    case CommandType::SetLoop: v.SetLoop(c.flag); break;
-    case CommandType::SetGroup: v.SetGroup(c.group); break;
+    case CommandType::SetClip:
+      v.SetClip(c.clip);
+      break;
+    case CommandType::SetVolume:
+      v.SetVolume(static_cast<float>(c.value));
+      break;
+    case CommandType::SetRate:
+      v.SetRate(c.value);
+      break;
+    case CommandType::SetLoop:
+      v.SetLoop(c.flag);
+      break;
+    case CommandType::SetGroup:
+      v.SetGroup(c.group);
+      break;
     case CommandType::Play:
       // "Now" is the first frame of this buffer: the earliest frame the device has not taken yet.
       v.Play(c.generation, c.value, frame_ + c.frames);
@@ -44,9 +54,15 @@ void Mixer::Apply(const AudioCommand& c) {
         if (c.frames == 0) Prime(v, *shifter);
       }
       break;
-    case CommandType::Pause: v.Pause(); break;
-    case CommandType::UnPause: v.UnPause(); break;
-    case CommandType::Stop: v.Stop(); break;
+    case CommandType::Pause:
+      v.Pause();
+      break;
+    case CommandType::UnPause:
+      v.UnPause();
+      break;
+    case CommandType::Stop:
+      v.Stop();
+      break;
     case CommandType::Seek:
       v.Seek(c.generation, c.value);
       if (PitchShifter* shifter = ShifterOf(v)) {
@@ -54,13 +70,18 @@ void Mixer::Apply(const AudioCommand& c) {
         if (v.audible()) Prime(v, *shifter);
       }
       break;
-    case CommandType::Release: v.Release(); break;
+    case CommandType::Release:
+      v.Release();
+      break;
     case CommandType::AttachGroup:
-    case CommandType::SetGroupPitch: break;
+    case CommandType::SetGroupPitch:
+      break;
   }
 }
 
-PitchShifter* Mixer::ShifterOf(const Voice& v) const { return v.group() >= 0 ? shifters_[v.group()] : nullptr; }
+PitchShifter* Mixer::ShifterOf(const Voice& v) const {
+  return v.group() >= 0 ? shifters_[v.group()] : nullptr;
+}
 
 void Mixer::Prime(Voice& v, PitchShifter& shifter) {
   if (shifter.pitch() == 1.0) return;  // passed straight through: nothing to fill

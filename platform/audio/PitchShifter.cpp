@@ -12,12 +12,13 @@
 namespace engine::audio {
 namespace {
 
-constexpr int kStretchedCapacity = 16384;  // frames; several SoundTouch sequences
+constexpr int kStretchedCapacity = 16384;     // frames; several SoundTouch sequences
 constexpr int kLead = SincKernel::kHalf - 1;  // frames the interpolator reads before its position
 
 }  // namespace
 
-PitchShifter::PitchShifter() : touch_(std::make_unique<soundtouch::SoundTouch>()), stretched_(kStretchedCapacity * 2) {
+PitchShifter::PitchShifter()
+    : touch_(std::make_unique<soundtouch::SoundTouch>()), stretched_(kStretchedCapacity * 2) {
   touch_->setChannels(kOutputChannels);
   touch_->setSampleRate(kOutputRate);
   touch_->setSetting(SETTING_USE_AA_FILTER, 0);
@@ -59,7 +60,8 @@ void PitchShifter::Clear() {
 
 void PitchShifter::Pull() {
   const auto room = static_cast<unsigned>(kStretchedCapacity - stretchedFrames_);
-  stretchedFrames_ += static_cast<int>(touch_->receiveSamples(stretched_.data() + stretchedFrames_ * 2, room));
+  stretchedFrames_ +=
+      static_cast<int>(touch_->receiveSamples(stretched_.data() + stretchedFrames_ * 2, room));
 }
 
 void PitchShifter::Process(const float* in, float* out, int frames) {
@@ -93,7 +95,8 @@ void PitchShifter::Process(const float* in, float* out, int frames) {
   const int consumed = static_cast<int>(std::floor(readPosition_)) - kLead;
   if (consumed > 0) {
     const int keep = stretchedFrames_ - consumed;
-    std::memmove(stretched_.data(), stretched_.data() + consumed * 2, static_cast<std::size_t>(keep) * 2 * sizeof(float));
+    std::memmove(stretched_.data(), stretched_.data() + consumed * 2,
+                 static_cast<std::size_t>(keep) * 2 * sizeof(float));
     stretchedFrames_ = keep;
     readPosition_ -= consumed;
   }

@@ -6,7 +6,9 @@
 
 namespace engine::audio {
 
-SdlAudioDevice::~SdlAudioDevice() { Close(); }
+SdlAudioDevice::~SdlAudioDevice() {
+  Close();
+}
 
 bool SdlAudioDevice::Open(int requestedFrames, RenderFunction render, std::string& error) {
   Close();

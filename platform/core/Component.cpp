@@ -5,14 +5,18 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+  return gameObject_->transform();
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   if (!gameObject_) return;
-  if (enabled) gameObject_->ActivateComponent(this);
-  else gameObject_->DeactivateComponent(this);
+  if (enabled)
+    gameObject_->ActivateComponent(this);
+  else
+    gameObject_->DeactivateComponent(this);
 }
 
 bool Component::isActiveAndEnabled() const {
@@ -24,8 +28,12 @@ RoutineHandle Component::StartRoutine(Routine routine) {
   return RoutineScheduler::Start(this, std::move(routine));
 }
 
-void Component::StopRoutine(const RoutineHandle& handle) { RoutineScheduler::Stop(handle); }
+void Component::StopRoutine(const RoutineHandle& handle) {
+  RoutineScheduler::Stop(handle);
+}
 
-void Component::StopAllRoutines() { RoutineScheduler::StopAll(this); }
+void Component::StopAllRoutines() {
+  RoutineScheduler::StopAll(this);
+}
 
 }  // namespace engine

@@ -91,11 +91,17 @@ void Engine::SetApplicationPaused(bool paused) {
     for (GameObject* root : scene->RootObjects()) root->BroadcastApplicationPause(paused);
 }
 
-void Engine::EnqueueStart(Component* component) { State().startQueue.emplace_back(component); }
+void Engine::EnqueueStart(Component* component) {
+  State().startQueue.emplace_back(component);
+}
 
-void Engine::EnqueueDestroy(GameObject* object) { State().destroyObjects.emplace_back(object); }
+void Engine::EnqueueDestroy(GameObject* object) {
+  State().destroyObjects.emplace_back(object);
+}
 
-void Engine::EnqueueDestroy(Component* component) { State().destroyComponents.emplace_back(component); }
+void Engine::EnqueueDestroy(Component* component) {
+  State().destroyComponents.emplace_back(component);
+}
 
 void Engine::RunDestroyQueue() {
   EngineState& s = State();

@@ -104,8 +104,7 @@ class Event {
       if (auto state = weak.lock()) {
         for (auto& entry : state->entries)
           if (entry.id == id) entry.removed = true;
-        if (state->depth == 0)
-          std::erase_if(state->entries, [](const Entry& e) { return e.removed; });
+        if (state->depth == 0) std::erase_if(state->entries, [](const Entry& e) { return e.removed; });
       }
     });
   }

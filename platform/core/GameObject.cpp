@@ -56,7 +56,8 @@ void GameObject::DestroyImmediate(GameObject* object) {
 
 GameObject* GameObject::Find(std::string_view path) {
   std::string_view rootName = path.substr(0, path.find('/'));
-  std::string_view rest = rootName.size() < path.size() ? path.substr(rootName.size() + 1) : std::string_view{};
+  std::string_view rest =
+      rootName.size() < path.size() ? path.substr(rootName.size() + 1) : std::string_view{};
   for (Scene* scene : {&SceneManager::ActiveScene(), &SceneManager::PersistentScene()}) {
     for (GameObject* root : scene->RootObjects()) {
       if (root->name() != rootName || root->destroyed()) continue;
@@ -80,7 +81,8 @@ std::string GameObject::Path() const {
 }
 
 bool GameObject::activeInHierarchy() const {
-  for (const GameObject* go = this; go; go = go->transform_.parent_ ? go->transform_.parent_->gameObject() : nullptr)
+  for (const GameObject* go = this; go;
+       go = go->transform_.parent_ ? go->transform_.parent_->gameObject() : nullptr)
     if (!go->activeSelf_) return false;
   return true;
 }
@@ -123,8 +125,10 @@ void GameObject::RefreshActiveState() {
   // Index loops: a callback may add components or children; those are brought in line on attach.
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
-    if (active) ActivateComponent(c);  // Awake runs on activation even for a disabled component
-    else DeactivateComponent(c);
+    if (active)
+      ActivateComponent(c);  // Awake runs on activation even for a disabled component
+    else
+      DeactivateComponent(c);
   }
   for (std::size_t i = 0; i < transform_.children_.size(); ++i)
     transform_.children_[i]->gameObject()->RefreshActiveState();

@@ -83,7 +83,8 @@ class GameObject : public Object {
   }
   template <class T>
   T* GetComponentInParent() const {
-    for (const GameObject* go = this; go; go = go->transform_.parent() ? go->transform_.parent()->gameObject() : nullptr)
+    for (const GameObject* go = this; go;
+         go = go->transform_.parent() ? go->transform_.parent()->gameObject() : nullptr)
       if (T* t = go->GetComponent<T>()) return t;
     return nullptr;
   }

@@ -68,11 +68,19 @@ struct Rect {
 
 namespace mathf {
 constexpr float kPi = 3.14159265358979f;
-constexpr float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-constexpr float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-inline float InverseLerp(float a, float b, float v) { return a == b ? 0.0f : Clamp01((v - a) / (b - a)); }
+constexpr float Clamp01(float v) {
+  return std::clamp(v, 0.0f, 1.0f);
+}
+constexpr float Lerp(float a, float b, float t) {
+  return a + (b - a) * t;
+}
+inline float InverseLerp(float a, float b, float v) {
+  return a == b ? 0.0f : Clamp01((v - a) / (b - a));
+}
 // Rounds halves to the even neighbour, as the game rounds every whole number it shows or stores.
-inline int RoundToInt(double v) { return static_cast<int>(std::nearbyint(v)); }
+inline int RoundToInt(double v) {
+  return static_cast<int>(std::nearbyint(v));
+}
 }  // namespace mathf
 
 }  // namespace engine

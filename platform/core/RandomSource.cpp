@@ -12,7 +12,9 @@ std::mt19937& Generator() {
 
 }  // namespace
 
-void RandomSource::Seed(std::uint32_t seed) { Generator().seed(seed); }
+void RandomSource::Seed(std::uint32_t seed) {
+  Generator().seed(seed);
+}
 
 int RandomSource::Range(int min, int maxExclusive) {
   if (maxExclusive <= min) return min;

@@ -53,7 +53,9 @@ void Register(const Component* owner, std::weak_ptr<char> alive, Routine::Handle
 
 }  // namespace
 
-void Routine::promise_type::return_void() { state->done = true; }
+void Routine::promise_type::return_void() {
+  state->done = true;
+}
 
 Routine::promise_type::promise_type() : state(std::make_shared<RoutineState>()) {}
 
@@ -123,8 +125,12 @@ void WaitAwaiter::await_suspend(std::coroutine_handle<> handle) {
   state->waitFrame = phase == WaitPhase::EndOfFrame ? -1 : Time::frameCount;
 }
 
-WaitAwaiter NextFrame() { return {WaitPhase::Update, nullptr}; }
-WaitAwaiter EndOfFrame() { return {WaitPhase::EndOfFrame, nullptr}; }
+WaitAwaiter NextFrame() {
+  return {WaitPhase::Update, nullptr};
+}
+WaitAwaiter EndOfFrame() {
+  return {WaitPhase::EndOfFrame, nullptr};
+}
 WaitAwaiter Seconds(double seconds) {
   double until = Time::time + seconds;
   return {WaitPhase::Update, [until] { return Time::time >= until; }};
@@ -133,7 +139,9 @@ WaitAwaiter RealSeconds(double seconds) {
   double until = Time::unscaledTime + seconds;
   return {WaitPhase::Update, [until] { return Time::unscaledTime >= until; }};
 }
-WaitAwaiter Until(std::function<bool()> predicate) { return {WaitPhase::Update, std::move(predicate)}; }
+WaitAwaiter Until(std::function<bool()> predicate) {
+  return {WaitPhase::Update, std::move(predicate)};
+}
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
   Routine::Handle handle = routine.Release();

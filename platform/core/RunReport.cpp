@@ -35,6 +35,8 @@ bool RunReport::WriteTo(const std::string& path) {
   return true;
 }
 
-void RunReport::Clear() { Root() = nlohmann::ordered_json::object(); }
+void RunReport::Clear() {
+  Root() = nlohmann::ordered_json::object();
+}
 
 }  // namespace engine

@@ -64,7 +64,9 @@ void SceneManager::RegisterScene(std::string name, Builder builder) {
   Registry().builders[std::move(name)] = std::move(builder);
 }
 
-bool SceneManager::HasScene(std::string_view name) { return Registry().builders.contains(name); }
+bool SceneManager::HasScene(std::string_view name) {
+  return Registry().builders.contains(name);
+}
 
 bool SceneManager::LoadScene(std::string_view name) {
   if (!HasScene(name)) {
@@ -81,8 +83,12 @@ bool SceneManager::LoadSceneImmediate(std::string_view name) {
   return true;
 }
 
-Scene& SceneManager::ActiveScene() { return *Registry().active; }
-Scene& SceneManager::PersistentScene() { return *Registry().persistent; }
+Scene& SceneManager::ActiveScene() {
+  return *Registry().active;
+}
+Scene& SceneManager::PersistentScene() {
+  return *Registry().persistent;
+}
 
 void SceneManager::DontDestroyOnLoad(GameObject* object) {
   if (!object) return;

@@ -7,12 +7,12 @@ namespace engine {
 
 class Time {
  public:
-  static float deltaTime;           // scaled seconds of this frame
-  static float unscaledDeltaTime;   // real seconds of this frame
-  static float smoothDeltaTime;     // deltaTime smoothed over recent frames
-  static float timeScale;           // 0 pauses scaled time; tweens and routines on real time go on
-  static double time;               // scaled seconds since start
-  static double unscaledTime;       // real seconds since start
+  static float deltaTime;          // scaled seconds of this frame
+  static float unscaledDeltaTime;  // real seconds of this frame
+  static float smoothDeltaTime;    // deltaTime smoothed over recent frames
+  static float timeScale;          // 0 pauses scaled time; tweens and routines on real time go on
+  static double time;              // scaled seconds since start
+  static double unscaledTime;      // real seconds since start
   static double realtimeSinceStartup;
   static std::int64_t frameCount;
 

@@ -17,9 +17,11 @@ std::string Base64::Encode(const Bytes& data) {
 std::optional<Bytes> Base64::Decode(std::string_view text) {
   if (text.size() % 4 != 0) return std::nullopt;
   const std::size_t padding = text.ends_with("==") ? 2 : text.ends_with("=") ? 1 : 0;
-  const bool alphabetOnly = std::all_of(text.begin(), text.end() - static_cast<std::ptrdiff_t>(padding), [](char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
-  });
+  const bool alphabetOnly =
+      std::all_of(text.begin(), text.end() - static_cast<std::ptrdiff_t>(padding), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+               c == '/';
+      });
   if (!alphabetOnly) return std::nullopt;
   if (text.empty()) return Bytes{};
   Bytes out(text.size() / 4 * 3);

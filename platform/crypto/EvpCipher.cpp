@@ -15,10 +15,12 @@ CryptoResult EvpCipher::Run(const EVP_CIPHER* cipher, Direction direction, const
   if (ivLength > 0 && (!iv || iv->size() != static_cast<std::size_t>(ivLength)))
     return CryptoResult::Failure("wrong IV length");
 
-  std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+  std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
+                                                                      EVP_CIPHER_CTX_free);
   if (!ctx) return CryptoResult::Failure("out of memory");
   const int enc = direction == Direction::Encrypt ? 1 : 0;
-  if (EVP_CipherInit_ex(ctx.get(), cipher, nullptr, key.data(), ivLength > 0 ? iv->data() : nullptr, enc) != 1)
+  if (EVP_CipherInit_ex(ctx.get(), cipher, nullptr, key.data(), ivLength > 0 ? iv->data() : nullptr, enc) !=
+      1)
     return CryptoResult::Failure("cipher set-up failed");
   EVP_CIPHER_CTX_set_padding(ctx.get(), padding ? 1 : 0);
 
@@ -29,7 +31,8 @@ CryptoResult EvpCipher::Run(const EVP_CIPHER* cipher, Direction direction, const
     return CryptoResult::Failure("cipher update failed");
   int final = 0;
   if (EVP_CipherFinal_ex(ctx.get(), out.data() + written, &final) != 1)
-    return CryptoResult::Failure(padding ? "bad padding or wrong key" : "input is not a whole number of blocks");
+    return CryptoResult::Failure(padding ? "bad padding or wrong key"
+                                         : "input is not a whole number of blocks");
   out.resize(static_cast<std::size_t>(written + final));
   return CryptoResult::Success(std::move(out));
 }

@@ -13,6 +13,8 @@ CryptoResult Md5::Digest(const Bytes& data) {
   return CryptoResult::Success(std::move(digest));
 }
 
-CryptoResult Md5::Digest(std::string_view text) { return Digest(Bytes(text.begin(), text.end())); }
+CryptoResult Md5::Digest(std::string_view text) {
+  return Digest(Bytes(text.begin(), text.end()));
+}
 
 }  // namespace engine

@@ -23,10 +23,16 @@ Rect Collider2D::WorldRect() const {
 }
 
 // OnDisable runs before a collider is destroyed, so the list never holds a dead one.
-void Collider2D::OnEnable() { List().push_back(this); }
+void Collider2D::OnEnable() {
+  List().push_back(this);
+}
 
-void Collider2D::OnDisable() { std::erase(List(), this); }
+void Collider2D::OnDisable() {
+  std::erase(List(), this);
+}
 
-const std::vector<Collider2D*>& Collider2D::Enabled() { return List(); }
+const std::vector<Collider2D*>& Collider2D::Enabled() {
+  return List();
+}
 
 }  // namespace engine

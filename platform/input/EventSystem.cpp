@@ -97,10 +97,13 @@ void EventSystem::AddRaycaster(Raycaster* raycaster) {
   auto& list = S().raycasters;
   if (std::find(list.begin(), list.end(), raycaster) != list.end()) return;
   list.push_back(raycaster);
-  std::stable_sort(list.begin(), list.end(), [](Raycaster* a, Raycaster* b) { return a->priority() > b->priority(); });
+  std::stable_sort(list.begin(), list.end(),
+                   [](Raycaster* a, Raycaster* b) { return a->priority() > b->priority(); });
 }
 
-void EventSystem::RemoveRaycaster(Raycaster* raycaster) { std::erase(S().raycasters, raycaster); }
+void EventSystem::RemoveRaycaster(Raycaster* raycaster) {
+  std::erase(S().raycasters, raycaster);
+}
 
 GameObject* EventSystem::Raycast(Vector2 screen) {
   for (Raycaster* r : S().raycasters)
@@ -160,10 +163,13 @@ void EventSystem::PointerUp(int pointerId, Vector2 screen) {
     Execute<IPointerUpHandler>(hit, [&](auto& h) { h.OnPointerUp(p->data); });
   GameObject* releasedOver = Raycast(screen);
   GameObject* clickTarget = releasedOver ? HandlerObject<IPointerClickHandler>(releasedOver) : nullptr;
-  if (!p->data.dragging && clickTarget && p->pressHit && clickTarget == HandlerObject<IPointerClickHandler>(p->pressHit.Get()))
+  if (!p->data.dragging && clickTarget && p->pressHit &&
+      clickTarget == HandlerObject<IPointerClickHandler>(p->pressHit.Get()))
     Execute<IPointerClickHandler>(clickTarget, [&](auto& h) { h.OnPointerClick(p->data); });
-  if (p->data.dragging && p->drag) Execute<IEndDragHandler>(p->drag.Get(), [&](auto& h) { h.OnEndDrag(p->data); });
-  if (GameObject* old = p->enter.Get()) Execute<IPointerExitHandler>(old, [&](auto& h) { h.OnPointerExit(p->data); });
+  if (p->data.dragging && p->drag)
+    Execute<IEndDragHandler>(p->drag.Get(), [&](auto& h) { h.OnEndDrag(p->data); });
+  if (GameObject* old = p->enter.Get())
+    Execute<IPointerExitHandler>(old, [&](auto& h) { h.OnPointerExit(p->data); });
   p->enter = nullptr;
   p->press = nullptr;
   p->pressHit = nullptr;
@@ -193,10 +199,13 @@ void EventSystem::RefreshHeldPointers() {
     if (p.down) UpdateHover(p);
 }
 
-bool EventSystem::IsPointerDown(int pointerId) { return HeldPointer(pointerId) != nullptr; }
+bool EventSystem::IsPointerDown(int pointerId) {
+  return HeldPointer(pointerId) != nullptr;
+}
 
 int EventSystem::HeldPointerCount() {
-  return static_cast<int>(std::count_if(S().pointers.begin(), S().pointers.end(), [](auto& p) { return p.down; }));
+  return static_cast<int>(
+      std::count_if(S().pointers.begin(), S().pointers.end(), [](auto& p) { return p.down; }));
 }
 
 void EventSystem::Reset() {

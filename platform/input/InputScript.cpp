@@ -41,7 +41,8 @@ std::optional<InputScriptEvent> ReadEvent(const json& j, std::string* error) {
     case InputScriptEvent::Type::Up:
       if (!j.contains("x") || !j.contains("y") || !j["x"].is_number() || !j["y"].is_number())
         return fail("no numbers \"x\" and \"y\"");
-      if (j.contains("pointer") && !j["pointer"].is_number_integer()) return fail("\"pointer\" is not a whole number");
+      if (j.contains("pointer") && !j["pointer"].is_number_integer())
+        return fail("\"pointer\" is not a whole number");
       e.pointer = j.value("pointer", 0);
       e.position = {j["x"].get<float>(), j["y"].get<float>()};
       break;
@@ -93,11 +94,21 @@ void InputScript::Pump(double time) {
   for (; next_ < events_.size() && events_[next_].t <= time; ++next_) {
     const InputScriptEvent& e = events_[next_];
     switch (e.type) {
-      case InputScriptEvent::Type::Down: InputSystem::PointerDown(e.pointer, e.position); break;
-      case InputScriptEvent::Type::Move: InputSystem::PointerMove(e.pointer, e.position); break;
-      case InputScriptEvent::Type::Up: InputSystem::PointerUp(e.pointer, e.position); break;
-      case InputScriptEvent::Type::Key: InputSystem::Key(e.key, e.down); break;
-      case InputScriptEvent::Type::Click: InputSystem::ClickPath(e.path); break;
+      case InputScriptEvent::Type::Down:
+        InputSystem::PointerDown(e.pointer, e.position);
+        break;
+      case InputScriptEvent::Type::Move:
+        InputSystem::PointerMove(e.pointer, e.position);
+        break;
+      case InputScriptEvent::Type::Up:
+        InputSystem::PointerUp(e.pointer, e.position);
+        break;
+      case InputScriptEvent::Type::Key:
+        InputSystem::Key(e.key, e.down);
+        break;
+      case InputScriptEvent::Type::Click:
+        InputSystem::ClickPath(e.path);
+        break;
     }
   }
 }

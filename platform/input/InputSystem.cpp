@@ -64,13 +64,24 @@ void Dispatch() {
   std::swap(s.queue, s.dispatching);
   for (const Queued& q : s.dispatching) {
     switch (q.kind) {
-      case Kind::Down: EventSystem::PointerDown(q.pointerId, q.position); break;
-      case Kind::Move: EventSystem::PointerMove(q.pointerId, q.position); break;
-      case Kind::Up: EventSystem::PointerUp(q.pointerId, q.position); break;
-      case Kind::Key: DispatchKey(q); break;
-      case Kind::Scroll: EventSystem::Scroll(q.position, q.delta); break;
+      case Kind::Down:
+        EventSystem::PointerDown(q.pointerId, q.position);
+        break;
+      case Kind::Move:
+        EventSystem::PointerMove(q.pointerId, q.position);
+        break;
+      case Kind::Up:
+        EventSystem::PointerUp(q.pointerId, q.position);
+        break;
+      case Kind::Key:
+        DispatchKey(q);
+        break;
+      case Kind::Scroll:
+        EventSystem::Scroll(q.position, q.delta);
+        break;
       case Kind::Click:
-        if (!EventSystem::Click(GameObject::Find(q.name))) Log::Warning("Input: nothing to click at " + q.name);
+        if (!EventSystem::Click(GameObject::Find(q.name)))
+          Log::Warning("Input: nothing to click at " + q.name);
         break;
     }
   }
@@ -78,7 +89,8 @@ void Dispatch() {
   EventSystem::RefreshHeldPointers();
 }
 
-Queued Make(Kind kind, int pointerId = 0, Vector2 position = {}, Vector2 delta = {}, std::string name = {}, bool down = false) {
+Queued Make(Kind kind, int pointerId = 0, Vector2 position = {}, Vector2 delta = {}, std::string name = {},
+            bool down = false) {
   Queued q;
   q.kind = kind;
   q.pointerId = pointerId;
@@ -101,15 +113,31 @@ void Enqueue(Queued q) {
 
 Event<> InputSystem::onBackKey;
 
-void InputSystem::PointerDown(int pointerId, Vector2 screen) { Enqueue(Make(Kind::Down, pointerId, screen)); }
-void InputSystem::PointerMove(int pointerId, Vector2 screen) { Enqueue(Make(Kind::Move, pointerId, screen)); }
-void InputSystem::PointerUp(int pointerId, Vector2 screen) { Enqueue(Make(Kind::Up, pointerId, screen)); }
-void InputSystem::Key(std::string name, bool down) { Enqueue(Make(Kind::Key, 0, {}, {}, std::move(name), down)); }
-void InputSystem::Scroll(Vector2 screen, Vector2 delta) { Enqueue(Make(Kind::Scroll, 0, screen, delta)); }
-void InputSystem::ClickPath(std::string path) { Enqueue(Make(Kind::Click, 0, {}, {}, std::move(path))); }
+void InputSystem::PointerDown(int pointerId, Vector2 screen) {
+  Enqueue(Make(Kind::Down, pointerId, screen));
+}
+void InputSystem::PointerMove(int pointerId, Vector2 screen) {
+  Enqueue(Make(Kind::Move, pointerId, screen));
+}
+void InputSystem::PointerUp(int pointerId, Vector2 screen) {
+  Enqueue(Make(Kind::Up, pointerId, screen));
+}
+void InputSystem::Key(std::string name, bool down) {
+  Enqueue(Make(Kind::Key, 0, {}, {}, std::move(name), down));
+}
+void InputSystem::Scroll(Vector2 screen, Vector2 delta) {
+  Enqueue(Make(Kind::Scroll, 0, screen, delta));
+}
+void InputSystem::ClickPath(std::string path) {
+  Enqueue(Make(Kind::Click, 0, {}, {}, std::move(path)));
+}
 
-void InputSystem::SetLaneKeys(LaneKeys keys) { S().laneKeys = std::move(keys); }
-void InputSystem::SetLaneTouchPoint(LaneTouchPoint touchPoint) { S().laneTouchPoint = std::move(touchPoint); }
+void InputSystem::SetLaneKeys(LaneKeys keys) {
+  S().laneKeys = std::move(keys);
+}
+void InputSystem::SetLaneTouchPoint(LaneTouchPoint touchPoint) {
+  S().laneTouchPoint = std::move(touchPoint);
+}
 
 int InputSystem::LaneOfKey(const std::string& name) {
   const auto& keys = S().laneKeys;

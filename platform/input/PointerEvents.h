@@ -9,8 +9,8 @@ namespace engine {
 class GameObject;
 
 struct PointerEventData {
-  int pointerId = 0;         // mouse 0, touches 1.., keyboard lanes 100 + lane
-  Vector2 position;          // screen pixels, top-left origin, y down (same as Camera/Screen)
+  int pointerId = 0;  // mouse 0, touches 1.., keyboard lanes 100 + lane
+  Vector2 position;   // screen pixels, top-left origin, y down (same as Camera/Screen)
   Vector2 pressPosition;
   Vector2 delta;
   Vector2 scrollDelta;

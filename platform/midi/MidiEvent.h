@@ -17,9 +17,9 @@ struct MidiEvent {
   std::int64_t tick = 0;      // absolute, from the start of the track
   std::uint32_t payload = 0;  // meta and SysEx: index of the data block in its MidiFile
   MidiEventKind kind = MidiEventKind::Channel;
-  std::uint8_t status = 0;    // channel events: the status byte; meta events: the meta type
-  std::uint8_t data1 = 0;     // first data byte (the key of note events)
-  std::uint8_t data2 = 0;     // second data byte (the velocity of note events)
+  std::uint8_t status = 0;  // channel events: the status byte; meta events: the meta type
+  std::uint8_t data1 = 0;   // first data byte (the key of note events)
+  std::uint8_t data2 = 0;   // second data byte (the velocity of note events)
 
   bool IsMeta() const { return kind == MidiEventKind::Meta; }
   bool IsMeta(std::uint8_t type) const { return kind == MidiEventKind::Meta && status == type; }

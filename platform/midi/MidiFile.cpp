@@ -23,7 +23,8 @@ std::optional<std::uint32_t> MidiFile::TempoOf(const MidiEvent& event) const {
 }
 
 std::uint32_t MidiFile::AddData(std::span<const std::uint8_t> bytes) {
-  blocks_.push_back(Block{static_cast<std::uint32_t>(data_.size()), static_cast<std::uint32_t>(bytes.size())});
+  blocks_.push_back(
+      Block{static_cast<std::uint32_t>(data_.size()), static_cast<std::uint32_t>(bytes.size())});
   data_.insert(data_.end(), bytes.begin(), bytes.end());
   return static_cast<std::uint32_t>(blocks_.size() - 1);
 }

@@ -11,8 +11,8 @@
 namespace engine {
 
 struct MidiTrack {
-  std::string name;                // text of the first track-name event, UTF-8 (invalid bytes replaced)
-  std::vector<MidiEvent> events;   // in file order
+  std::string name;               // text of the first track-name event, UTF-8 (invalid bytes replaced)
+  std::vector<MidiEvent> events;  // in file order
 };
 
 class MidiFile {

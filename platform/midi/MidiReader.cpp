@@ -19,15 +19,22 @@ constexpr int kMaxVariableLengthBytes = 4;  // the file format caps delta times 
 std::uint32_t Read32(const std::uint8_t* p) {
   return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
 }
-std::uint16_t Read16(const std::uint8_t* p) { return static_cast<std::uint16_t>((p[0] << 8) | p[1]); }
+std::uint16_t Read16(const std::uint8_t* p) {
+  return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
+}
 
-bool IsChunk(const std::uint8_t* p, std::string_view id) { return std::string_view(reinterpret_cast<const char*>(p), 4) == id; }
+bool IsChunk(const std::uint8_t* p, std::string_view id) {
+  return std::string_view(reinterpret_cast<const char*>(p), 4) == id;
+}
 
 // Reads the events of one track chunk. Every read checks the chunk's end first.
 class TrackParser {
  public:
   TrackParser(std::span<const std::uint8_t> chunk, int trackIndex, MidiFile& file)
-      : p_(chunk.data()), begin_(chunk.data()), end_(chunk.data() + chunk.size()), trackIndex_(trackIndex),
+      : p_(chunk.data()),
+        begin_(chunk.data()),
+        end_(chunk.data() + chunk.size()),
+        trackIndex_(trackIndex),
         file_(file) {}
 
   bool Parse(MidiTrack& track, std::string& error) {
@@ -48,7 +55,8 @@ class TrackParser {
       if (status < 0x80) {
         // Running status: the previous channel status applies. The file format says meta and
         // SysEx events cancel it, but real files carry it across them, so it is kept.
-        if (runningStatus == 0) return Fail(error, fmt::format("data byte 0x{:02X} without a status", status));
+        if (runningStatus == 0)
+          return Fail(error, fmt::format("data byte 0x{:02X} without a status", status));
         status = runningStatus;
       } else {
         ++p_;
@@ -69,7 +77,8 @@ class TrackParser {
         event.payload = file_.AddData(data);
         track.events.push_back(event);
         if (type == MidiFile::kMetaTrackName && !named) {
-          track.name = Utf8::ReplaceInvalid(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+          track.name =
+              Utf8::ReplaceInvalid(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
           named = true;
         }
         if (type == MidiFile::kMetaEndOfTrack) break;  // bytes after the end of the track are not events
@@ -97,7 +106,9 @@ class TrackParser {
     if (end_ - p_ < dataBytes) return Fail(error, "the track ends inside a channel event");
     const std::uint8_t data1 = p_[0];
     const std::uint8_t data2 = dataBytes == 2 ? p_[1] : 0;
-    if (data1 >= 0x80 || data2 >= 0x80) return Fail(error, fmt::format("status byte 0x{:02X} inside a channel event", data1 >= 0x80 ? data1 : data2));
+    if (data1 >= 0x80 || data2 >= 0x80)
+      return Fail(error,
+                  fmt::format("status byte 0x{:02X} inside a channel event", data1 >= 0x80 ? data1 : data2));
     p_ += dataBytes;
     event.status = status;
     event.data1 = data1;
@@ -144,25 +155,33 @@ class TrackParser {
   MidiFile& file_;
 };
 
-MidiReadResult Refuse(std::string error) { return MidiReadResult{std::nullopt, std::move(error)}; }
+MidiReadResult Refuse(std::string error) {
+  return MidiReadResult{std::nullopt, std::move(error)};
+}
 
 }  // namespace
 
 MidiReadResult MidiReader::Read(std::span<const std::uint8_t> bytes) {
   // Data blocks are indexed with 32-bit offsets.
-  if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) return Refuse("the file is larger than 4 GiB");
-  if (bytes.size() < kChunkHeaderSize || !IsChunk(bytes.data(), "MThd")) return Refuse("not a Standard MIDI File (no MThd header)");
+  if (bytes.size() > std::numeric_limits<std::uint32_t>::max())
+    return Refuse("the file is larger than 4 GiB");
+  if (bytes.size() < kChunkHeaderSize || !IsChunk(bytes.data(), "MThd"))
+    return Refuse("not a Standard MIDI File (no MThd header)");
   const std::uint32_t headerLength = Read32(bytes.data() + 4);
-  if (headerLength < kMinHeaderLength) return Refuse(fmt::format("header of {} bytes, at least 6 expected", headerLength));
-  if (bytes.size() - kChunkHeaderSize < headerLength) return Refuse("the header runs past the end of the file");
+  if (headerLength < kMinHeaderLength)
+    return Refuse(fmt::format("header of {} bytes, at least 6 expected", headerLength));
+  if (bytes.size() - kChunkHeaderSize < headerLength)
+    return Refuse("the header runs past the end of the file");
   const std::uint8_t* header = bytes.data() + kChunkHeaderSize;
   MidiFile file;
   file.format = Read16(header);
   const int trackCount = Read16(header + 2);
   const std::uint16_t division = Read16(header + 4);
   if (file.format > 2) return Refuse(fmt::format("unknown format {}", file.format));
-  if (file.format == 0 && trackCount != 1) return Refuse(fmt::format("a format 0 file must have 1 track, the header says {}", trackCount));
-  if (division & 0x8000) return Refuse("the division is in SMPTE frames; only ticks per quarter note are supported");
+  if (file.format == 0 && trackCount != 1)
+    return Refuse(fmt::format("a format 0 file must have 1 track, the header says {}", trackCount));
+  if (division & 0x8000)
+    return Refuse("the division is in SMPTE frames; only ticks per quarter note are supported");
   if (division == 0) return Refuse("a division of 0 ticks per quarter note");
   file.ticksPerQuarterNote = division;
 
@@ -173,11 +192,14 @@ MidiReadResult MidiReader::Read(std::span<const std::uint8_t> bytes) {
   std::size_t paddingStart = bytes.size();
   while (paddingStart > pos && bytes[paddingStart - 1] == 0) --paddingStart;
   while (pos < paddingStart) {
-    if (bytes.size() - pos < kChunkHeaderSize) return Refuse(fmt::format("{} stray bytes after the last chunk", bytes.size() - pos));
+    if (bytes.size() - pos < kChunkHeaderSize)
+      return Refuse(fmt::format("{} stray bytes after the last chunk", bytes.size() - pos));
     const std::uint8_t* chunk = bytes.data() + pos;
     const std::uint32_t length = Read32(chunk + 4);
     pos += kChunkHeaderSize;
-    if (bytes.size() - pos < length) return Refuse(fmt::format("a chunk of {} bytes at byte {} runs past the end of the file", length, pos - kChunkHeaderSize));
+    if (bytes.size() - pos < length)
+      return Refuse(fmt::format("a chunk of {} bytes at byte {} runs past the end of the file", length,
+                                pos - kChunkHeaderSize));
     // Chunks of other types, and tracks beyond the header's count, are skipped as the file format asks.
     if (IsChunk(chunk, "MTrk") && static_cast<int>(file.tracks.size()) < trackCount) {
       MidiTrack track;
@@ -189,7 +211,8 @@ MidiReadResult MidiReader::Read(std::span<const std::uint8_t> bytes) {
     pos += length;
   }
   if (static_cast<int>(file.tracks.size()) < trackCount)
-    return Refuse(fmt::format("the header announces {} tracks, the file holds {}", trackCount, file.tracks.size()));
+    return Refuse(
+        fmt::format("the header announces {} tracks, the file holds {}", trackCount, file.tracks.size()));
   return MidiReadResult{std::move(file), {}};
 }
 

@@ -6,7 +6,9 @@ namespace engine {
 
 namespace {
 
-bool InRange(unsigned char c, unsigned char low, unsigned char high) { return c >= low && c <= high; }
+bool InRange(unsigned char c, unsigned char low, unsigned char high) {
+  return c >= low && c <= high;
+}
 
 }  // namespace
 
@@ -39,7 +41,8 @@ std::size_t Utf8::CharLength(std::string_view text, std::size_t pos, bool* valid
   }
   for (std::size_t i = 1; i < length; ++i) {
     const bool inText = pos + i < text.size();
-    if (!inText || !InRange(static_cast<unsigned char>(text[pos + i]), i == 1 ? low : 0x80, i == 1 ? high : 0xBF)) {
+    if (!inText ||
+        !InRange(static_cast<unsigned char>(text[pos + i]), i == 1 ? low : 0x80, i == 1 ? high : 0xBF)) {
       if (valid) *valid = false;
       return i;
     }

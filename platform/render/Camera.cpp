@@ -26,15 +26,21 @@ Camera* Camera::main() {
   return nullptr;
 }
 
-void Camera::SetMain(Camera* camera) { Chosen() = Ref<Camera>(camera); }
+void Camera::SetMain(Camera* camera) {
+  Chosen() = Ref<Camera>(camera);
+}
 
-void Camera::OnEnable() { Enabled().emplace_back(this); }
+void Camera::OnEnable() {
+  Enabled().emplace_back(this);
+}
 
 void Camera::OnDisable() {
   std::erase_if(Enabled(), [this](const Ref<Camera>& r) { return !r || r.Get() == this; });
 }
 
-float Camera::aspect() const { return Screen::aspect(); }
+float Camera::aspect() const {
+  return Screen::aspect();
+}
 
 Rect Camera::ViewRect() const {
   const Vector3 p = transform().position();

@@ -6,8 +6,8 @@ namespace engine {
 
 class Screen {
  public:
-  static int width;   // pixels (headless: 540)
-  static int height;  // pixels (headless: 960)
+  static int width;       // pixels (headless: 540)
+  static int height;      // pixels (headless: 960)
   static float dpiScale;  // drawable pixels per window point (high-DPI displays: 2)
   static void SetSize(int w, int h) {
     width = w;

@@ -55,7 +55,9 @@ bool IsOpenableUrl(const std::string& url) {
 
 }  // namespace
 
-std::string AppInfo::Version() { return LANESONG_VERSION; }
+std::string AppInfo::Version() {
+  return LANESONG_VERSION;
+}
 
 void AppInfo::SetDataFolder(std::string folder) {
   S().configuredFolder = std::move(folder);
@@ -101,11 +103,17 @@ std::string AppInfo::DeviceLanguage() {
   return "en";
 }
 
-int AppInfo::TargetFrameRate() { return S().frameRate; }
+int AppInfo::TargetFrameRate() {
+  return S().frameRate;
+}
 
-void AppInfo::SetTargetFrameRate(int framesPerSecond) { S().frameRate = framesPerSecond; }
+void AppInfo::SetTargetFrameRate(int framesPerSecond) {
+  S().frameRate = framesPerSecond;
+}
 
-void AppInfo::SetHeadless(bool headless) { S().headless = headless; }
+void AppInfo::SetHeadless(bool headless) {
+  S().headless = headless;
+}
 
 IoResult AppInfo::OpenURL(const std::string& url) {
   if (!IsOpenableUrl(url)) return IoResult::Failure("not an http, https or mailto address");
@@ -124,6 +132,8 @@ IoResult AppInfo::OpenURL(const std::string& url) {
   return IoResult::Success();
 }
 
-void AppInfo::Reset() { S() = State{}; }
+void AppInfo::Reset() {
+  S() = State{};
+}
 
 }  // namespace engine

@@ -11,7 +11,9 @@ struct IoResult {
   bool ok() const { return error.empty(); }
   explicit operator bool() const { return ok(); }
   static IoResult Success() { return {}; }
-  static IoResult Failure(std::string message) { return {message.empty() ? "unknown error" : std::move(message)}; }
+  static IoResult Failure(std::string message) {
+    return {message.empty() ? "unknown error" : std::move(message)};
+  }
 };
 
 }  // namespace engine

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-IoResult ObjectFile::Write(const std::string& path, const std::string& type, const nlohmann::ordered_json& data) {
+IoResult ObjectFile::Write(const std::string& path, const std::string& type,
+                           const nlohmann::ordered_json& data) {
   nlohmann::ordered_json root;
   root["type"] = type;
   root["data"] = data;

@@ -11,9 +11,9 @@ namespace engine {
 struct ObjectFileRead {
   enum class Status { Ok, Missing, Damaged };
   Status status = Status::Missing;
-  std::string type;          // the type tag, when Ok
+  std::string type;             // the type tag, when Ok
   nlohmann::ordered_json data;  // the body, when Ok
-  std::string error;         // why, when Damaged
+  std::string error;            // why, when Damaged
 };
 
 class ObjectFile {

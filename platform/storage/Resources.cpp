@@ -35,12 +35,17 @@ bool IsFile(const std::filesystem::path& path) {
 
 }  // namespace
 
-void Resources::SetRoot(std::string folder) { RootFolder() = std::move(folder); }
+void Resources::SetRoot(std::string folder) {
+  RootFolder() = std::move(folder);
+}
 
-const std::string& Resources::Root() { return RootFolder(); }
+const std::string& Resources::Root() {
+  return RootFolder();
+}
 
 const std::vector<std::string>& Resources::Extensions() {
-  static const std::vector<std::string> extensions = {".mp3", ".wav", ".png", ".svg", ".txt", ".json", ".mid"};
+  static const std::vector<std::string> extensions = {".mp3", ".wav",  ".png", ".svg",
+                                                      ".txt", ".json", ".mid"};
   return extensions;
 }
 
@@ -74,7 +79,8 @@ std::vector<std::string> Resources::ListFiles(std::string_view folder) {
   std::vector<std::string> names;
   if (!IsSafeName(folder)) return names;
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(Root()) / std::string(folder), ec))
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(Root()) / std::string(folder), ec))
     if (entry.is_regular_file(ec)) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;

@@ -41,14 +41,18 @@ void Settings::Open(const std::string& path) {
   S().values = std::move(parsed);
 }
 
-void Settings::Close() { S() = Store{}; }
+void Settings::Close() {
+  S() = Store{};
+}
 
 int Settings::GetInt(std::string_view key, int defaultValue) {
   const nlohmann::json* v = Find(key);
   return v && v->is_number_integer() ? v->get<int>() : defaultValue;
 }
 
-void Settings::SetInt(std::string_view key, int value) { S().values[std::string(key)] = value; }
+void Settings::SetInt(std::string_view key, int value) {
+  S().values[std::string(key)] = value;
+}
 
 float Settings::GetFloat(std::string_view key, float defaultValue) {
   const nlohmann::json* v = Find(key);
@@ -68,11 +72,17 @@ void Settings::SetString(std::string_view key, std::string_view value) {
   S().values[std::string(key)] = std::string(value);
 }
 
-bool Settings::HasKey(std::string_view key) { return Find(key) != nullptr; }
+bool Settings::HasKey(std::string_view key) {
+  return Find(key) != nullptr;
+}
 
-void Settings::DeleteKey(std::string_view key) { S().values.erase(std::string(key)); }
+void Settings::DeleteKey(std::string_view key) {
+  S().values.erase(std::string(key));
+}
 
-void Settings::DeleteAll() { S().values = nlohmann::json::object(); }
+void Settings::DeleteAll() {
+  S().values = nlohmann::json::object();
+}
 
 IoResult Settings::Save() {
   if (S().path.empty()) return IoResult::Failure("the settings store is not opened");

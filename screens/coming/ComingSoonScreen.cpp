@@ -27,10 +27,13 @@ void ComingSoonScreen::Build(const std::string& screenName) {
   engine::UIFactory::CreateImage("Background", &canvas->transform(), S::kPaper)->raycastTarget = false;
   engine::Image* card = S::Card("Card", &canvas->transform(), S::kCard);
   card->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 60.0f}, {860.0f, 520.0f});
-  engine::Image* note = engine::UIFactory::CreateImage("Icon", &card->transform(), S::kAccent, S::Picture("Art/Menu/songs"));
+  engine::Image* note =
+      engine::UIFactory::CreateImage("Icon", &card->transform(), S::kAccent, S::Picture("Art/Menu/songs"));
   S::CentreAt(note, 60.0f, {160.0f, 160.0f});
-  S::CentreAt(S::Label("Title", &card->transform(), "<b>" + screenName + "</b>", 72.0f, S::kInk), 250.0f, {800.0f, 100.0f});
-  S::CentreAt(S::Label("Message", &card->transform(), "Coming soon", 52.0f, S::kMuted), 370.0f, {800.0f, 80.0f});
+  S::CentreAt(S::Label("Title", &card->transform(), "<b>" + screenName + "</b>", 72.0f, S::kInk), 250.0f,
+              {800.0f, 100.0f});
+  S::CentreAt(S::Label("Message", &card->transform(), "Coming soon", 52.0f, S::kMuted), 370.0f,
+              {800.0f, 80.0f});
   auto* screen = canvas->GetComponent<ComingSoonScreen>();
   engine::Button* home = S::Pill("Home", &canvas->transform(), "Back to songs", S::kAccent, S::kCard);
   home->GetComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {0.0f, -330.0f}, {560.0f, 130.0f});
@@ -41,7 +44,9 @@ void ComingSoonScreen::GoHome() {
   if (ScreenTransition* t = ScreenTransition::Instance()) t->ChangeScreen(SceneConstant::Songlist, false);
 }
 
-void ComingSoonScreen::OnKeyBack() { GoHome(); }
+void ComingSoonScreen::OnKeyBack() {
+  GoHome();
+}
 
 void ComingSoonScreen::OnEnable() {
   engine::ScreenBase::OnEnable();

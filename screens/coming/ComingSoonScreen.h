@@ -12,7 +12,8 @@ namespace game {
 
 class ComingSoonScreen : public engine::ScreenBase {
  public:
-  static inline const std::vector<std::string> kScreens{"Instruments", "Leaderboard", "Discover", "Challenge"};
+  static inline const std::vector<std::string> kScreens{"Instruments", "Leaderboard", "Discover",
+                                                        "Challenge"};
 
   // Registers a stand-in under each of kScreens that has no screen yet.
   static void Register();

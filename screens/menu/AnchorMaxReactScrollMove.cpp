@@ -5,7 +5,9 @@
 
 namespace game {
 
-float AnchorMaxReactScrollMove::CurrentY() const { return _rectTransform ? _rectTransform->anchorMax.y : 0.0f; }
+float AnchorMaxReactScrollMove::CurrentY() const {
+  return _rectTransform ? _rectTransform->anchorMax.y : 0.0f;
+}
 
 void AnchorMaxReactScrollMove::MoveTo(float y) {
   if (_rectTransform) engine::UITween::AnchorMaxY(*_rectTransform, y, duration);

@@ -6,10 +6,13 @@
 namespace game {
 
 void MenuBarGUI::OnEnable() {
-  viewChanged_ = GameServices::OnSceneViewChanged.Subscribe(this, [this](const std::string& v) { OnSceneViewChanged(v); });
+  viewChanged_ = GameServices::OnSceneViewChanged.Subscribe(
+      this, [this](const std::string& v) { OnSceneViewChanged(v); });
 }
 
-void MenuBarGUI::OnDisable() { viewChanged_.Reset(); }
+void MenuBarGUI::OnDisable() {
+  viewChanged_.Reset();
+}
 
 void MenuBarGUI::OnSceneViewChanged(const std::string& viewName) {
   for (MenuBarElement* element : elements) element->SetSelected(element->viewTransition == viewName);

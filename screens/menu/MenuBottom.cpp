@@ -11,16 +11,21 @@ void MenuBottom::Start() {
   bottomElements.clear();
   gameObject()->GetComponentsInChildren(bottomElements, true);
   for (MenuBottomElement* element : bottomElements)
-    taps_.push_back(element->OnBottomElementTap.Subscribe(this, [this](const std::string& n) { OnBottomElementTap(n); }));
+    taps_.push_back(
+        element->OnBottomElementTap.Subscribe(this, [this](const std::string& n) { OnBottomElementTap(n); }));
 }
 
-void MenuBottom::OnDestroy() { taps_.clear(); }
+void MenuBottom::OnDestroy() {
+  taps_.clear();
+}
 
 void MenuBottom::Show(bool /*isSongList*/) {
   if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
 }
 
-void MenuBottom::Hide() { gameObject()->SetActive(false); }
+void MenuBottom::Hide() {
+  gameObject()->SetActive(false);
+}
 
 void MenuBottom::OnBottomElementTap(const std::string& screenName) {
   AnalyticHelper::Log("bottom_tab_click", {std::string("name"), screenName});

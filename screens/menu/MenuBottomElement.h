@@ -17,7 +17,8 @@ namespace game {
 
 class MenuBottomElement : public engine::Component {
  public:
-  static inline const std::vector<std::string> BottomBarScreens{"Songlist", "Instruments", "Leaderboard", "Discover"};
+  static inline const std::vector<std::string> BottomBarScreens{"Songlist", "Instruments", "Leaderboard",
+                                                                "Discover"};
 
   bool isDefaultOn = false;
   std::string myScreen;

@@ -27,8 +27,8 @@ using engine::UIFactory;
 using engine::Vector2;
 using S = MenuStyle;
 
-void Counter(Transform* bar, const char* name, const char* icon, Color iconColor, TopBarElement::ElementType type,
-             float left) {
+void Counter(Transform* bar, const char* name, const char* icon, Color iconColor,
+             TopBarElement::ElementType type, float left) {
   Image* pill = S::Card(name, bar, S::kPaper);
   S::At(pill, {left, 40.0f}, {200.0f, 90.0f});
   Image* picture = UIFactory::CreateImage("Icon", &pill->transform(), iconColor, S::Picture(icon));
@@ -56,7 +56,9 @@ void TopBar(Transform* root, MenuScreen* menu) {
   bar->rectTransform()->Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {0.0f, MenuLayout::kTopHeight});
   bar->rectTransform()->anchorMin = {0.0f, 1.0f};
   bar->rectTransform()->anchorMax = {1.0f, 1.0f};
-  UIFactory::CreateImage("Line", &bar->transform(), S::kLine)->rectTransform()->Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0, 0}, {1080.0f, 4.0f});
+  UIFactory::CreateImage("Line", &bar->transform(), S::kLine)
+      ->rectTransform()
+      ->Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0, 0}, {1080.0f, 4.0f});
   Transform* t = &bar->transform();
 
   engine::Button* badge = UIFactory::CreateButton("Level", t, "", {}, S::kLine, S::kInk);
@@ -79,8 +81,12 @@ void TopBar(Transform* root, MenuScreen* menu) {
 
   Counter(t, "Diamonds", "Art/UI/diamond", Color::White(), TopBarElement::ElementType::Diamond, 380.0f);
   Counter(t, "FreeRevives", "Art/Menu/heart", S::kPink, TopBarElement::ElementType::FreeRevive, 600.0f);
-  IconButton(t, "Challenge", "Art/Menu/challenge", 830.0f)->onClick.AddListener([menu] { menu->GoChallenge(); });
-  IconButton(t, "Settings", "Art/Menu/settings", 950.0f)->onClick.AddListener([menu] { menu->OnSettingClicked(); });
+  IconButton(t, "Challenge", "Art/Menu/challenge", 830.0f)->onClick.AddListener([menu] {
+    menu->GoChallenge();
+  });
+  IconButton(t, "Settings", "Art/Menu/settings", 950.0f)->onClick.AddListener([menu] {
+    menu->OnSettingClicked();
+  });
   bar->gameObject()->AddComponent<MenuTop>();
 }
 
@@ -89,7 +95,9 @@ MenuBottom* BottomBar(Transform* root) {
   bar->rectTransform()->Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.0f}, {0.0f, MenuLayout::kBottomHeight});
   bar->rectTransform()->anchorMin = {0.0f, 0.0f};
   bar->rectTransform()->anchorMax = {1.0f, 0.0f};
-  UIFactory::CreateImage("Line", &bar->transform(), S::kLine)->rectTransform()->Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, {1080.0f, 4.0f});
+  UIFactory::CreateImage("Line", &bar->transform(), S::kLine)
+      ->rectTransform()
+      ->Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, {1080.0f, 4.0f});
   struct Tab {
     const char* screen;
     const char* label;
@@ -101,7 +109,8 @@ MenuBottom* BottomBar(Transform* root) {
                       {"Discover", "Discover", "Art/Menu/discover"}};
   float left = 0.0f;
   for (const auto& [screen, label, picture] : tabs) {
-    engine::Button* button = UIFactory::CreateButton(screen, &bar->transform(), "", {}, Color::White().WithAlpha(0.0f));
+    engine::Button* button =
+        UIFactory::CreateButton(screen, &bar->transform(), "", {}, Color::White().WithAlpha(0.0f));
     S::At(button, {left, 0.0f}, {270.0f, MenuLayout::kBottomHeight});
     Image* icon = UIFactory::CreateImage("Icon", &button->transform(), S::kMuted);
     S::CentreAt(icon, 22.0f, {80.0f, 80.0f});

@@ -13,11 +13,14 @@ namespace game {
 void MenuScreen::OnEnable() {
   engine::ScreenBase::OnEnable();
   if (ScreenTransition* t = ScreenTransition::Instance()) ApplyBottomBarRule(t->currentScene);
-  sceneChange_ = ScreenTransition::OnSceneChange.Subscribe(this, [this](const std::string& n) { ApplyBottomBarRule(n); });
+  sceneChange_ = ScreenTransition::OnSceneChange.Subscribe(
+      this, [this](const std::string& n) { ApplyBottomBarRule(n); });
   loaded = true;
 }
 
-void MenuScreen::OnDisable() { sceneChange_.Reset(); }
+void MenuScreen::OnDisable() {
+  sceneChange_.Reset();
+}
 
 void MenuScreen::ApplyBottomBarRule(const std::string& screenName) {
   if (!menuBot) return;

@@ -20,7 +20,8 @@ void BuildPopupController() {
   engine::GameObject* canvas = engine::UIFactory::CreateCanvas("Popups", MenuScreens::kPopupOrder);
   auto* popups = canvas->AddComponent<PopupController>();
   popups->_root = canvas;
-  engine::Text* toast = engine::UIFactory::CreateText("Toast", &canvas->transform(), "", 44.0f, MenuStyle::kCard);
+  engine::Text* toast =
+      engine::UIFactory::CreateText("Toast", &canvas->transform(), "", 44.0f, MenuStyle::kCard);
   toast->rectTransform()->Place({0.5f, 0.0f}, {0.0f, 300.0f}, {900.0f, 110.0f});
   popups->_toast = toast->gameObject()->AddComponent<engine::CanvasGroup>();
   popups->_toastText = toast;
@@ -30,7 +31,8 @@ void BuildPopupController() {
 
 void MenuScreens::Install() {
   engine::ScreenManager::RegisterLayout(SceneConstant::Menu, [] { return MenuLayout::Build(); });
-  engine::SceneManager::RegisterScene(SceneConstant::Songlist, [](engine::Scene&) { SonglistLayout::Build(); });
+  engine::SceneManager::RegisterScene(SceneConstant::Songlist,
+                                      [](engine::Scene&) { SonglistLayout::Build(); });
   SongListPopup::Register();
   if (!PopupController::Instance()) BuildPopupController();
   engine::ScreenManager::LoadMenu(SceneConstant::Menu);

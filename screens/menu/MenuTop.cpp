@@ -15,7 +15,8 @@ void MenuTop::Awake() {
   startAnchorY = CurrentY();
   scroll_ = ReactScrollerMove::OnScrollRectChangeAction.Subscribe(
       this, [this](float velocity, float value) { OnScrollRectChangeAction(velocity, value); });
-  sceneChange_ = ScreenTransition::OnSceneChange.Subscribe(this, [this](const std::string&) { MoveTo(startAnchorY); });
+  sceneChange_ =
+      ScreenTransition::OnSceneChange.Subscribe(this, [this](const std::string&) { MoveTo(startAnchorY); });
 }
 
 void MenuTop::OnDestroy() {
@@ -28,7 +29,9 @@ void MenuTop::OnScrollRectChangeAction(float velocity, float scrollVal) {
   MoveTo(velocity < 0.0f ? startAnchorY : endAnchorY);
 }
 
-float MenuTop::CurrentY() const { return _rectTransform ? _rectTransform->anchoredPosition().y : 0.0f; }
+float MenuTop::CurrentY() const {
+  return _rectTransform ? _rectTransform->anchoredPosition().y : 0.0f;
+}
 
 void MenuTop::MoveTo(float y) {
   if (_rectTransform) engine::UITween::AnchorPosY(*_rectTransform, y, duration);

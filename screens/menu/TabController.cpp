@@ -15,10 +15,13 @@ void TabController::Start() {
 }
 
 void TabController::OnEnable() {
-  tabChange_ = TabElement::OnTabChange.Subscribe(this, [this](const std::string& name) { ChangeElement(name); });
+  tabChange_ =
+      TabElement::OnTabChange.Subscribe(this, [this](const std::string& name) { ChangeElement(name); });
 }
 
-void TabController::OnDisable() { tabChange_.Reset(); }
+void TabController::OnDisable() {
+  tabChange_.Reset();
+}
 
 void TabController::InitTabSong() {
   const GameServices* services = GameServices::instance;

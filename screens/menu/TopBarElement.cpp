@@ -1,7 +1,8 @@
 #include "screens/menu/TopBarElement.h"
 
-#include <cmath>
 #include <fmt/format.h>
+
+#include <cmath>
 
 #include "platform/ui/Text.h"
 #include "player/UserDataHelper.h"
@@ -30,11 +31,14 @@ void TopBarElement::OnEnable() {
   profile_ = GameServices::OnGameProfileChange.Subscribe(this, [this] { OnGameProfileChange(); });
 }
 
-void TopBarElement::OnDisable() { profile_.Reset(); }
+void TopBarElement::OnDisable() {
+  profile_.Reset();
+}
 
 void TopBarElement::OnGameProfileChange() {
   const UserDataHelper* helper = UserDataHelper::instance;
-  if (typeValueText && helper && helper->user_data) typeValueText->SetText(TextFor(eType, *helper->user_data));
+  if (typeValueText && helper && helper->user_data)
+    typeValueText->SetText(TextFor(eType, *helper->user_data));
 }
 
 }  // namespace game

@@ -8,14 +8,19 @@
 
 namespace game {
 
-float TopBarLevel::Progress(float level) { return level - std::floor(level); }
+float TopBarLevel::Progress(float level) {
+  return level - std::floor(level);
+}
 
 void TopBarLevel::OnGameProfileChange() {
   TopBarElement::OnGameProfileChange();
   const UserDataHelper* helper = UserDataHelper::instance;
-  if (fillImg && helper && helper->user_data) fillImg->fillAmount = Progress(helper->user_data->TranslateEXPToLevel());
+  if (fillImg && helper && helper->user_data)
+    fillImg->fillAmount = Progress(helper->user_data->TranslateEXPToLevel());
 }
 
-void TopBarLevel::OnElementClicked() { engine::Log::Info("OnElementClicked!"); }
+void TopBarLevel::OnElementClicked() {
+  engine::Log::Info("OnElementClicked!");
+}
 
 }  // namespace game

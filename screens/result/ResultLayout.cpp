@@ -12,8 +12,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/MultiStateVisual.h"
-#include "platform/ui/RecyclingListView.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/RecyclingListView.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
@@ -45,7 +45,8 @@ std::shared_ptr<const engine::AnimationClip> MarkClip(bool lit) {
   clip->name = lit ? "ActiveStar" : "InActiveStar";
   clip->length = lit ? 0.3f : 0.0f;
   clip->tracks.push_back({"Lit", AnimatedProperty::Active, {{0.0f, lit ? 1.0f : 0.0f}}});
-  if (lit) clip->tracks.push_back({"Lit", AnimatedProperty::Scale, {{0.0f, 0.2f}, {0.2f, 1.25f}, {0.3f, 1.0f}}});
+  if (lit)
+    clip->tracks.push_back({"Lit", AnimatedProperty::Scale, {{0.0f, 0.2f}, {0.2f, 1.25f}, {0.3f, 1.0f}}});
   return clip;
 }
 
@@ -54,9 +55,11 @@ StarCrowState* MarkRow(const char* name, Transform* parent, const char* picture)
   row->Stretch();
   auto* state = row->gameObject()->AddComponent<StarCrowState>();
   for (int i = 0; i < 3; ++i) {
-    Image* off = UIFactory::CreateImage("Mark" + std::to_string(i), &row->transform(), S::kLine, S::Picture(picture));
+    Image* off =
+        UIFactory::CreateImage("Mark" + std::to_string(i), &row->transform(), S::kLine, S::Picture(picture));
     // The middle mark sits higher, as on a podium.
-    off->rectTransform()->Place({0.5f, 0.5f}, {(i - 1) * (kMark + 30.0f), i == 1 ? 20.0f : -10.0f}, {kMark, kMark});
+    off->rectTransform()->Place({0.5f, 0.5f}, {(i - 1) * (kMark + 30.0f), i == 1 ? 20.0f : -10.0f},
+                                {kMark, kMark});
     Image* lit = UIFactory::CreateImage("Lit", &off->transform(), S::kGold, S::Picture(picture));
     lit->gameObject()->SetActive(false);
     auto* player = off->gameObject()->AddComponent<engine::AnimationPlayer>();
@@ -105,7 +108,8 @@ void BuildCard(Transform* root, ResultScreen* screen) {
 
   engine::RectTransform* earned = UIFactory::CreateRect("Diamonds", c);
   S::CentreAt(earned, 670.0f, {kCardWidth, 110.0f});
-  Image* gem = UIFactory::CreateImage("Icon", &earned->transform(), Color::White(), S::Picture("Art/UI/diamond"));
+  Image* gem =
+      UIFactory::CreateImage("Icon", &earned->transform(), Color::White(), S::Picture("Art/UI/diamond"));
   gem->rectTransform()->Place({0.5f, 0.5f}, {-260.0f, 0.0f}, {80.0f, 80.0f});
   screen->diamondUI = S::Label("Earned", &earned->transform(), "+0", 60.0f, S::kAccent);
   screen->diamondUI->fontStyle = engine::FontStyle::Bold;

@@ -1,8 +1,9 @@
 #include "screens/result/ResultScreen.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 
 #include "ads/AdsManager.h"
 #include "ads/AnalyticHelper.h"
@@ -36,20 +37,27 @@ UserDataModel* Record() {
   return helper ? helper->user_data.get() : nullptr;
 }
 
-std::string Text(const std::optional<std::string>& value) { return value.value_or(std::string()); }
+std::string Text(const std::optional<std::string>& value) {
+  return value.value_or(std::string());
+}
 
 // Seconds to two decimals, halves to the even neighbour.
-double TwoDecimals(float seconds) { return std::nearbyint(static_cast<double>(seconds) * 100.0) / 100.0; }
+double TwoDecimals(float seconds) {
+  return std::nearbyint(static_cast<double>(seconds) * 100.0) / 100.0;
+}
 
 std::vector<AnalyticParam> RunParams(const SessionGameData& s) {
   const SongDataModel& song = *s.song;
-  return {std::string("id"),   song.id,       std::string("name"),  Text(song.songName),
-          std::string("type"), Text(song.typeData), std::string("song_type"), song.SongType()};
+  return {std::string("id"),        song.id,
+          std::string("name"),      Text(song.songName),
+          std::string("type"),      Text(song.typeData),
+          std::string("song_type"), song.SongType()};
 }
 
 }  // namespace
 
-ResultScreen::Recommendation ResultScreen::Recommend(const std::vector<const SongDataModel*>& list, int playedId) {
+ResultScreen::Recommendation ResultScreen::Recommend(const std::vector<const SongDataModel*>& list,
+                                                     int playedId) {
   Recommendation r;
   const int n = static_cast<int>(list.size());
   auto it = std::find_if(list.begin(), list.end(), [&](const SongDataModel* s) { return s->id == playedId; });
@@ -67,7 +75,8 @@ void ResultScreen::OnEnable() {
   engine::ScreenBase::OnEnable();
   ConsiderRating();
   if (AdsManager* ads = AdsManager::Instance()) ads->Init();
-  ads_ = AdsManager::OnAdsEvent.Subscribe(this, [this](ADS_EVENT e, const AdsData& data) { OnAdsEvent(e, data); });
+  ads_ = AdsManager::OnAdsEvent.Subscribe(this,
+                                          [this](ADS_EVENT e, const AdsData& data) { OnAdsEvent(e, data); });
   GameServices::SetCompletedFirstSong();
   const int count = engine::Settings::GetInt(kSongStartCount, 0);
   ScheduleInterstitial(count);
@@ -79,7 +88,9 @@ void ResultScreen::OnEnable() {
   ShowRecommendations();
 }
 
-void ResultScreen::OnDisable() { ads_.Reset(); }
+void ResultScreen::OnDisable() {
+  ads_.Reset();
+}
 
 void ResultScreen::ConsiderRating() {
   const GameServices* services = GameServices::instance;
@@ -99,12 +110,14 @@ void ResultScreen::ScheduleInterstitial(int songStartCount) {
                    (record && record->GetTotalSongPlayed() >= config.showFullAdsAtSongStart);
   if (!due) return;
   StopRoutine(interstitial_);
-  interstitial_ = StartRoutine(ShowInterstitialAfter(config.delayShowFullAds > 0.0f ? config.delayShowFullAds : 1.0f));
+  interstitial_ =
+      StartRoutine(ShowInterstitialAfter(config.delayShowFullAds > 0.0f ? config.delayShowFullAds : 1.0f));
 }
 
 engine::Routine ResultScreen::ShowInterstitialAfter(float seconds) {
   co_await engine::Seconds(seconds);
-  if (AdsManager* ads = AdsManager::Instance()) ads->Interstitial_Show(AdsData(INTERTITIAL_SHOW_RESULT_SCREEN, ""));
+  if (AdsManager* ads = AdsManager::Instance())
+    ads->Interstitial_Show(AdsData(INTERTITIAL_SHOW_RESULT_SCREEN, ""));
 }
 
 void ResultScreen::UpdateState() {
@@ -114,16 +127,18 @@ void ResultScreen::UpdateState() {
   SessionGameData& s = *sessionData;
   if (s.song) {
     std::vector<AnalyticParam> params = RunParams(s);
-    params.insert(params.end(), {std::string("play_time"), TwoDecimals(s.playTime), std::string("star"), s.star,
-                                 std::string("score"), s.score, std::string("continue_count"), s.continueCount,
-                                 std::string("diamond"), s.diamondCollected, std::string("placement"), s.placement});
+    params.insert(params.end(),
+                  {std::string("play_time"), TwoDecimals(s.playTime), std::string("star"), s.star,
+                   std::string("score"), s.score, std::string("continue_count"), s.continueCount,
+                   std::string("diamond"), s.diamondCollected, std::string("placement"), s.placement});
     AnalyticHelper::Log("song_end", params);
   }
   s.diamondCollected += s.totalTile / 100;
   s.expCollected += s.totalTile;
   if (songNameUI && s.song) songNameUI->SetText(Text(s.song->songName));
   if (diamondUI) diamondUI->SetText(fmt::format("+{}", s.diamondCollected));
-  if (doubleDiamondText) doubleDiamondText->SetText(fmt::format("+{}", std::max(s.diamondCollected, kMinAdDiamonds)));
+  if (doubleDiamondText)
+    doubleDiamondText->SetText(fmt::format("+{}", std::max(s.diamondCollected, kMinAdDiamonds)));
   if (scoreUI) {
     engine::Text* text = scoreUI;
     scoreUI->SetText("0");
@@ -166,7 +181,8 @@ void ResultScreen::ShowRecommendations() {
   const GameServices* services = GameServices::instance;
   if (!services || !sessionData || !sessionData->song) return;
   const SongDataModel& played = *sessionData->song;
-  const auto* list = services->catalogue.GetSongDataWithLocation(played.location.empty() ? "" : played.location.front());
+  const auto* list =
+      services->catalogue.GetSongDataWithLocation(played.location.empty() ? "" : played.location.front());
   if (!list) return;
   Recommendation r = Recommend(*list, played.id);
   recommendations = r.songs;
@@ -188,9 +204,9 @@ void ResultScreen::Replay() {
   AnalyticHelper::Log("fn_tutorial_replay");
   if (!sessionData || !sessionData->song) return;
   std::vector<AnalyticParam> params = RunParams(*sessionData);
-  params.insert(params.end(), {std::string("star"), sessionData->star, std::string("score"), sessionData->score,
-                               std::string("continue_count"), sessionData->continueCount, std::string("diamond"),
-                               sessionData->diamondCollected});
+  params.insert(params.end(), {std::string("star"), sessionData->star, std::string("score"),
+                               sessionData->score, std::string("continue_count"), sessionData->continueCount,
+                               std::string("diamond"), sessionData->diamondCollected});
   AnalyticHelper::Log("replay_click", params);
   const SongDataModel song = *sessionData->song;  // PlayGame clears the session
   if (GameServices* services = GameServices::instance)
@@ -218,7 +234,8 @@ void ResultScreen::SongBuy(const SongDataModel& song) {
 }
 
 void ResultScreen::SongPlayWithAd(const SongDataModel& song) {
-  if (AdsManager* ads = AdsManager::Instance()) ads->Rewarded_Show(AdsData(SONG_PLAY_WITH_ADS, "next_btn", song));
+  if (AdsManager* ads = AdsManager::Instance())
+    ads->Rewarded_Show(AdsData(SONG_PLAY_WITH_ADS, "next_btn", song));
 }
 
 void ResultScreen::PlayGame(const SongDataModel& song) {
@@ -231,7 +248,8 @@ void ResultScreen::AdRewardDiamond() {
   if (!sessionData) return;
   const int amount = std::max(sessionData->diamondCollected, kMinAdDiamonds);
   AnalyticHelper::Log("free_diamond_click", {std::string("diamond"), amount});
-  if (AdsManager* ads = AdsManager::Instance()) ads->Rewarded_Show(AdsData(AD_REWARD_DIAMOND, "free_diamond_result", amount));
+  if (AdsManager* ads = AdsManager::Instance())
+    ads->Rewarded_Show(AdsData(AD_REWARD_DIAMOND, "free_diamond_result", amount));
 }
 
 void ResultScreen::OnAdsEvent(ADS_EVENT adsEvent, const AdsData& data) {

@@ -34,8 +34,8 @@ class ResultScreen : public engine::ScreenBase {
   static inline const std::string KeyRate = "KeyRate";
   static inline bool isShowRate = false;
   static constexpr int kRecommendCount = 10;
-  static constexpr int kMinAdDiamonds = 5;       // the ad offer's least amount
-  static constexpr float kCountUpTime = 1.0f;   // seconds
+  static constexpr int kMinAdDiamonds = 5;     // the ad offer's least amount
+  static constexpr float kCountUpTime = 1.0f;  // seconds
 
   StarCrownLayout* starBar = nullptr;
   engine::Text* scoreUI = nullptr;

@@ -13,6 +13,8 @@ void StarCrownLayout::ShowStar(int star) {
   if (StarCrowState* row = crowns ? crownBar : starBar) row->ShowState(crowns ? star - 3 : star);
 }
 
-void StarCrownLayout::HideStarBar() { gameObject()->SetActive(false); }
+void StarCrownLayout::HideStarBar() {
+  gameObject()->SetActive(false);
+}
 
 }  // namespace game

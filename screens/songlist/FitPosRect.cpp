@@ -18,7 +18,9 @@ void FitPosRect::OnEnable() {
       this, [this](const std::string&, SonglistScrollView* list) { OnChangeElement(list); });
 }
 
-void FitPosRect::OnDisable() { tabChange_.Reset(); }
+void FitPosRect::OnDisable() {
+  tabChange_.Reset();
+}
 
 void FitPosRect::OnChangeElement(SonglistScrollView* scrollView) {
   if (!scrollView || !scrollView->scrollRect) return;

@@ -26,7 +26,9 @@ void HomeScrollView::OnEnable() {
   OnProfileChange();
 }
 
-void HomeScrollView::OnDisable() { profile_.Reset(); }
+void HomeScrollView::OnDisable() {
+  profile_.Reset();
+}
 
 void HomeScrollView::OnProfileChange() {
   if (isInit && scroller) scroller->RefreshActiveCellViews();

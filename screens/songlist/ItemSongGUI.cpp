@@ -1,7 +1,8 @@
 #include "screens/songlist/ItemSongGUI.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "ads/AdsManager.h"
 #include "ads/AnalyticHelper.h"
@@ -31,7 +32,9 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
 
 }  // namespace
 
-int ItemSongGUI::StarState(int star) { return std::clamp(star, 0, kMaxStarState); }
+int ItemSongGUI::StarState(int star) {
+  return std::clamp(star, 0, kMaxStarState);
+}
 
 bool ItemSongGUI::IsLocked(const SongDataModel& song) {
   const std::string type = song.typeData.value_or("");
@@ -41,10 +44,13 @@ bool ItemSongGUI::IsLocked(const SongDataModel& song) {
 }
 
 void ItemSongGUI::OnEnable() {
-  ads_ = AdsManager::OnAdsEvent.Subscribe(this, [this](ADS_EVENT e, const AdsData& data) { OnAdsEvent(e, data); });
+  ads_ = AdsManager::OnAdsEvent.Subscribe(this,
+                                          [this](ADS_EVENT e, const AdsData& data) { OnAdsEvent(e, data); });
 }
 
-void ItemSongGUI::OnDisable() { ads_.Reset(); }
+void ItemSongGUI::OnDisable() {
+  ads_.Reset();
+}
 
 void ItemSongGUI::ItemSongUpdate(const SongDataModel& newSong, int newIndex, const std::string& newPlacement,
                                  const std::string& scene) {
@@ -104,7 +110,8 @@ void ItemSongGUI::PlayBtnClick() {
 
 void ItemSongGUI::LogSongClick(const std::string& from) {
   AnalyticHelper::Log("song_click", {std::string("placement"), from});
-  if (song && song->typeData == kFreeRevive) AnalyticHelper::Log("free_revive_click", {std::string("placement"), from});
+  if (song && song->typeData == kFreeRevive)
+    AnalyticHelper::Log("free_revive_click", {std::string("placement"), from});
 }
 
 void ItemSongGUI::PlayGame() {
@@ -118,7 +125,8 @@ void ItemSongGUI::SongBuy() {
 }
 
 void ItemSongGUI::SongPlayWithAd() {
-  if (AdsManager* ads = AdsManager::Instance()) ads->Rewarded_Show(AdsData(SONG_PLAY_WITH_ADS, "song_item", *song));
+  if (AdsManager* ads = AdsManager::Instance())
+    ads->Rewarded_Show(AdsData(SONG_PLAY_WITH_ADS, "song_item", *song));
 }
 
 void ItemSongGUI::SongPlay() {
@@ -126,7 +134,8 @@ void ItemSongGUI::SongPlay() {
 }
 
 void ItemSongGUI::GetFreeRevive() {
-  if (AdsManager* ads = AdsManager::Instance()) ads->Rewarded_Show(AdsData(GET_FREE_REVIVE, "get_free_revive", *song));
+  if (AdsManager* ads = AdsManager::Instance())
+    ads->Rewarded_Show(AdsData(GET_FREE_REVIVE, "get_free_revive", *song));
 }
 
 void ItemSongGUI::OnAdsEvent(ADS_EVENT adsEvent, const AdsData& data) {

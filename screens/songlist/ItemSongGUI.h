@@ -55,7 +55,8 @@ class ItemSongGUI : public engine::RecyclingListCell {
   std::string currentScene = "Songlist";  // where the result screen's home button returns
 
   // Fills the cell; RefreshCellView redraws it from what was stored.
-  void ItemSongUpdate(const SongDataModel& song, int index, const std::string& placement, const std::string& scene);
+  void ItemSongUpdate(const SongDataModel& song, int index, const std::string& placement,
+                      const std::string& scene);
   void RefreshCellView() override;
 
   // Bound to the cell's buttons.

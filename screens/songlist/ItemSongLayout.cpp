@@ -63,9 +63,9 @@ engine::MultiStateVisual* StarRow(Transform* parent, Vector2 topLeft) {
     const bool crowns = state > 3;
     const int lit = crowns ? state - 3 : state;
     for (int i = 0; i < 3; ++i) {
-      Image* icon = UIFactory::CreateImage(crowns ? "Crown" : "Star", &look->transform(),
-                                           i < lit ? S::kGold : S::kLine,
-                                           S::Picture(crowns ? "Art/UI/crown" : "Art/UI/star"));
+      Image* icon =
+          UIFactory::CreateImage(crowns ? "Crown" : "Star", &look->transform(), i < lit ? S::kGold : S::kLine,
+                                 S::Picture(crowns ? "Art/UI/crown" : "Art/UI/star"));
       S::At(icon, {i * 48.0f, 2.0f}, {40.0f, 40.0f});
       icon->raycastTarget = false;
     }
@@ -78,7 +78,8 @@ ItemSongTagElement* Tags(Transform* parent, Vector2 topLeft) {
   engine::RectTransform* holder = UIFactory::CreateRect("Tags", parent);
   S::At(holder, topLeft, {150.0f, 44.0f});
   auto* tags = holder->gameObject()->AddComponent<ItemSongTagElement>();
-  const std::pair<const char*, Color> rows[] = {{"Easy", S::kGreen}, {"Medium", S::kAccent}, {"Hard", S::kPink}};
+  const std::pair<const char*, Color> rows[] = {
+      {"Easy", S::kGreen}, {"Medium", S::kAccent}, {"Hard", S::kPink}};
   for (const auto& [name, color] : rows) {
     Image* badge = S::Card(name, &holder->transform(), color);
     Text* label = S::Label("Label", &badge->transform(), std::string("<b>") + name + "</b>", 28.0f, S::kCard);
@@ -93,16 +94,19 @@ void PlayableSide(ItemSongGUI* cell, Transform* card) {
   engine::RectTransform* unlock = UIFactory::CreateRect("Unlock", card);
   cell->groupUnlock = unlock->gameObject();
   engine::Button* play = S::Pill("Play", &unlock->transform(), "Play", S::kAccent, S::kCard, 46.0f);
-  play->GetComponent<engine::RectTransform>()->Place({1.0f, 0.5f}, {1.0f, 0.5f}, {-30.0f, 0.0f}, {190.0f, 100.0f});
+  play->GetComponent<engine::RectTransform>()->Place({1.0f, 0.5f}, {1.0f, 0.5f}, {-30.0f, 0.0f},
+                                                     {190.0f, 100.0f});
   play->onClick.AddListener([cell] { cell->PlayBtnClick(); });
 
   engine::RectTransform* lock = UIFactory::CreateRect("Lock", card);
   cell->groupLock = lock->gameObject();
   engine::Button* buy = S::Pill("Buy", &lock->transform(), "", S::kNight, S::kCard);
-  buy->GetComponent<engine::RectTransform>()->Place({1.0f, 0.5f}, {1.0f, 0.5f}, {-30.0f, 0.0f}, {190.0f, 100.0f});
+  buy->GetComponent<engine::RectTransform>()->Place({1.0f, 0.5f}, {1.0f, 0.5f}, {-30.0f, 0.0f},
+                                                    {190.0f, 100.0f});
   buy->onClick.AddListener([cell] { cell->PlayBtnClick(); });
   auto* badge = buy->gameObject()->AddComponent<engine::MultiStateVisual>();
-  Image* gem = UIFactory::CreateImage("Diamond", &buy->transform(), Color::White(), S::Picture("Art/UI/diamond"));
+  Image* gem =
+      UIFactory::CreateImage("Diamond", &buy->transform(), Color::White(), S::Picture("Art/UI/diamond"));
   gem->rectTransform()->Place({0.0f, 0.5f}, {0.0f, 0.5f}, {18.0f, 0.0f}, {52.0f, 52.0f});
   Text* ad = S::Label("Ad", &buy->transform(), "<b>AD</b>", 34.0f, S::kGold);
   ad->rectTransform()->Place({0.0f, 0.5f}, {0.0f, 0.5f}, {14.0f, 0.0f}, {64.0f, 52.0f});
@@ -120,15 +124,18 @@ void FreeReviveSide(ItemSongGUI* cell, Transform* root) {
   Image* offer = S::Card("Revive", root, S::kPink);
   offer->rectTransform()->Stretch(30.0f, 12.0f, 30.0f, 12.0f);
   cell->groupGetFreeRevive = offer->gameObject();
-  Image* heart = UIFactory::CreateImage("Heart", &offer->transform(), Color::White(), S::Picture("Art/Menu/heart"));
+  Image* heart =
+      UIFactory::CreateImage("Heart", &offer->transform(), Color::White(), S::Picture("Art/Menu/heart"));
   heart->rectTransform()->Place({0.0f, 0.5f}, {0.0f, 0.5f}, {50.0f, 0.0f}, {110.0f, 110.0f});
   heart->raycastTarget = false;
-  Text* line = S::Label("Offer", &offer->transform(), "<b>Free revive</b>\nWatch an ad, keep going after a miss", 38.0f, S::kCard);
+  Text* line = S::Label("Offer", &offer->transform(),
+                        "<b>Free revive</b>\nWatch an ad, keep going after a miss", 38.0f, S::kCard);
   line->wrap = true;
   line->alignment = engine::TextAnchor::MiddleLeft;
   line->rectTransform()->Place({0.0f, 0.5f}, {0.0f, 0.5f}, {190.0f, 0.0f}, {560.0f, 160.0f});
   engine::Button* get = S::Pill("Get", &offer->transform(), "Get", S::kCard, S::kPink, 46.0f);
-  get->GetComponent<engine::RectTransform>()->Place({1.0f, 0.5f}, {1.0f, 0.5f}, {-30.0f, 0.0f}, {190.0f, 100.0f});
+  get->GetComponent<engine::RectTransform>()->Place({1.0f, 0.5f}, {1.0f, 0.5f}, {-30.0f, 0.0f},
+                                                    {190.0f, 100.0f});
   get->onClick.AddListener([cell] { cell->SongPlay(); });
 }
 

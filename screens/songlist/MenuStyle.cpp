@@ -21,7 +21,8 @@ std::shared_ptr<engine::Sprite> MenuStyle::Picture(const std::string& resource) 
   return engine::Sprite::FromResource(resource, {100.0f, 100.0f});
 }
 
-engine::RectTransform* MenuStyle::At(engine::Component* widget, engine::Vector2 topLeft, engine::Vector2 size) {
+engine::RectTransform* MenuStyle::At(engine::Component* widget, engine::Vector2 topLeft,
+                                     engine::Vector2 size) {
   auto* rect = widget->gameObject()->GetComponent<engine::RectTransform>();
   rect->Place({0.0f, 1.0f}, {0.0f, 1.0f}, {topLeft.x, -topLeft.y}, size);
   return rect;

@@ -15,10 +15,13 @@ std::vector<SongDataModel> NotPlayedSongButton::NotPlayedSongs() {
   return songs;
 }
 
-void NotPlayedSongButton::Start() { gameObject()->SetActive(!NotPlayedSongs().empty()); }
+void NotPlayedSongButton::Start() {
+  gameObject()->SetActive(!NotPlayedSongs().empty());
+}
 
 void NotPlayedSongButton::OpenNotPlayedSonglist() {
-  if (PopupController* popups = PopupController::Instance()) popups->Popup(PopupNames::SongList, NotPlayedSongs());
+  if (PopupController* popups = PopupController::Instance())
+    popups->Popup(PopupNames::SongList, NotPlayedSongs());
   AnalyticHelper::Log("new_song_btn_click");
 }
 

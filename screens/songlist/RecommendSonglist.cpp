@@ -32,11 +32,17 @@ void RecommendSonglist::Reload() {
   isInit = true;
 }
 
-void RecommendSonglist::OnDisable() { profile_.Reset(); }
+void RecommendSonglist::OnDisable() {
+  profile_.Reset();
+}
 
-int RecommendSonglist::GetNumberOfCells(engine::RecyclingListView&) { return static_cast<int>(songs.size()); }
+int RecommendSonglist::GetNumberOfCells(engine::RecyclingListView&) {
+  return static_cast<int>(songs.size());
+}
 
-float RecommendSonglist::GetCellViewSize(engine::RecyclingListView&, int) { return kCellHeight; }
+float RecommendSonglist::GetCellViewSize(engine::RecyclingListView&, int) {
+  return kCellHeight;
+}
 
 engine::RecyclingListCell* RecommendSonglist::GetCellView(engine::RecyclingListView& list, int index) {
   auto* cell = static_cast<ItemSongGUI*>(list.DequeueCell("ItemSongGUI", [this](engine::Transform* parent) {

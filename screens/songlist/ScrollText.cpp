@@ -9,7 +9,9 @@
 namespace game {
 namespace {
 
-engine::RectTransform* RectOf(engine::Text* text) { return text->gameObject()->GetComponent<engine::RectTransform>(); }
+engine::RectTransform* RectOf(engine::Text* text) {
+  return text->gameObject()->GetComponent<engine::RectTransform>();
+}
 
 void SetX(engine::Text* text, float x) {
   engine::RectTransform* rect = RectOf(text);
@@ -78,7 +80,8 @@ engine::Routine ScrollText::Refresh() {
 void ScrollText::Scroll() {
   if (activeText.empty()) return;
   const float x = RectOf(activeText.front())->anchoredPosition().x - speed * engine::Time::deltaTime;
-  for (std::size_t i = 0; i < activeText.size(); ++i) SetX(activeText[i], x + (sizeX + spacing) * static_cast<float>(i));
+  for (std::size_t i = 0; i < activeText.size(); ++i)
+    SetX(activeText[i], x + (sizeX + spacing) * static_cast<float>(i));
   // Copies fully out on the left go to the back, in order, to follow the others.
   while (activeText.size() > 1 && RectOf(activeText.front())->anchoredPosition().x < -sizeX) {
     engine::Text* out = activeText.front();

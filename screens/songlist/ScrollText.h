@@ -18,7 +18,7 @@ namespace game {
 
 class ScrollText : public engine::Component {
  public:
-  std::vector<engine::Text*> listText;  // the copies (children of content)
+  std::vector<engine::Text*> listText;       // the copies (children of content)
   engine::RectTransform* content = nullptr;  // the visible area
   float spacing = 20.0f;
   float padding = 20.0f;
@@ -26,7 +26,7 @@ class ScrollText : public engine::Component {
   bool alignMidIfNotScroll = false;
 
   bool shouldScroll = false;
-  float sizeX = 0.0f;  // the width of one copy
+  float sizeX = 0.0f;                     // the width of one copy
   std::vector<engine::Text*> activeText;  // the copies in scrolling order
   bool isDirty = false;
   bool isRefreshing = false;

@@ -6,8 +6,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Mask.h"
-#include "platform/ui/RecyclingListView.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/RecyclingListView.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
@@ -32,7 +32,8 @@ engine::GameObject* Build(engine::Transform* parent) {
   engine::Text* title = S::Label("Title", &panel->transform(), "<b>New songs</b>", 60.0f, S::kInk);
   S::CentreAt(title, 30.0f, {700.0f, 90.0f});
   engine::Button* close = S::Pill("Close", &panel->transform(), "Close", S::kNight, S::kCard, 44.0f);
-  close->GetComponent<engine::RectTransform>()->Place({1.0f, 1.0f}, {1.0f, 1.0f}, {-30.0f, -30.0f}, {200.0f, 90.0f});
+  close->GetComponent<engine::RectTransform>()->Place({1.0f, 1.0f}, {1.0f, 1.0f}, {-30.0f, -30.0f},
+                                                      {200.0f, 90.0f});
   close->onClick.AddListener([popup] { popup->OnClose(); });
 
   engine::RectTransform* view = UIFactory::CreateRect("List", &panel->transform());
@@ -50,7 +51,9 @@ engine::GameObject* Build(engine::Transform* parent) {
 
 }  // namespace
 
-void SongListPopup::Register() { PopupTemplates::Register("Popups/" + PopupNames::SongList, Build); }
+void SongListPopup::Register() {
+  PopupTemplates::Register("Popups/" + PopupNames::SongList, Build);
+}
 
 void SongListPopup::OnActived(const std::any& data) {
   const auto* songs = std::any_cast<std::vector<SongDataModel>>(&data);

@@ -21,11 +21,17 @@ void SongScrollView::OnEnable() {
   });
 }
 
-void SongScrollView::OnDisable() { profile_.Reset(); }
+void SongScrollView::OnDisable() {
+  profile_.Reset();
+}
 
-int SongScrollView::GetNumberOfCells(engine::RecyclingListView&) { return static_cast<int>(songs.size()); }
+int SongScrollView::GetNumberOfCells(engine::RecyclingListView&) {
+  return static_cast<int>(songs.size());
+}
 
-float SongScrollView::GetCellViewSize(engine::RecyclingListView&, int) { return kCellHeight; }
+float SongScrollView::GetCellViewSize(engine::RecyclingListView&, int) {
+  return kCellHeight;
+}
 
 engine::RecyclingListCell* SongScrollView::GetCellView(engine::RecyclingListView& list, int index) {
   auto* cell = static_cast<ItemSongGUI*>(list.DequeueCell("ItemSongGUI", [this](engine::Transform* parent) {
@@ -34,7 +40,8 @@ engine::RecyclingListCell* SongScrollView::GetCellView(engine::RecyclingListView
   if (index >= 0 && index < static_cast<int>(songs.size())) {
     cell->ItemSongUpdate(songs[index], index, "", SceneConstant::Songlist);
     // Keyed by this view: a recycled cell keeps exactly one handler.
-    cellPlays_[cell] = cell->OnPlayGame.Subscribe(this, [this](ItemSongGUI* item) { OnPlayGame.Invoke(item); });
+    cellPlays_[cell] =
+        cell->OnPlayGame.Subscribe(this, [this](ItemSongGUI* item) { OnPlayGame.Invoke(item); });
   }
   return cell;
 }

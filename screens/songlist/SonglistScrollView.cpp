@@ -11,10 +11,11 @@
 
 namespace game {
 
-std::optional<int> SonglistScrollView::FreeReviveIndex(const FreeReviveItemConfig& config, const std::string& location,
-                                                       int songCount) {
+std::optional<int> SonglistScrollView::FreeReviveIndex(const FreeReviveItemConfig& config,
+                                                       const std::string& location, int songCount) {
   const auto& items = config.listFreeReviveItem;
-  auto it = std::find_if(items.begin(), items.end(), [&](const auto& item) { return item.location == location; });
+  auto it =
+      std::find_if(items.begin(), items.end(), [&](const auto& item) { return item.location == location; });
   if (it == items.end() || it->index < 0 || it->index >= songCount) return std::nullopt;
   return it->index;
 }
@@ -31,7 +32,8 @@ void SonglistScrollView::OnEnable() {
 }
 
 void SonglistScrollView::Start() {
-  if (scrollRect) scrollRect->onValueChanged.AddListener([this](engine::Vector2 value) { OnValueChanged(value); });
+  if (scrollRect)
+    scrollRect->onValueChanged.AddListener([this](engine::Vector2 value) { OnValueChanged(value); });
   if (scroller) {
     scroller->SetDataSource(this);
     scroller->ReloadData();
@@ -39,11 +41,14 @@ void SonglistScrollView::Start() {
   isInit = true;
 }
 
-void SonglistScrollView::OnDisable() { profile_.Reset(); }
+void SonglistScrollView::OnDisable() {
+  profile_.Reset();
+}
 
 void SonglistScrollView::AddFreeRevive() {
   if (isAddFreeRevive || !songs) return;
-  const auto at = FreeReviveIndex(CurrentRemoteConfig().freeReviveOnSongList, location, static_cast<int>(songs->size()));
+  const auto at =
+      FreeReviveIndex(CurrentRemoteConfig().freeReviveOnSongList, location, static_cast<int>(songs->size()));
   if (!at) return;  // tried again on the next enable
   SongDataModel placeholder;
   placeholder.typeData = ItemSongGUI::kFreeRevive;
@@ -55,13 +60,17 @@ void SonglistScrollView::OnGameProfileChange() {
   if (isInit && scroller) scroller->RefreshActiveCellViews();
 }
 
-void SonglistScrollView::OnValueChanged(engine::Vector2 value) { OnScrollValueChanged.Invoke(scrollRect, value); }
+void SonglistScrollView::OnValueChanged(engine::Vector2 value) {
+  OnScrollValueChanged.Invoke(scrollRect, value);
+}
 
 int SonglistScrollView::GetNumberOfCells(engine::RecyclingListView&) {
   return songs ? static_cast<int>(songs->size()) : 0;
 }
 
-float SonglistScrollView::GetCellViewSize(engine::RecyclingListView&, int) { return kCellHeight; }
+float SonglistScrollView::GetCellViewSize(engine::RecyclingListView&, int) {
+  return kCellHeight;
+}
 
 engine::RecyclingListCell* SonglistScrollView::GetCellView(engine::RecyclingListView& list, int index) {
   auto* cell = static_cast<ItemSongGUI*>(list.DequeueCell("ItemSongGUI", [this](engine::Transform* parent) {
@@ -69,7 +78,8 @@ engine::RecyclingListCell* SonglistScrollView::GetCellView(engine::RecyclingList
   }));
   if (!songs) return cell;
   index = std::max(index, 0);
-  if (index < static_cast<int>(songs->size())) cell->ItemSongUpdate((*songs)[index], index, "", SceneConstant::Songlist);
+  if (index < static_cast<int>(songs->size()))
+    cell->ItemSongUpdate((*songs)[index], index, "", SceneConstant::Songlist);
   return cell;
 }
 

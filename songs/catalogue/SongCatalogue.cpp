@@ -1,15 +1,15 @@
 #include "songs/catalogue/SongCatalogue.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <exception>
-
-#include <fmt/format.h>
 
 #include "platform/core/Log.h"
 #include "player/DamagedFile.h"
 #include "player/UserDataHelper.h"
-#include "songs/storage/FileHelper.h"
 #include "songs/loader/XLoader.h"
+#include "songs/storage/FileHelper.h"
 #include "songs/storage/SAExtension.h"
 #include "songs/tables/XReader.h"
 
@@ -100,7 +100,8 @@ std::optional<std::vector<SongDataModel>> SongCatalogue::LoadSavedList(const std
   try {
     return FileHelper::LoadObjectFromLocal<std::vector<SongDataModel>>(fileName);
   } catch (const std::exception& e) {
-    Log::Error("The saved catalogue " + fileName + " cannot be read (" + e.what() + "); using the built-in one");
+    Log::Error("The saved catalogue " + fileName + " cannot be read (" + e.what() +
+               "); using the built-in one");
     DamagedFile::MoveAside(FileHelper::DataPath() + "/" + fileName);
     return std::nullopt;
   }
@@ -116,8 +117,8 @@ void SongCatalogue::AddArtists(const std::string& author) {
   auto add = [this](std::string_view piece) {
     const std::string name(Trim(piece));
     if (name.empty()) return;
-    const bool listed = std::any_of(artist.begin(), artist.end(),
-                                    [&](const ArtistInfo& a) { return a.artistName == name; });
+    const bool listed =
+        std::any_of(artist.begin(), artist.end(), [&](const ArtistInfo& a) { return a.artistName == name; });
     if (!listed) artist.push_back(ArtistInfo{name});
   };
   std::string_view rest = author;
@@ -147,11 +148,13 @@ std::vector<std::string> SongCatalogue::GetAllLocationSong() const {
   std::vector<std::string> locations;
   for (const auto& song : songs)
     for (const auto& location : song.location)
-      if (std::find(locations.begin(), locations.end(), location) == locations.end()) locations.push_back(location);
+      if (std::find(locations.begin(), locations.end(), location) == locations.end())
+        locations.push_back(location);
   return locations;
 }
 
-const std::vector<const SongDataModel*>* SongCatalogue::GetSongDataWithLocation(const std::string& location) const {
+const std::vector<const SongDataModel*>* SongCatalogue::GetSongDataWithLocation(
+    const std::string& location) const {
   auto it = songLocationMapper.find(location);
   return it == songLocationMapper.end() ? nullptr : &it->second;
 }
@@ -162,9 +165,9 @@ const SongDataModel* SongCatalogue::GetSongModelWithId(int id) const {
 }
 
 std::vector<const SongDataModel*> SongCatalogue::GetNotPlayedSongs() const {
-  const UserDataModel* record =
-      UserDataHelper::instance && UserDataHelper::instance->user_data ? UserDataHelper::instance->user_data.get()
-                                                                       : nullptr;
+  const UserDataModel* record = UserDataHelper::instance && UserDataHelper::instance->user_data
+                                    ? UserDataHelper::instance->user_data.get()
+                                    : nullptr;
   std::vector<const SongDataModel*> result;
   for (const auto& song : songs)
     if (!record || !record->HasPlayed(song.id)) result.push_back(&song);

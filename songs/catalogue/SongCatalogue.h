@@ -45,7 +45,9 @@ class SongCatalogue {
   std::vector<const SongDataModel*> GetNotPlayedSongs() const;
 
   const std::vector<ArtistInfo>& Artist() const { return artist; }
-  const std::vector<SongGenreInfo>& SongGenreInfosList() const { return _songGenreAssetData.songsGenreDefines; }
+  const std::vector<SongGenreInfo>& SongGenreInfosList() const {
+    return _songGenreAssetData.songsGenreDefines;
+  }
 
  private:
   std::optional<std::vector<SongDataModel>> LoadSavedList(const std::string& fileName);

@@ -6,7 +6,8 @@ void SongGenreAssetData::InitSongGenre(const std::vector<SongDataModel>& allSong
   for (auto& group : songsGenreDefines) {
     group.songs.clear();
     for (const auto& song : allSongs)
-      if (song.genres && song.genres->find(group.genreName) != std::string::npos) group.songs.push_back(&song);
+      if (song.genres && song.genres->find(group.genreName) != std::string::npos)
+        group.songs.push_back(&song);
   }
 }
 

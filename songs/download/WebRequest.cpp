@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
-#include "platform/core/GameObject.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/storage/DiskFile.h"
 #include "songs/download/VietnameseSigns.h"
@@ -23,7 +23,9 @@ WebRequest* WebRequest::instance = nullptr;
 
 namespace {
 
-bool IsAsciiAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+bool IsAsciiAlnum(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
 
 std::string_view TrimSpace(std::string_view s) {
   const auto first = s.find_first_not_of(" \t\r\n\v\f");
@@ -62,7 +64,9 @@ bool WebRequest::IsFileExist(const std::string& fileName) {
   return std::filesystem::is_regular_file(GetLocalPath(fileName), error);
 }
 
-std::string WebRequest::GetLocalPath(const std::string& fileName) { return FileHelper::DataPath() + "/" + fileName; }
+std::string WebRequest::GetLocalPath(const std::string& fileName) {
+  return FileHelper::DataPath() + "/" + fileName;
+}
 
 bool WebRequest::SaveFile(const std::vector<std::uint8_t>& bytes, const std::string& fileName) {
   const auto result = engine::DiskFile::WriteAtomically(
@@ -74,7 +78,9 @@ bool WebRequest::SaveFile(const std::vector<std::uint8_t>& bytes, const std::str
   return true;
 }
 
-std::string WebRequest::RemoveSign4VietnameseString(const std::string& str) { return VietnameseSigns::Fold(str); }
+std::string WebRequest::RemoveSign4VietnameseString(const std::string& str) {
+  return VietnameseSigns::Fold(str);
+}
 
 void WebRequest::OnRequestFile(std::string uri, std::string keyLocal, std::string extensition,
                                ProgressHandler OnProgress, CompletedHandler OnCompleted, std::string id,
@@ -92,8 +98,8 @@ void WebRequest::OnRequestSongMp3(const SongDataModel* song, ProgressHandler OnP
 }
 
 engine::Routine WebRequest::IEGetFile(std::string uri, std::string keyLocal, std::string extensition,
-                                      ProgressHandler OnProgress, CompletedHandler OnCompleted, std::string id,
-                                      bool forceDown) {
+                                      ProgressHandler OnProgress, CompletedHandler OnCompleted,
+                                      std::string id, bool forceDown) {
   const std::string fileLocalName = CombineFileSong(keyLocal, extensition);
   const std::string requestId = id.empty() ? keyLocal : id;
   std::string address = uri;

@@ -8,9 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Component.h"
-
 #include "platform/audio/AudioClip.h"
+#include "platform/core/Component.h"
 
 namespace engine {
 class HttpRequest;
@@ -35,8 +34,9 @@ class WebRequest : public engine::Component {
 
   // Starts a fetch: the cached copy when there is one ("file://"), else `uri`; forceDown always
   // downloads and never writes the cache. An empty id is replaced by keyLocal.
-  void OnRequestFile(std::string uri, std::string keyLocal, std::string extensition, ProgressHandler OnProgress,
-                     CompletedHandler OnCompleted, std::string id, bool forceDown);
+  void OnRequestFile(std::string uri, std::string keyLocal, std::string extensition,
+                     ProgressHandler OnProgress, CompletedHandler OnCompleted, std::string id,
+                     bool forceDown);
   // A song's backing track under its cache key; nothing for no song.
   void OnRequestSongMp3(const SongDataModel* song, ProgressHandler OnProgress, CompletedHandler OnCompleted,
                         std::string id);

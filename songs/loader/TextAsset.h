@@ -8,7 +8,7 @@
 namespace game {
 
 struct TextAsset {
-  std::string resourceName;         // in the resources folder; empty when `bytes` are given
+  std::string resourceName;  // in the resources folder; empty when `bytes` are given
   std::vector<std::uint8_t> bytes;
 
   std::string text() const { return std::string(bytes.begin(), bytes.end()); }

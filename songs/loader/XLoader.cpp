@@ -38,7 +38,8 @@ std::string ToAscii(const std::string& text) {
     }
     const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
     std::size_t taken = 1;
-    while (taken < length && i + taken < text.size() && (static_cast<unsigned char>(text[i + taken]) & 0xC0) == 0x80)
+    while (taken < length && i + taken < text.size() &&
+           (static_cast<unsigned char>(text[i + taken]) & 0xC0) == 0x80)
       ++taken;
     out += '?';
     i += taken == length ? length : 1;
@@ -54,7 +55,9 @@ std::optional<engine::Bytes> TextKey(const std::string& strKey) {
 
 }  // namespace
 
-std::string XLoader::VCL() { return engine::BuildSettings::Get("textStoreKey"); }
+std::string XLoader::VCL() {
+  return engine::BuildSettings::Get("textStoreKey");
+}
 
 std::vector<XLoader::Item> XLoader::EmbedItemsFromResources() {
   std::vector<Item> items;
@@ -102,8 +105,8 @@ void XLoader::LoadBytesCacheOrDownload(const std::string& path, bool asText,
   StartRoutine(Download(path, std::move(onDownloaded), std::move(onFailed), kDownloadTimeout));
 }
 
-engine::Routine XLoader::Download(std::string uri, std::function<void(const Bytes&)> onCompleted, Failed onError,
-                                  double timeout) {
+engine::Routine XLoader::Download(std::string uri, std::function<void(const Bytes&)> onCompleted,
+                                  Failed onError, double timeout) {
   std::shared_ptr<engine::HttpRequest> request = engine::HttpRequest::Get(std::move(uri));
   request->SetTimeout(timeout);
   co_await request;
@@ -190,7 +193,8 @@ std::string XLoader::Encrypt(const std::string& strToEncrypt, const std::string&
   std::optional<engine::Bytes> key = TextKey(strKey);
   if (!key) return {};
   const std::string ascii = ToAscii(strToEncrypt);
-  engine::CryptoResult cipher = engine::TripleDes::EncryptEcb(*key, engine::Bytes(ascii.begin(), ascii.end()));
+  engine::CryptoResult cipher =
+      engine::TripleDes::EncryptEcb(*key, engine::Bytes(ascii.begin(), ascii.end()));
   return cipher.ok() ? engine::Base64::Encode(cipher.bytes) : std::string();
 }
 

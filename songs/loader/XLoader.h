@@ -37,8 +37,8 @@ class XLoader : public engine::Component {
   static constexpr double kDownloadTimeout = 5.0;
 
   static engine::Ref<XLoader> Instance;
-  std::vector<Item> embedItems;                         // the built-in files
-  std::unordered_map<std::string, Item> itemsMapper;    // embedItems by name, filled on first lookup
+  std::vector<Item> embedItems;                       // the built-in files
+  std::unordered_map<std::string, Item> itemsMapper;  // embedItems by name, filled on first lookup
 
   // The text store's key (20 letters and digits), a build setting; never logged.
   static std::string VCL();
@@ -82,7 +82,8 @@ class XLoader : public engine::Component {
 
  private:
   void LoadBytesCacheOrDownload(const std::string& path, bool asText,
-                                std::function<void(const Bytes&, const std::string&)> deliver, Failed onError);
+                                std::function<void(const Bytes&, const std::string&)> deliver,
+                                Failed onError);
   template <class T>
   static std::function<void(const Bytes&, const std::string&)> Deliver(Completed<T> onCompleted);
 };
@@ -92,8 +93,10 @@ std::function<void(const XLoader::Bytes&, const std::string&)> XLoader::Deliver(
   static_assert(std::is_same_v<T, std::string> || std::is_same_v<T, Bytes>, "XLoader loads text or bytes");
   if (!onCompleted) return nullptr;
   return [onCompleted = std::move(onCompleted)](const Bytes& bytes, const std::string& source) {
-    if constexpr (std::is_same_v<T, std::string>) onCompleted(std::string(bytes.begin(), bytes.end()), source);
-    else onCompleted(bytes, source);
+    if constexpr (std::is_same_v<T, std::string>)
+      onCompleted(std::string(bytes.begin(), bytes.end()), source);
+    else
+      onCompleted(bytes, source);
   };
 }
 

@@ -74,9 +74,14 @@ template <class V>
 void ReadMember(const nlohmann::ordered_json& json, const char* name, V& value) {
   auto it = json.find(name);
   if (it == json.end()) return;
-  if constexpr (requires { value.reset(); value.emplace(); }) {
-    if (it->is_null()) value.reset();
-    else value = it->template get<typename V::value_type>();
+  if constexpr (requires {
+                  value.reset();
+                  value.emplace();
+                }) {
+    if (it->is_null())
+      value.reset();
+    else
+      value = it->template get<typename V::value_type>();
   } else {
     it->get_to(value);
   }
@@ -84,9 +89,9 @@ void ReadMember(const nlohmann::ordered_json& json, const char* name, V& value) 
 
 }  // namespace
 
-SongDataModel::SongDataModel(std::int32_t id_, std::string songName_, std::string author_, std::string typeData_,
-                             std::int32_t typeValue_, std::string location_, std::string urlMidiFile_,
-                             std::string urlSongFile_)
+SongDataModel::SongDataModel(std::int32_t id_, std::string songName_, std::string author_,
+                             std::string typeData_, std::int32_t typeValue_, std::string location_,
+                             std::string urlMidiFile_, std::string urlSongFile_)
     : id(id_),
       songName(std::move(songName_)),
       author(std::move(author_)),
@@ -96,14 +101,17 @@ SongDataModel::SongDataModel(std::int32_t id_, std::string songName_, std::strin
       urlMidiFile(std::move(urlMidiFile_)),
       urlSongFile(std::move(urlSongFile_)) {}
 
-std::string SongDataModel::SongType() const { return location.empty() ? std::string() : location.front(); }
+std::string SongDataModel::SongType() const {
+  return location.empty() ? std::string() : location.front();
+}
 
 void SongDataModel::OnAfterSerialize() {
   if (!genres || genres->empty()) genres = "other";
   SetPart(durationPart, speedOnPart);
 }
 
-void SongDataModel::SetPart(const std::optional<std::string>& durations, const std::optional<std::string>& speeds) {
+void SongDataModel::SetPart(const std::optional<std::string>& durations,
+                            const std::optional<std::string>& speeds) {
   const std::string durationText = durations.value_or(""), speedText = speeds.value_or("");
   const std::vector<std::string_view> durationPieces = SplitAt(durationText, ';');
   const std::vector<std::string_view> speedPieces = SplitAt(speedText, ';');
@@ -111,7 +119,8 @@ void SongDataModel::SetPart(const std::optional<std::string>& durations, const s
   std::optional<std::vector<float>> readDurations = ReadNumbers(durationPieces);
   if (!readDurations) return;
   DurationPart = std::move(readDurations);
-  if (std::optional<std::vector<float>> readSpeeds = ReadNumbers(speedPieces)) SpeedOnpart = std::move(readSpeeds);
+  if (std::optional<std::vector<float>> readSpeeds = ReadNumbers(speedPieces))
+    SpeedOnpart = std::move(readSpeeds);
 }
 
 nlohmann::ordered_json SongDataModel::ToJson() const {

@@ -33,7 +33,8 @@ class SongDataModel {
 
   SongDataModel() = default;
   SongDataModel(std::int32_t id, std::string songName, std::string author, std::string typeData,
-                std::int32_t typeValue, std::string location, std::string urlMidiFile, std::string urlSongFile);
+                std::int32_t typeValue, std::string location, std::string urlMidiFile,
+                std::string urlSongFile);
 
   // The first location (the song's type for analytics), or the empty text.
   std::string SongType() const;

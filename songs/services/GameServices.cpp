@@ -8,9 +8,9 @@
 
 #include "ads/AdsManager.h"
 #include "ads/AnalyticHelper.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/core/GameObject.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/Network.h"
 #include "platform/storage/AppInfo.h"
@@ -21,8 +21,8 @@
 #include "screens/PopupNames.h"
 #include "screens/SceneConstant.h"
 #include "screens/ScreenTransition.h"
-#include "startup/RemoteConfig.h"
 #include "songs/soundfx/SoundFx.h"
+#include "startup/RemoteConfig.h"
 
 namespace game {
 
@@ -55,16 +55,21 @@ void SaveRecord() {
   if (UserDataHelper::instance) UserDataHelper::instance->SaveLocal();
 }
 
-std::string Text(const std::optional<std::string>& value) { return value.value_or(std::string()); }
+std::string Text(const std::optional<std::string>& value) {
+  return value.value_or(std::string());
+}
 
 std::vector<AnalyticParam> SongParams(const SongDataModel& song, const std::string& placement) {
-  return {std::string("id"),   song.id,         std::string("name"),      Text(song.songName),
-          std::string("type"), Text(song.typeData), std::string("song_type"), song.SongType(),
+  return {std::string("id"),        song.id,
+          std::string("name"),      Text(song.songName),
+          std::string("type"),      Text(song.typeData),
+          std::string("song_type"), song.SongType(),
           std::string("placement"), placement};
 }
 
 void ChangeScreen(const std::string& name, std::function<void()> onComplete = {}) {
-  if (ScreenTransition::Instance()) ScreenTransition::Instance()->ChangeScreen(name, true, std::move(onComplete), {});
+  if (ScreenTransition::Instance())
+    ScreenTransition::Instance()->ChangeScreen(name, true, std::move(onComplete), {});
 }
 
 }  // namespace
@@ -166,16 +171,21 @@ void GameServices::CheckRentention() {
     if (!in.fail()) {
       local.tm_isdst = -1;
       const auto installed = std::chrono::system_clock::from_time_t(std::mktime(&local));
-      TotalInstallDays = static_cast<int>(std::chrono::duration_cast<std::chrono::hours>(now - installed).count() / 24);
+      TotalInstallDays =
+          static_cast<int>(std::chrono::duration_cast<std::chrono::hours>(now - installed).count() / 24);
     }
   }
   Log::Info("total_install_days: " + std::to_string(TotalInstallDays));
   AnalyticHelper::Log("retention", {std::string("day"), TotalInstallDays});
 }
 
-static bool FirstTimeTutorial() { return Settings::GetInt(kFirstTimeTutorial, 0) <= 0; }
+static bool FirstTimeTutorial() {
+  return Settings::GetInt(kFirstTimeTutorial, 0) <= 0;
+}
 
-bool GameServices::IsFirstTime() const { return FirstTimeTutorial(); }
+bool GameServices::IsFirstTime() const {
+  return FirstTimeTutorial();
+}
 
 void GameServices::SetCompletedFirstSong() {
   if (!FirstTimeTutorial()) return;
@@ -271,7 +281,8 @@ bool GameServices::SongBuy(const SongDataModel& song, const std::string& placeme
 }
 
 void GameServices::InstrumentBuy(const InstrumentInfo& instrument, const std::string& placement) {
-  AnalyticHelper::Log("instrument_buy", {std::string("id"), instrument.id, std::string("placement"), placement});
+  AnalyticHelper::Log("instrument_buy",
+                      {std::string("id"), instrument.id, std::string("placement"), placement});
   UserDataModel* record = Record();
   if (!record) return;
   if (record->diamond < instrument.price) {
@@ -326,7 +337,8 @@ void GameServices::UpdateGameProfile() {
 
 const TextAsset* GameServices::TryGetEmbedData(const std::string& fileName) {
   if (auto it = embedInfoMapper.find(fileName); it != embedInfoMapper.end()) return &it->second.data;
-  auto it = std::find_if(embedData.begin(), embedData.end(), [&](const EmbedInfo& e) { return e.fileName == fileName; });
+  auto it = std::find_if(embedData.begin(), embedData.end(),
+                         [&](const EmbedInfo& e) { return e.fileName == fileName; });
   if (it == embedData.end()) return nullptr;
   EmbedInfo found = *it;
   if (found.data.bytes.empty() && !found.data.resourceName.empty()) {
@@ -348,7 +360,8 @@ void GameServices::OnApplicationPause(bool /*paused*/) {
 }
 
 void GameServices::StoreLastSongPlayed() {
-  if (lastSongPlayed && lastSongPlayed->id > 0) Settings::SetString(LASTSONGPLAYED_KEY, lastSongPlayed->ToJson().dump());
+  if (lastSongPlayed && lastSongPlayed->id > 0)
+    Settings::SetString(LASTSONGPLAYED_KEY, lastSongPlayed->ToJson().dump());
 }
 
 }  // namespace game

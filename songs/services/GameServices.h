@@ -11,8 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/core/Component.h"
 #include "gameplay/PlaySessionServices.h"
+#include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "songs/catalogue/SongCatalogue.h"
 #include "songs/loader/TextAsset.h"
@@ -62,7 +62,8 @@ class GameServices : public engine::Component, public PlaySessionServices {
   bool PlayFirstSong();
   bool IsFirstTime() const override;
   static void SetCompletedFirstSong();
-  void PlayGame(const SongDataModel& song, GameMode gameMode, const std::string& placement, const std::string& from);
+  void PlayGame(const SongDataModel& song, GameMode gameMode, const std::string& placement,
+                const std::string& from);
   void PlayChallengeMode(int idSong);
   const std::string& PlaySongFrom() const { return playSongFrom; }
   void GoHome();

@@ -4,8 +4,8 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSessionSetter.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Scene.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/storage/Settings.h"
 #include "songs/download/WebRequest.h"
 
@@ -19,7 +19,8 @@ bool SoundFx::isEnableSound = true;
 void SoundFx::Awake() {
   instance = this;
   engine::SceneManager::DontDestroyOnLoad(gameObject());
-  missSubscription_ = GamePlayCtrl::OnGameMissTile.Subscribe(this, [this](auto&&...) { PlaySoundFX(missTile); });
+  missSubscription_ =
+      GamePlayCtrl::OnGameMissTile.Subscribe(this, [this](auto&&...) { PlaySoundFX(missTile); });
   sessionResetSubscription_ = engine::AudioSessionSetter::OnAudioSessionReset.Subscribe(this, [this] {
     if (!isLockedBGSong && currentSong) {
       const SongDataModel song = *currentSong;
@@ -60,10 +61,13 @@ void SoundFx::PlayBGSong(const SongDataModel* song) {
   currentSong = *song;
   if (!WebRequest::instance) return;
   engine::Ref<SoundFx> self(this);
-  WebRequest::instance->OnRequestSongMp3(song, nullptr, [self](std::shared_ptr<WebRequest::RequestResult> result) {
-    // A failed request changes nothing: the music that was playing goes on.
-    if (self && result && result->audioClip) self->PlayBGSong(result->audioClip);
-  }, "");
+  WebRequest::instance->OnRequestSongMp3(
+      song, nullptr,
+      [self](std::shared_ptr<WebRequest::RequestResult> result) {
+        // A failed request changes nothing: the music that was playing goes on.
+        if (self && result && result->audioClip) self->PlayBGSong(result->audioClip);
+      },
+      "");
 }
 
 void SoundFx::PlayBGSong(engine::AudioClipPtr clip) {
@@ -101,6 +105,8 @@ void SoundFx::ChangeStateBGSong(int state) {
     StopBGSong();
 }
 
-int SoundFx::GetStateSongBG() { return Settings::GetInt(CACHING_BG_SONG, 0); }
+int SoundFx::GetStateSongBG() {
+  return Settings::GetInt(CACHING_BG_SONG, 0);
+}
 
 }  // namespace game

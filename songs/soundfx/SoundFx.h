@@ -6,11 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "songs/records/SongDataModel.h"
-
-#include "platform/audio/AudioClip.h"
 
 namespace engine {
 class AudioSource;

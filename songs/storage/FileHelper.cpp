@@ -7,7 +7,9 @@
 
 namespace game {
 
-std::string FileHelper::DataPath() { return engine::AppInfo::DataFolder(); }
+std::string FileHelper::DataPath() {
+  return engine::AppInfo::DataFolder();
+}
 
 bool FileHelper::ExistsDiretory(const std::string& dirName) {
   std::error_code ec;

@@ -38,7 +38,8 @@ class FileHelper {
 template <class T>
 void FileHelper::SaveObjectToLocal(const T& data, const std::string& fileName) {
   const std::string path = FullPath(fileName);
-  engine::IoResult written = engine::ObjectFile::Write(path, ObjectForm<T>::Type(), ObjectForm<T>::ToJson(data));
+  engine::IoResult written =
+      engine::ObjectFile::Write(path, ObjectForm<T>::Type(), ObjectForm<T>::ToJson(data));
   if (!written) throw StorageError(StorageError::Kind::WriteFailed, "Save failed: " + written.error);
 }
 
@@ -59,7 +60,8 @@ std::optional<T> FileHelper::LoadObjectFromLocal(const std::string& fileName) {
   try {
     return ObjectForm<T>::FromJson(read.data);
   } catch (const nlohmann::json::exception& e) {
-    throw StorageError(StorageError::Kind::DamagedFile, "Damaged " + read.type + " in " + path + ": " + e.what());
+    throw StorageError(StorageError::Kind::DamagedFile,
+                       "Damaged " + read.type + " in " + path + ": " + e.what());
   }
 }
 

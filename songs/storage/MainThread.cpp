@@ -20,7 +20,9 @@ ThreadQueue& SharedQueue() {
   return queue;
 }
 
-void Warn(const std::string& what) { engine::Log::Warning("MainThread.Process() - Execute error: " + what); }
+void Warn(const std::string& what) {
+  engine::Log::Warning("MainThread.Process() - Execute error: " + what);
+}
 
 }  // namespace
 

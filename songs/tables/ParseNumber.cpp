@@ -30,7 +30,9 @@ std::string_view TrimWhiteSpace(std::string_view text) {
   return text.substr(first, text.find_last_not_of(kWhite) - first + 1);
 }
 
-std::optional<int> ParseInt32(std::string_view text) { return ParseWhole<int>(text); }
+std::optional<int> ParseInt32(std::string_view text) {
+  return ParseWhole<int>(text);
+}
 
 std::optional<float> ParseFloat32(std::string_view text) {
   std::optional<float> value = ParseWhole<float>(text);

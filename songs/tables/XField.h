@@ -38,7 +38,8 @@ struct XFieldType {
 };
 
 // A converted cell. Lists are the parts to append.
-using XValue = std::variant<std::string, int, float, bool, engine::Vector3, std::vector<int>, std::vector<std::string>>;
+using XValue =
+    std::variant<std::string, int, float, bool, engine::Vector3, std::vector<int>, std::vector<std::string>>;
 
 // The marker that gives a field a second column name.
 struct XName {
@@ -58,14 +59,22 @@ namespace detail {
 
 template <class M>
 constexpr XKind KindOf() {
-  if constexpr (std::is_same_v<M, std::string> || std::is_same_v<M, std::optional<std::string>>) return XKind::Text;
-  else if constexpr (std::is_same_v<M, int>) return XKind::Int;
-  else if constexpr (std::is_same_v<M, float>) return XKind::Float;
-  else if constexpr (std::is_same_v<M, bool>) return XKind::Bool;
-  else if constexpr (std::is_same_v<M, engine::Vector3>) return XKind::Vector3;
-  else if constexpr (std::is_same_v<M, std::vector<int>>) return XKind::IntList;
-  else if constexpr (std::is_same_v<M, std::vector<std::string>>) return XKind::TextList;
-  else return XKind::Other;
+  if constexpr (std::is_same_v<M, std::string> || std::is_same_v<M, std::optional<std::string>>)
+    return XKind::Text;
+  else if constexpr (std::is_same_v<M, int>)
+    return XKind::Int;
+  else if constexpr (std::is_same_v<M, float>)
+    return XKind::Float;
+  else if constexpr (std::is_same_v<M, bool>)
+    return XKind::Bool;
+  else if constexpr (std::is_same_v<M, engine::Vector3>)
+    return XKind::Vector3;
+  else if constexpr (std::is_same_v<M, std::vector<int>>)
+    return XKind::IntList;
+  else if constexpr (std::is_same_v<M, std::vector<std::string>>)
+    return XKind::TextList;
+  else
+    return XKind::Other;
 }
 
 }  // namespace detail
@@ -101,7 +110,9 @@ XField<T> XEnumFieldOf(std::string name, E T::*member, std::vector<XEnumMember> 
                        std::optional<XName> xName = std::nullopt) {
   static_assert(std::is_enum_v<E>);
   XField<T> field{std::move(name), XFieldType{XKind::Enum, std::move(members)}, {}, std::move(xName)};
-  field.set = [member](T& target, const XValue& value) { target.*member = static_cast<E>(std::get<int>(value)); };
+  field.set = [member](T& target, const XValue& value) {
+    target.*member = static_cast<E>(std::get<int>(value));
+  };
   return field;
 }
 

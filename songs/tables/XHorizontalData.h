@@ -24,7 +24,9 @@ class XHorizontalData {
     using reference = const Pair&;
 
     Iterator() = default;
-    Iterator(const XHorizontalData* source, std::size_t position) : source_(source), position_(position) { Next(); }
+    Iterator(const XHorizontalData* source, std::size_t position) : source_(source), position_(position) {
+      Next();
+    }
     const Pair& operator*() const { return current_; }
     const Pair* operator->() const { return &current_; }
     Iterator& operator++() {

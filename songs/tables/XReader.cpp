@@ -89,7 +89,9 @@ std::optional<XValue> XReader::GetValue(const XFieldType& t, std::string_view va
   }
 }
 
-engine::Vector3 XReader::GetVector3(std::string_view val) { return ParseVector3(val).value_or(engine::Vector3::Zero()); }
+engine::Vector3 XReader::GetVector3(std::string_view val) {
+  return ParseVector3(val).value_or(engine::Vector3::Zero());
+}
 
 std::optional<engine::Vector3> XReader::ParseVector3(std::string_view val) {
   const std::vector<std::string_view> parts = SplitAt(val, ',');
@@ -99,7 +101,9 @@ std::optional<engine::Vector3> XReader::ParseVector3(std::string_view val) {
                          ParseFloat32(parts[2]).value_or(0.0f));
 }
 
-void XReader::WarnExtraCell() { engine::Log::Warning("Songthing wrong, value out of attribute range"); }
+void XReader::WarnExtraCell() {
+  engine::Log::Warning("Songthing wrong, value out of attribute range");
+}
 
 std::vector<XReader::VerticalLine> XReader::SplitVertical(std::string_view content, char separateChar) {
   std::vector<VerticalLine> lines;

@@ -7,8 +7,8 @@
 namespace {
 
 TEST(CommandLineTest, ReadsFlagsWithValues) {
-  auto r = app::ParseCommandLine({"--headless", "--frames", "120", "--set", "first_time_tutorial=1", "--parts",
-                                  "0;30", "1;1.2", "--screenshot", "shot.png@90", "--play", "49"});
+  auto r = app::ParseCommandLine({"--headless", "--frames", "120", "--set", "first_time_tutorial=1",
+                                  "--parts", "0;30", "1;1.2", "--screenshot", "shot.png@90", "--play", "49"});
   ASSERT_TRUE(r.options) << r.error;
   EXPECT_TRUE(r.options->headless);
   EXPECT_EQ(r.options->frames, 120);
@@ -30,8 +30,8 @@ TEST(CommandLineTest, ADataFolderIsTakenAsAnAbsolutePath) {
 
 TEST(CommandLineTest, RefusesBadInputWithAMessage) {
   const std::vector<std::vector<std::string>> cases = {
-      {"--frames"}, {"--frames", "-3"}, {"--seconds", "abc"}, {"--set", "=1"}, {"--parts", "0;30"},
-      {"--tick-per-tile", "0"}, {"--bogus"}};
+      {"--frames"},        {"--frames", "-3"},       {"--seconds", "abc"}, {"--set", "=1"},
+      {"--parts", "0;30"}, {"--tick-per-tile", "0"}, {"--bogus"}};
   for (const auto& args : cases) {
     auto r = app::ParseCommandLine(args);
     EXPECT_FALSE(r.options) << args[0];

@@ -12,7 +12,9 @@ using game::TileData;
 
 namespace {
 
-int Mirror(int lane) { return lane < 2 ? lane + 2 : lane - 2; }
+int Mirror(int lane) {
+  return lane < 2 ? lane + 2 : lane - 2;
+}
 
 TEST_F(PlayTest, TwoMainNotesFormARowOnlyWhenLessThanATenthOfAUnitApart) {
   struct Case {
@@ -61,8 +63,8 @@ TEST_F(PlayTest, MainNoteTicksChooseTheTileKindAndHeight) {
     bool isLong;
     float height;
   };
-  for (const Case c : {Case{30, false, 4.8f}, Case{48, false, 4.8f}, Case{54, false, 5.4f}, Case{55, true, 5.5f},
-                       Case{96, true, 9.6f}}) {
+  for (const Case c : {Case{30, false, 4.8f}, Case{48, false, 4.8f}, Case{54, false, 5.4f},
+                       Case{55, true, 5.5f}, Case{96, true, 9.6f}}) {
     SetUp();
     Load({Group(1.0f, c.ticks)}, 48);
     ctrl->OnGamePlayStart();
@@ -90,9 +92,10 @@ TEST_F(PlayTest, CameraSpeedFollowsTheSongAndThePartOfTheBackingTrack) {
     float factor;
   };
   const std::vector<float> rising{1.0f, 1.2f, 1.5f};
-  for (const Case& c : {Case{rising, true, 10.0f, 1.0f}, Case{rising, true, 30.0f, 1.2f}, Case{rising, true, 59.9f, 1.2f},
-                        Case{rising, true, 60.0f, 1.5f}, Case{rising, true, 500.0f, 1.5f},
-                        Case{{2.0f, 1.2f, 1.5f}, true, 10.0f, 1.0f}, Case{rising, false, 45.0f, 1.0f}}) {
+  for (const Case& c :
+       {Case{rising, true, 10.0f, 1.0f}, Case{rising, true, 30.0f, 1.2f}, Case{rising, true, 59.9f, 1.2f},
+        Case{rising, true, 60.0f, 1.5f}, Case{rising, true, 500.0f, 1.5f},
+        Case{{2.0f, 1.2f, 1.5f}, true, 10.0f, 1.0f}, Case{rising, false, 45.0f, 1.0f}}) {
     ctrl->durationOnPart = std::vector<float>{0.0f, 30.0f, 60.0f};
     ctrl->speedOnPart = c.speeds;
     track.clip = c.clip;
@@ -189,7 +192,8 @@ class TouchTest : public PlayTest {
     ReleaseStartTile();
     misses = game::GamePlayCtrl::OnGameMissTile.Subscribe([this] { ++missCount; });
     first = ctrl->tileActives.at(0);
-    ASSERT_TRUE(StepUntil([&] { return first->transform().position().y < scene.camera->transform().position().y; }));
+    ASSERT_TRUE(
+        StepUntil([&] { return first->transform().position().y < scene.camera->transform().position().y; }));
   }
   int EmptyLane() const { return (first->lane + 1) % 4; }
   float LaneX(int lane) const { return scene.alignCamera->lanes[lane]; }
@@ -227,7 +231,8 @@ TEST_F(TouchTest, LaneKeysTapTheCurrentTileOrMissInAnEmptyLane) {
   EXPECT_TRUE(first->isTapped);
   engine::InputSystem::Key(keys[first->lane], false);
   TileData* second = ctrl->tileActives.at(1);
-  ASSERT_TRUE(StepUntil([&] { return second->transform().position().y < scene.camera->transform().position().y + 4.0f; }));
+  ASSERT_TRUE(StepUntil(
+      [&] { return second->transform().position().y < scene.camera->transform().position().y + 4.0f; }));
   engine::InputSystem::Key(keys[(second->lane + 1) % 4], true);
   Step();
   EXPECT_EQ(missCount, 1);
@@ -332,7 +337,8 @@ TEST_F(PlayTest, AutoModeNeverMissesAndHoldsLongTilesToTheEnd) {
   int missCount = 0, taps = 0, finishedLong = 0;
   auto misses = game::GamePlayCtrl::OnGameMissTile.Subscribe([&] { ++missCount; });
   auto tapped = TileData::OnTileTapped.Subscribe([&](TileData*) { ++taps; });
-  auto finished = TileData::OnTileFinished.Subscribe([&](TileData* t) { finishedLong += dynamic_cast<game::TileLong*>(t) != nullptr; });
+  auto finished = TileData::OnTileFinished.Subscribe(
+      [&](TileData* t) { finishedLong += dynamic_cast<game::TileLong*>(t) != nullptr; });
   StartRun();
   ReleaseStartTile();
   ASSERT_TRUE(StepUntil([&] { return ctrl->LapCount() == 3; }));

@@ -127,7 +127,9 @@ class PlayTest : public ::testing::Test {
     const engine::Vector3 p = tile->transform().position();
     return scene.camera->WorldToScreenPoint({p.x, p.y + ctrl->tilePerPixel * up, 0.0f}).xy();
   }
-  engine::Vector2 ScreenOfWorld(float x, float y) const { return scene.camera->WorldToScreenPoint({x, y, 0.0f}).xy(); }
+  engine::Vector2 ScreenOfWorld(float x, float y) const {
+    return scene.camera->WorldToScreenPoint({x, y, 0.0f}).xy();
+  }
   float LineY() const { return scene.alignCamera->musicLine->position().y; }
 
   FakeSession session;

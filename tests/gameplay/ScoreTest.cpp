@@ -4,13 +4,13 @@
 #include "gameplay/bonus/TileBonus.h"
 #include "gameplay/score/GUIScore.h"
 #include "gameplay/score/GUISong.h"
-#include "player/UserDataHelper.h"
 #include "gameplay/score/GUIStartInGame.h"
 #include "gameplay/tiles/TileLong.h"
 #include "gameplay/tiles/TileShort.h"
 #include "gameplay/tiles/TileStart.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Text.h"
+#include "player/UserDataHelper.h"
 
 using namespace playtest;
 using game::TileData;
@@ -22,7 +22,8 @@ TEST(PerfectTest, ATapIsPerfectWhileTheTilesFirstMiddleIsWithinHalfATileOfTheLin
     float bottomAboveLine;  // y - L
     bool perfect;
   };
-  for (const Case c : {Case{-1.0f, true}, Case{4.8f, false}, Case{-4.7f, true}, Case{0.1f, false}, Case{-4.9f, false}})
+  for (const Case c :
+       {Case{-1.0f, true}, Case{4.8f, false}, Case{-4.7f, true}, Case{0.1f, false}, Case{-4.9f, false}})
     EXPECT_EQ(game::GUIScore::IsPerfect(10.0f + c.bottomAboveLine, 10.0f), c.perfect) << c.bottomAboveLine;
 }
 
@@ -54,12 +55,12 @@ TEST_F(ScoreTest, PerfectStreaksEarnTheBonusOfTheHighestThresholdReached) {
     TapAt(tile, -1.0f);
     earned.push_back(session.data.score - before);
   }
-  EXPECT_EQ(earned[0], 1);    // streak 1
-  EXPECT_EQ(earned[8], 1);    // streak 9
-  EXPECT_EQ(earned[9], 3);    // streak 10
-  EXPECT_EQ(earned[28], 3);   // streak 29
-  EXPECT_EQ(earned[29], 6);   // streak 30
-  TapAt(tile, 4.8f);          // not perfect: the streak starts again
+  EXPECT_EQ(earned[0], 1);   // streak 1
+  EXPECT_EQ(earned[8], 1);   // streak 9
+  EXPECT_EQ(earned[9], 3);   // streak 10
+  EXPECT_EQ(earned[28], 3);  // streak 29
+  EXPECT_EQ(earned[29], 6);  // streak 30
+  TapAt(tile, 4.8f);         // not perfect: the streak starts again
   EXPECT_EQ(session.data.perfectStreak, 0);
   TapAt(tile, -1.0f);
   EXPECT_EQ(session.data.perfectStreak, 1);
@@ -100,7 +101,8 @@ TEST_F(PlayTest, StarLevelsComeAtAThirdTwoThirdsAndAllOfTheFirstLapThenCrownsAtO
     game::GUIStartInGame* stars = scene.stars;
     stars->NoteParsed(std::vector<game::NoteGroup>(static_cast<std::size_t>(c.groups)));
     std::vector<int> levels;
-    auto changes = game::GUIStartInGame::OnStarChange.Subscribe([&](int) { levels.push_back(stars->currentTileTapped); });
+    auto changes = game::GUIStartInGame::OnStarChange.Subscribe(
+        [&](int) { levels.push_back(stars->currentTileTapped); });
     game::TileData* tile = ctrl->tilePool->GetTileStart();
     for (int i = 0; i < 4 * c.groups; ++i) tile->OnTileTap({});
     EXPECT_EQ(levels, c.levelTaps) << c.groups;

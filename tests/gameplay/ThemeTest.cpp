@@ -28,8 +28,9 @@ TEST_F(PlayTest, ASongWithoutAKnownThemeLoadsTheDefaultNamedAsAsked) {
     bool normal;
   };
   // "normal" and "rain": the names the built-in catalogue's songs ask for.
-  for (const Case& c : {Case{std::nullopt, "normal", true}, Case{"", "normal", true}, Case{"rain", "rain", false},
-                        Case{"normal", "normal", true}, Case{"Nowhere", "Nowhere", true}}) {
+  for (const Case& c :
+       {Case{std::nullopt, "normal", true}, Case{"", "normal", true}, Case{"rain", "rain", false},
+        Case{"normal", "normal", true}, Case{"Nowhere", "Nowhere", true}}) {
     SetUp();
     session.data.song->theme = c.theme;
     Load({Group(1.0f, 480)});
@@ -62,7 +63,8 @@ TEST(ThemeNames, EveryThemeTheBuiltInCatalogueNamesIsBuiltIn) {
   while (std::getline(catalogue, line)) {
     const std::vector<std::string> row = cells(line);
     if (column >= static_cast<std::ptrdiff_t>(row.size()) || row[column].empty()) continue;
-    EXPECT_TRUE(game::ThemeSetting::HasTheme("Themes/" + row[column])) << row[0] << " asks for " << row[column];
+    EXPECT_TRUE(game::ThemeSetting::HasTheme("Themes/" + row[column]))
+        << row[0] << " asks for " << row[column];
     ++named;
   }
   EXPECT_GT(named, 0);
@@ -87,7 +89,8 @@ TEST_F(PlayTest, TheCameraSplitsThePlayfieldIntoFourLanes) {
   EXPECT_FLOAT_EQ(a.bottom->position().y, -10.0f);
   EXPECT_FLOAT_EQ(a.linePadding, 2.5f);
   EXPECT_EQ(a.lanes, (std::vector<float>{-3.75f, -1.25f, 1.25f, 3.75f}));
-  for (const auto& [x, lane] : std::vector<std::pair<float, int>>{{-4.0f, 0}, {-2.5f, 0}, {0.0f, 1}, {0.1f, 2}, {4.9f, 3}})
+  for (const auto& [x, lane] :
+       std::vector<std::pair<float, int>>{{-4.0f, 0}, {-2.5f, 0}, {0.0f, 1}, {0.1f, 2}, {4.9f, 3}})
     EXPECT_EQ(a.LaneAt(x), lane) << x;
 }
 

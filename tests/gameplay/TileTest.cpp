@@ -2,11 +2,11 @@
 #include <vector>
 
 #include "PlayFixture.h"
-#include "platform/input/EventSystem.h"
 #include "gameplay/tiles/Haptic.h"
 #include "gameplay/tiles/TileLong.h"
 #include "gameplay/tiles/TilePrefabs.h"
 #include "gameplay/tiles/TileShort.h"
+#include "platform/input/EventSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Text.h"
 
@@ -159,7 +159,8 @@ namespace {
 
 TEST_F(PlayTest, TheScorePanelsLetTapsThroughToThePlayfield) {
   // Over the star bar, the score and the song panel: nothing from the canvas answers.
-  for (const engine::Vector2 p : {engine::Vector2{270, 20}, engine::Vector2{270, 70}, engine::Vector2{270, 380}})
+  for (const engine::Vector2 p :
+       {engine::Vector2{270, 20}, engine::Vector2{270, 70}, engine::Vector2{270, 380}})
     EXPECT_EQ(engine::EventSystem::Raycast(p), nullptr) << p.x << "," << p.y;
 }
 

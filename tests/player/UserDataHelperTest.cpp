@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -42,7 +42,8 @@ class UserDataHelperTest : public ::testing::Test {
   std::filesystem::path File() const { return dir / UserDataHelper::PROFILE_KEY; }
   int FilesStartingWith(const std::string& prefix) const {
     int n = 0;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) n += e.path().filename().string().starts_with(prefix);
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+      n += e.path().filename().string().starts_with(prefix);
     return n;
   }
 
@@ -93,13 +94,16 @@ TEST_F(UserDataHelperTest, PeriodicAndPauseSavesWriteTheRecord) {
   helper->Init();
   helper->user_data->diamond = 50;  // not saved by itself
   for (int i = 0; i < 59 * 60; ++i) engine::Engine::Step(kFrame);
-  EXPECT_EQ(game::FileHelper::LoadObjectFromLocal<game::UserDataModel>(UserDataHelper::PROFILE_KEY)->diamond, 10);
+  EXPECT_EQ(game::FileHelper::LoadObjectFromLocal<game::UserDataModel>(UserDataHelper::PROFILE_KEY)->diamond,
+            10);
   for (int i = 0; i < 2 * 60; ++i) engine::Engine::Step(kFrame);
-  EXPECT_EQ(game::FileHelper::LoadObjectFromLocal<game::UserDataModel>(UserDataHelper::PROFILE_KEY)->diamond, 50);
+  EXPECT_EQ(game::FileHelper::LoadObjectFromLocal<game::UserDataModel>(UserDataHelper::PROFILE_KEY)->diamond,
+            50);
 
   helper->user_data->diamond = 60;
   engine::Engine::SetApplicationPaused(true);
-  EXPECT_EQ(game::FileHelper::LoadObjectFromLocal<game::UserDataModel>(UserDataHelper::PROFILE_KEY)->diamond, 60);
+  EXPECT_EQ(game::FileHelper::LoadObjectFromLocal<game::UserDataModel>(UserDataHelper::PROFILE_KEY)->diamond,
+            60);
   EXPECT_FLOAT_EQ(helper->autoSaveTimer, UserDataHelper::TIME_UPDATE);
 }
 

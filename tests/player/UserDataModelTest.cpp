@@ -11,10 +11,24 @@ TEST(UserDataModelTest, JsonFormOfANewRecordHasTheEighteenKeysInOrder) {
   const auto json = record.ToJson();
   std::vector<std::string> keys;
   for (const auto& [key, value] : json.items()) keys.push_back(key);
-  const std::vector<std::string> expected = {
-      "facebook_id", "facebook_name", "profile", "device_sync_name", "email", "diamond", "total_tile", "exp",
-      "song_data", "song_buy", "song_unlock_with_ads", "list_unlock_instruments", "list_song_favorites",
-      "index_update", "total_free_revive", "total_ranking", "total_star", "total_crown"};
+  const std::vector<std::string> expected = {"facebook_id",
+                                             "facebook_name",
+                                             "profile",
+                                             "device_sync_name",
+                                             "email",
+                                             "diamond",
+                                             "total_tile",
+                                             "exp",
+                                             "song_data",
+                                             "song_buy",
+                                             "song_unlock_with_ads",
+                                             "list_unlock_instruments",
+                                             "list_song_favorites",
+                                             "index_update",
+                                             "total_free_revive",
+                                             "total_ranking",
+                                             "total_star",
+                                             "total_crown"};
   EXPECT_EQ(keys, expected);
   EXPECT_EQ(json["song_unlock_with_ads"], nlohmann::ordered_json::array());
   EXPECT_EQ(json["list_song_favorites"], nlohmann::ordered_json::array());
@@ -39,7 +53,8 @@ TEST(UserDataModelTest, JsonFormRoundTripsAndMissingKeysKeepNewRecordDefaults) {
   auto partial = UserDataModel::FromJson(nlohmann::ordered_json{{"diamond", 3}});
   EXPECT_EQ(partial.diamond, 3);
   EXPECT_EQ(partial.total_free_revive, 1);
-  EXPECT_THROW(UserDataModel::FromJson(nlohmann::ordered_json{{"diamond", "many"}}), nlohmann::json::exception);
+  EXPECT_THROW(UserDataModel::FromJson(nlohmann::ordered_json{{"diamond", "many"}}),
+               nlohmann::json::exception);
 }
 
 TEST(UserDataModelTest, UpdateSongPlayedKeepsTheBestScoreAndStampsEveryFinish) {

@@ -48,7 +48,9 @@ class LoopbackServer {
     const auto count = hits_.find(name);
     return count == hits_.end() ? 0 : count->second;
   }
-  std::string Url(const std::string& name) const { return "http://127.0.0.1:" + std::to_string(port_) + "/" + name; }
+  std::string Url(const std::string& name) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + "/" + name;
+  }
 
  private:
   httplib::Server server_;

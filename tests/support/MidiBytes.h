@@ -27,7 +27,8 @@ inline void Append32(Bytes& out, std::uint32_t v) {
 class TrackBytes {
  public:
   TrackBytes& On(std::uint32_t delta, int key, int velocity = 100, int channel = 0) {
-    return Event(delta, {static_cast<std::uint8_t>(0x90 | channel), static_cast<std::uint8_t>(key), static_cast<std::uint8_t>(velocity)});
+    return Event(delta, {static_cast<std::uint8_t>(0x90 | channel), static_cast<std::uint8_t>(key),
+                         static_cast<std::uint8_t>(velocity)});
   }
   TrackBytes& Off(std::uint32_t delta, int key, int channel = 0) {
     return Event(delta, {static_cast<std::uint8_t>(0x80 | channel), static_cast<std::uint8_t>(key), 64});
@@ -42,11 +43,13 @@ class TrackBytes {
   }
   TrackBytes& Name(std::string_view name) { return Meta(0, 0x03, Bytes(name.begin(), name.end())); }
   TrackBytes& Tempo(std::uint32_t delta, std::uint32_t microseconds) {
-    return Meta(delta, 0x51, {static_cast<std::uint8_t>(microseconds >> 16), static_cast<std::uint8_t>(microseconds >> 8),
-                              static_cast<std::uint8_t>(microseconds)});
+    return Meta(delta, 0x51,
+                {static_cast<std::uint8_t>(microseconds >> 16), static_cast<std::uint8_t>(microseconds >> 8),
+                 static_cast<std::uint8_t>(microseconds)});
   }
   TrackBytes& TimeSignature(std::uint32_t delta, int numerator, int exponent) {
-    return Meta(delta, 0x58, {static_cast<std::uint8_t>(numerator), static_cast<std::uint8_t>(exponent), 24, 8});
+    return Meta(delta, 0x58,
+                {static_cast<std::uint8_t>(numerator), static_cast<std::uint8_t>(exponent), 24, 8});
   }
   TrackBytes& Event(std::uint32_t delta, const Bytes& event) {
     AppendVariableLength(bytes_, delta);
@@ -65,8 +68,19 @@ class TrackBytes {
 
 // A whole file: header then one MTrk chunk per track, lengths computed.
 inline Bytes MidiFileBytes(const std::vector<TrackBytes>& tracks, int format = 1, int division = 480) {
-  Bytes out = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, static_cast<std::uint8_t>(format), 0,
-               static_cast<std::uint8_t>(tracks.size()), static_cast<std::uint8_t>(division >> 8),
+  Bytes out = {'M',
+               'T',
+               'h',
+               'd',
+               0,
+               0,
+               0,
+               6,
+               0,
+               static_cast<std::uint8_t>(format),
+               0,
+               static_cast<std::uint8_t>(tracks.size()),
+               static_cast<std::uint8_t>(division >> 8),
                static_cast<std::uint8_t>(division)};
   for (const TrackBytes& track : tracks) {
     out.insert(out.end(), {'M', 'T', 'r', 'k'});

@@ -1,11 +1,11 @@
 // lanesong-tool notes FILE: converts a note file and builds its tile sequence like the loading
 // flow does, and prints the result as one JSON object.
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-
-#include <fmt/format.h>
 
 #include "gameplay/notes/NoteJson.h"
 #include "gameplay/notes/TileSequenceBuilder.h"
@@ -66,8 +66,9 @@ bool ParseFlags(std::vector<std::string> args, NotesFlags& flags, CommonFlags& c
 
 std::string MidiSummary(const game::TileSequenceBuilder& builder) {
   const game::MidiData& midi = *builder.midiData;
-  std::string out = fmt::format("{{\"bpm\": {}, \"denominator\": {}, \"deltaTicksPerQuarterNote\": {}, \"tickDuration\": ",
-                                midi.bpm, midi.denominator, midi.deltaTicksPerQuarterNote);
+  std::string out = fmt::format(
+      "{{\"bpm\": {}, \"denominator\": {}, \"deltaTicksPerQuarterNote\": {}, \"tickDuration\": ", midi.bpm,
+      midi.denominator, midi.deltaTicksPerQuarterNote);
   game::NoteJson::AppendFloat(out, midi.tickDuration);
   out += ", \"tracks\": [";
   if (midi.tracks) {
@@ -100,7 +101,8 @@ int RunNotes(const std::vector<std::string>& args) {
     std::fprintf(stderr, "usage: lanesong-tool %s: %s\n", kUsage, error.c_str());
     return kExitUsage;
   }
-  const std::string ext = flags.ext.empty() ? std::filesystem::path(flags.file).extension().string() : flags.ext;
+  const std::string ext =
+      flags.ext.empty() ? std::filesystem::path(flags.file).extension().string() : flags.ext;
   engine::FileReadResult in = engine::DiskFile::Read(flags.file);
   if (!in.bytes) {
     std::fprintf(stderr, "lanesong-tool notes: cannot read %s\n", in.error.c_str());
@@ -108,7 +110,8 @@ int RunNotes(const std::vector<std::string>& args) {
   }
   game::EncryptHelper::Bytes bytes(in.bytes->begin(), in.bytes->end());
   if (ext == ".inc") {
-    const std::string config = common.configFile.empty() ? common.assetsDir + "/config/settings.json" : common.configFile;
+    const std::string config =
+        common.configFile.empty() ? common.assetsDir + "/config/settings.json" : common.configFile;
     if (engine::IoResult r = engine::BuildSettings::Load(config); !r) {
       std::fprintf(stderr, "lanesong-tool notes: build settings not read: %s\n", r.error.c_str());
       return kExitUsage;
@@ -146,7 +149,8 @@ int RunNotes(const std::vector<std::string>& args) {
   return kExitOk;
 }
 
-const ToolCommand kNotes("notes", kUsage, "convert a note file and build its tile sequence; JSON out", RunNotes);
+const ToolCommand kNotes("notes", kUsage, "convert a note file and build its tile sequence; JSON out",
+                         RunNotes);
 
 }  // namespace
 }  // namespace tool

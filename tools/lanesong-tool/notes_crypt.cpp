@@ -20,7 +20,8 @@ int Convert(std::vector<std::string> args, const char* name, bool encrypt) {
                  error.empty() ? "" : ": ", error.c_str());
     return kExitUsage;
   }
-  const std::string config = flags.configFile.empty() ? flags.assetsDir + "/config/settings.json" : flags.configFile;
+  const std::string config =
+      flags.configFile.empty() ? flags.assetsDir + "/config/settings.json" : flags.configFile;
   if (engine::IoResult r = engine::BuildSettings::Load(config); !r) {
     std::fprintf(stderr, "lanesong-tool %s: build settings not read: %s\n", name, r.error.c_str());
     return kExitUsage;
@@ -32,8 +33,10 @@ int Convert(std::vector<std::string> args, const char* name, bool encrypt) {
   }
   try {
     const game::EncryptHelper::Bytes data(in.bytes->begin(), in.bytes->end());
-    const game::EncryptHelper::Bytes out = encrypt ? game::EncryptHelper::Encrypt(data) : game::EncryptHelper::Decrypt(data);
-    if (engine::IoResult r = engine::DiskFile::WriteAtomically(args[1], std::string(out.begin(), out.end())); !r) {
+    const game::EncryptHelper::Bytes out =
+        encrypt ? game::EncryptHelper::Encrypt(data) : game::EncryptHelper::Decrypt(data);
+    if (engine::IoResult r = engine::DiskFile::WriteAtomically(args[1], std::string(out.begin(), out.end()));
+        !r) {
       std::fprintf(stderr, "lanesong-tool %s: cannot write %s\n", name, r.error.c_str());
       return kExitFailed;
     }
@@ -44,8 +47,12 @@ int Convert(std::vector<std::string> args, const char* name, bool encrypt) {
   return kExitOk;
 }
 
-int RunEncrypt(const std::vector<std::string>& args) { return Convert(args, "encrypt-notes", true); }
-int RunDecrypt(const std::vector<std::string>& args) { return Convert(args, "decrypt-notes", false); }
+int RunEncrypt(const std::vector<std::string>& args) {
+  return Convert(args, "encrypt-notes", true);
+}
+int RunDecrypt(const std::vector<std::string>& args) {
+  return Convert(args, "decrypt-notes", false);
+}
 
 const ToolCommand kEncrypt("encrypt-notes", "encrypt-notes IN OUT", "encrypt a note file into an .inc file",
                            RunEncrypt);

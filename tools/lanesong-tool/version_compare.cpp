@@ -16,8 +16,8 @@ int RunVersionCompare(const std::vector<std::string>& args) {
   return kExitOk;
 }
 
-const ToolCommand kVersionCompare("version-compare", "version-compare A B", "compare two versions: -1, 0 or 1",
-                                  RunVersionCompare);
+const ToolCommand kVersionCompare("version-compare", "version-compare A B",
+                                  "compare two versions: -1, 0 or 1", RunVersionCompare);
 
 }  // namespace
 }  // namespace tool

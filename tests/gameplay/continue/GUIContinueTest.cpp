@@ -176,7 +176,8 @@ TEST(ContinueTimeTest, AtMostTwoDecimalsWithoutTrailingZeros) {
     float seconds;
     const char* text;
   };
-  for (Case c : {Case{0.0f, "0"}, Case{1.5f, "1.5"}, Case{2.25f, "2.25"}, Case{3.456f, "3.46"}, Case{5.0f, "5"}})
+  for (Case c :
+       {Case{0.0f, "0"}, Case{1.5f, "1.5"}, Case{2.25f, "2.25"}, Case{3.456f, "3.46"}, Case{5.0f, "5"}})
     EXPECT_EQ(ContinueTime::Format(c.seconds), c.text) << c.seconds;
 }
 

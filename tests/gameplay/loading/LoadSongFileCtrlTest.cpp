@@ -155,9 +155,10 @@ TEST_F(LoadSongFileCtrlTest, NoteFileKindFollowsTheAddressExtension) {
   const struct {
     const char* name;
     std::string body;
-  } cases[] = {{"ode.mid", midi},
-               {"ode.inc", std::string(sealed.begin(), sealed.end())},  // decrypted before conversion
-               {"mood.json", ReadAll(LANESONG_SOURCE_DIR "/assets/Embed/22MorningMoodGrieg.mid")}};  // JSON notes
+  } cases[] = {
+      {"ode.mid", midi},
+      {"ode.inc", std::string(sealed.begin(), sealed.end())},  // decrypted before conversion
+      {"mood.json", ReadAll(LANESONG_SOURCE_DIR "/assets/Embed/22MorningMoodGrieg.mid")}};  // JSON notes
   for (const auto& c : cases) {
     engine::Engine::Reset();
     std::filesystem::remove_all(dir);

@@ -1,7 +1,6 @@
-#include "gameplay/notes/MidiToNotes.h"
-
 #include <gtest/gtest.h>
 
+#include "gameplay/notes/MidiToNotes.h"
 #include "platform/core/Log.h"
 #include "tests/support/MidiBytes.h"
 
@@ -40,7 +39,9 @@ TEST(MidiToNotes, TempoAndTimeSignatureGiveBpmAndTickDuration) {
     SCOPED_TRACE(c.name);
     TrackBytes track;
     if (c.exponent >= 0) track.TimeSignature(0, 4, c.exponent);
-    if (c.tempo) track.Tempo(0, static_cast<std::uint32_t>(c.tempo)).Tempo(100, 250000);  // the later one counts for nothing
+    if (c.tempo)
+      track.Tempo(0, static_cast<std::uint32_t>(c.tempo))
+          .Tempo(100, 250000);  // the later one counts for nothing
     track.End();
     engine::LogCapture log;
     const MidiData midi = ConvertOk(MidiFileBytes({track}, 0, c.division));
@@ -56,9 +57,9 @@ TEST(MidiToNotes, TempoAndTimeSignatureGiveBpmAndTickDuration) {
 TEST(MidiToNotes, PairsNotesLastInFirstOutAcrossChannels) {
   TrackBytes track;
   track.Name("Piano").On(0, 60, 127).On(10, 60, 58).Off(10, 60).Off(10, 60);  // overlapping, one key
-  track.On(0, 62, 100, 1).Off(5, 62, 9);                                     // channels do not matter
+  track.On(0, 62, 100, 1).Off(5, 62, 9);                                      // channels do not matter
   track.On(0, 64).Event(7, {0x90, 64, 0});                                    // velocity 0 ends a note
-  track.Event(0, {0xB0, 64, 127}).On(0, 65).End();                           // never closed: no note
+  track.Event(0, {0xB0, 64, 127}).On(0, 65).End();                            // never closed: no note
   const MidiData midi = ConvertOk(MidiFileBytes({track}, 0));
   ASSERT_TRUE(midi.tracks);
   ASSERT_EQ(midi.tracks->size(), 1u);
@@ -68,7 +69,9 @@ TEST(MidiToNotes, PairsNotesLastInFirstOutAcrossChannels) {
     int pitch, startTick, ticks;
     float volume;
   };
-  const Expected expected[] = {{60, 10, 10, 0.5f}, {60, 0, 30, 127.0f / 116.0f}, {62, 30, 5, 100.0f / 116.0f},
+  const Expected expected[] = {{60, 10, 10, 0.5f},
+                               {60, 0, 30, 127.0f / 116.0f},
+                               {62, 30, 5, 100.0f / 116.0f},
                                {64, 35, 7, 100.0f / 116.0f}};
   ASSERT_EQ(notes.size(), 4u);
   for (int i = 0; i < 4; ++i) {
@@ -90,7 +93,8 @@ TEST(MidiToNotes, RefusesANoteOffWithoutAnOpenNoteOnAndBrokenTempoEvents) {
   };
   const Case cases[] = {
       {"off before any on", TrackBytes().Off(0, 60).End(), "note-off of key 60 at tick 0 without a note-on"},
-      {"off after the only on closed", TrackBytes().On(0, 60).Off(1, 60).Off(1, 60).End(), "without a note-on"},
+      {"off after the only on closed", TrackBytes().On(0, 60).Off(1, 60).Off(1, 60).End(),
+       "without a note-on"},
       {"tempo of 0", TrackBytes().Tempo(0, 0).End(), "tempo of 0"},
       {"tempo of 2 bytes", TrackBytes().Meta(0, 0x51, {7, 0xA1}).End(), "tempo event of 2 bytes"},
       {"MIDI reader refusal", TrackBytes().Raw({0, 0xF4}), "MIDI file refused"},
@@ -111,7 +115,8 @@ TrackBytes TrackOfNotes(const char* name, int count) {
 }
 
 TEST(MidiData, CombiesTracksOfTenNotesOrMoreAndFindsTracksByExactName) {
-  const MidiData midi = ConvertOk(MidiFileBytes({TrackOfNotes("Main", 9), TrackOfNotes("b", 10), TrackOfNotes("c", 11)}));
+  const MidiData midi =
+      ConvertOk(MidiFileBytes({TrackOfNotes("Main", 9), TrackOfNotes("b", 10), TrackOfNotes("c", 11)}));
   const NoteList combined = midi.CombieTrack();
   ASSERT_EQ(combined.size(), 21u);
   EXPECT_EQ(combined.front(), (*midi.tracks)[1].notes->front());  // shared, not copied
@@ -129,8 +134,10 @@ TEST(MidiData, ToStringIsJsonOfTheWholeRecord) {
   midi.AddTrack(track);
   midi.AddTrack(game::TrackData{});
   EXPECT_EQ(midi.ToString(),
-            "{\"midName\": \"\", \"denominator\": 2, \"bpm\": 0, \"deltaTicksPerQuarterNote\": 0, \"tickDuration\": 0.0, "
-            "\"tracks\": [{\"trackName\": \"a\\\"b\", \"notes\": [{\"pitch\": 60, \"timeAppear\": -1.0, \"duration\": 24.0, "
+            "{\"midName\": \"\", \"denominator\": 2, \"bpm\": 0, \"deltaTicksPerQuarterNote\": 0, "
+            "\"tickDuration\": 0.0, "
+            "\"tracks\": [{\"trackName\": \"a\\\"b\", \"notes\": [{\"pitch\": 60, \"timeAppear\": -1.0, "
+            "\"duration\": 24.0, "
             "\"volume\": 1.0, \"totalTick\": 48}]}, {\"trackName\": \"\", \"notes\": null}]}");
 }
 
@@ -178,8 +185,10 @@ TEST(Json2Notes, LeadingCharactersEmptyTextsAndBadValues) {
       {"BPM missing", R"({"notes": []})", "\"BPM\" of 0"},
       {"not an object", " 5", "holds one object"},
       {"pitch out of range", R"({"BPM": 1, "notes": [{"pitch": 300}]})", "\"pitch\" must be a whole number"},
-      {"time of the wrong type", R"({"BPM": 1, "notes": [{"timeAppear": "1"}]})", "\"timeAppear\" must be a number"},
-      {"time beyond single precision", R"({"BPM": 1, "notes": [{"timeAppear": 1e39}]})", "within single precision"},
+      {"time of the wrong type", R"({"BPM": 1, "notes": [{"timeAppear": "1"}]})",
+       "\"timeAppear\" must be a number"},
+      {"time beyond single precision", R"({"BPM": 1, "notes": [{"timeAppear": 1e39}]})",
+       "within single precision"},
       {"notes not an array", R"({"BPM": 1, "notes": 5})", "\"notes\" is not an array"},
   };
   for (const Case& c : cases) {

@@ -17,8 +17,11 @@ namespace fs = std::filesystem;
 
 bool BrokenOnPurpose(const fs::path& file) {
   static const std::set<std::string> broken = {
-      "test-empty-file.mid",        "test-not-a-midi-file.mid",        "test-corrupt-file-missing-byte.mid",
-      "test-corrupt-file-extra-byte.mid", "test-2-tracks-type-0.mid",
+      "test-empty-file.mid",
+      "test-not-a-midi-file.mid",
+      "test-corrupt-file-missing-byte.mid",
+      "test-corrupt-file-extra-byte.mid",
+      "test-2-tracks-type-0.mid",
   };
   const std::string name = file.filename().string();
   if (broken.count(name) || name.starts_with("test-illegal-message-")) return true;
@@ -36,7 +39,8 @@ TEST(SharedMidiFiles, ConvertOrAreRefusedWithAMessage) {
     SCOPED_TRACE(entry.path().string());
     ++files;
     std::ifstream in(entry.path(), std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
     const auto converted = game::MidiToNotes::Midi2Notes(bytes);
     if (BrokenOnPurpose(entry.path())) {
       ++refused;

@@ -1,5 +1,3 @@
-#include "gameplay/notes/TileSequenceBuilder.h"
-
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -7,6 +5,7 @@
 #include <cmath>
 #include <random>
 
+#include "gameplay/notes/TileSequenceBuilder.h"
 #include "platform/core/Log.h"
 #include "tests/support/MidiBytes.h"
 
@@ -78,7 +77,8 @@ TEST(TileSequenceBuilder, BackingTrackSongTakesOneTilePerNoteOfTheMainTrack) {
 TEST(TileSequenceBuilder, BackingTrackSongWithAnEmptyMainTrackMergesTheLargerTracks) {
   const NoteList a = Spread(10, 0.05f, 1.0f), b = Spread(10, 0.0f, 1.0f), small = Spread(9, 0.0f, 0.1f);
   TileSequenceBuilder builder;
-  ASSERT_TRUE(builder.Build(Song({Track("main", {}), Track("a", a), Track("b", b), Track("c", small)}), 48, false));
+  ASSERT_TRUE(
+      builder.Build(Song({Track("main", {}), Track("a", a), Track("b", b), Track("c", small)}), 48, false));
   ASSERT_EQ(builder.list_group_notes.size(), 20u);
   EXPECT_EQ(builder.list_group_notes[0].mainNote, b[0]);
   EXPECT_EQ(builder.list_group_notes[1].mainNote, a[0]);
@@ -119,7 +119,8 @@ TEST(AutoGroupMidiNotes, GroupsByWindowAndStretchesTilesToTheNext) {
       const float start = source[c.groups[g][0]]->timeAppear;
       ASSERT_TRUE(group.notes);
       ASSERT_EQ(group.notes->size(), c.groups[g].size());
-      for (std::size_t k = 0; k < c.groups[g].size(); ++k) EXPECT_EQ((*group.notes)[k], source[c.groups[g][k]]);
+      for (std::size_t k = 0; k < c.groups[g].size(); ++k)
+        EXPECT_EQ((*group.notes)[k], source[c.groups[g][k]]);
       EXPECT_EQ(group.timeAppearGroup, start);
       EXPECT_EQ(group.mainNote->timeAppear, start);
       EXPECT_EQ(group.mainNote->pitch, 60);
@@ -183,7 +184,8 @@ TEST(InsideNote, EndsSeventyMillisecondsBeforeTheMainNoteEnds) {
   main.timeAppear = 1.0f;
   main.duration = 0.5f;
   NoteData b;
-  for (const auto& [start, inside] : {std::pair{1.43f, true}, {1.0f + 0.5f - 0.07f, true}, {1.431f, false}, {0.0f, true}}) {
+  for (const auto& [start, inside] :
+       {std::pair{1.43f, true}, {1.0f + 0.5f - 0.07f, true}, {1.431f, false}, {0.0f, true}}) {
     b.timeAppear = start;
     EXPECT_EQ(TileSequenceBuilder::InsideNote(main, b), inside) << start;
   }
@@ -194,7 +196,8 @@ TEST(TileTrackRule, TilesFollowTheViewTrackAndSoundTheNotesUnderThem) {
   const NoteList piano = {Note(0.2f), Note(0.43f), Note(0.44f), Note(1.9f), Note(2.5f)};
   const NoteList bass = {Note(0.1f), Note(1.0f), Note(2.02f)};
   TileSequenceBuilder builder;
-  ASSERT_TRUE(builder.Build(Song({Track("tempo", {}), Track("View", view), Track("piano", piano), Track("bass", bass)}), 48, true));
+  ASSERT_TRUE(builder.Build(
+      Song({Track("tempo", {}), Track("View", view), Track("piano", piano), Track("bass", bass)}), 48, true));
   const auto& groups = builder.list_group_notes;
   ASSERT_EQ(groups.size(), 3u);
   const std::vector<std::pair<NoteRef, NoteList>> expected = {
@@ -221,14 +224,16 @@ TEST(TileTrackRule, TheLastTrackNamedNoteOrViewIsTheTileTrackAndTwoTracksGroupAu
   EXPECT_EQ(builder.list_group_notes[0].notes->front(), view[0]);  // the other "View" track is a sound track
 
   // Two tracks: automatic grouping whatever the names (both have 10 notes, so both are combined).
-  ASSERT_TRUE(builder.Build(Song({Track("View", Spread(10, 0.0f, 1.0f)), Track("Note", Spread(10, 0.0f, 1.0f))}), 48, true));
+  ASSERT_TRUE(builder.Build(
+      Song({Track("View", Spread(10, 0.0f, 1.0f)), Track("Note", Spread(10, 0.0f, 1.0f))}), 48, true));
   ASSERT_EQ(builder.list_group_notes.size(), 10u);
   EXPECT_EQ(builder.list_group_notes[0].notes->size(), 2u);
   EXPECT_EQ(builder.list_group_notes[0].mainNote->pitch, 60);
   EXPECT_EQ(builder.list_group_notes[0].mainNote->timeAppear, 0.0f);
 
   // Three tracks whose last is empty: automatic grouping as well.
-  ASSERT_TRUE(builder.Build(Song({Track("a", Spread(10, 0.0f, 1.0f)), Track("View", view), Track("c", {})}), 48, true));
+  ASSERT_TRUE(builder.Build(Song({Track("a", Spread(10, 0.0f, 1.0f)), Track("View", view), Track("c", {})}),
+                            48, true));
   EXPECT_EQ(builder.list_group_notes.size(), 10u);
 }
 
@@ -241,10 +246,12 @@ TEST(TileSequenceBuilder, ASongWithoutTilesFailsAndKeepsNoGroups) {
     const char* error;
   };
   Case cases[] = {
-      {"tracks of 9 notes, notes sound", Song({Track("a", Spread(9, 0.0f, 1.0f))}), 48, true, "no notes to group"},
+      {"tracks of 9 notes, notes sound", Song({Track("a", Spread(9, 0.0f, 1.0f))}), 48, true,
+       "no notes to group"},
       {"no notes, backing track", Song({Track("a", {})}), 48, false, "no notes to make tiles"},
-      {"empty tile track", Song({Track("View", {}), Track("b", Spread(3, 0.0f, 1.0f)), Track("c", Spread(3, 0.0f, 1.0f))}),
-       48, true, "no notes to make tiles"},
+      {"empty tile track",
+       Song({Track("View", {}), Track("b", Spread(3, 0.0f, 1.0f)), Track("c", Spread(3, 0.0f, 1.0f))}), 48,
+       true, "no notes to make tiles"},
       {"tickPerTile 0", Song({Track("a", Spread(10, 0.0f, 1.0f))}), 0, true, "tickPerTile of 0"},
   };
   for (Case& c : cases) {
@@ -270,14 +277,15 @@ TEST(TileSequenceBuilder, OnInitMidiFileConvertsByExtension) {
   std::string json = R"({"BPM": 60, "notes": [{"timeAppear": 0})";
   for (int i = 1; i < 10; ++i) json += fmt::format(R"(, {{"timeAppear": {}, "totalTick": 480}})", i);
   json += "]}";
-  ASSERT_TRUE(builder.OnInitMidiFile(std::span(reinterpret_cast<const std::uint8_t*>(json.data()), json.size()), 480,
-                                     false, ".json"))
+  ASSERT_TRUE(builder.OnInitMidiFile(
+      std::span(reinterpret_cast<const std::uint8_t*>(json.data()), json.size()), 480, false, ".json"))
       << builder.LastError();
   EXPECT_EQ(builder.list_group_notes.size(), 10u);
   EXPECT_EQ(builder.tickDuration, 60.0f / (60.0f * 480.0f));
 
-  EXPECT_FALSE(builder.OnInitMidiFile(std::span(reinterpret_cast<const std::uint8_t*>(json.data()), json.size()), 480,
-                                      false, ".JSON"));  // read as MIDI: refused
+  EXPECT_FALSE(
+      builder.OnInitMidiFile(std::span(reinterpret_cast<const std::uint8_t*>(json.data()), json.size()), 480,
+                             false, ".JSON"));  // read as MIDI: refused
   EXPECT_TRUE(builder.list_group_notes.empty());
   EXPECT_FALSE(builder.midiData);
 }
@@ -305,21 +313,25 @@ std::vector<NoteGroup> LiteralAutoGroups(NoteList notes, int tickPerTile) {
   for (std::size_t i = 0; i < groups.size() - 1; ++i)
     if (groups[i].notes && std::any_of(groups[i].notes->begin(), groups[i].notes->end(),
                                        [&](const NoteRef& n) { return n->totalTick <= tickPerTile / 2; }))
-      groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(i) + 1, NoteGroup::CloneSilence(groups[i].mainNote));
+      groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                    NoteGroup::CloneSilence(groups[i].mainNote));
   return groups;
 }
 
 std::vector<NoteGroup> LiteralTileTrackGroups(NoteList tiles, NoteList pool) {
-  std::stable_sort(tiles.begin(), tiles.end(), [](const NoteRef& a, const NoteRef& b) { return a->timeAppear < b->timeAppear; });
+  std::stable_sort(tiles.begin(), tiles.end(),
+                   [](const NoteRef& a, const NoteRef& b) { return a->timeAppear < b->timeAppear; });
   std::vector<NoteGroup> groups;
   for (const NoteRef& tile : tiles) {
     NoteGroup group(true);
     group.mainNote = tile;
     NoteList rest;
-    for (const NoteRef& n : pool) (TileSequenceBuilder::InsideNote(*tile, *n) ? *group.notes : rest).push_back(n);
+    for (const NoteRef& n : pool)
+      (TileSequenceBuilder::InsideNote(*tile, *n) ? *group.notes : rest).push_back(n);
     pool = rest;
     for (const NoteRef& n : *group.notes)
-      if (n == group.notes->front() || n->timeAppear < group.timeAppearGroup) group.timeAppearGroup = n->timeAppear;
+      if (n == group.notes->front() || n->timeAppear < group.timeAppearGroup)
+        group.timeAppearGroup = n->timeAppear;
     groups.push_back(group);
   }
   return groups;
@@ -335,7 +347,8 @@ void ExpectSameGroups(const std::vector<NoteGroup>& actual, const std::vector<No
     EXPECT_EQ(actual[i].mainNote->duration, expected[i].mainNote->duration);
     EXPECT_EQ(actual[i].notes, expected[i].notes);
     if (i > 0) {
-      EXPECT_EQ(actual[i].mainNote == actual[i - 1].mainNote, expected[i].mainNote == expected[i - 1].mainNote);
+      EXPECT_EQ(actual[i].mainNote == actual[i - 1].mainNote,
+                expected[i].mainNote == expected[i - 1].mainNote);
     }
   }
 }
@@ -347,13 +360,15 @@ TEST(TileSequenceBuilder, GivesTheSameGroupsAsTheLiteralRulesOnRandomSongs) {
     std::uniform_int_distribution<int> tick(0, 20000), length(1, 400), count(1, 300);
     const auto randomNotes = [&](int n) {
       NoteList notes;
-      for (int i = 0; i < n; ++i) notes.push_back(Note(static_cast<float>(tick(random)) * kTick, length(random)));
+      for (int i = 0; i < n; ++i)
+        notes.push_back(Note(static_cast<float>(tick(random)) * kTick, length(random)));
       return notes;
     };
     const int tickPerTile = std::uniform_int_distribution<int>(24, 960)(random);
 
     NoteList notes = randomNotes(count(random));
-    std::stable_sort(notes.begin(), notes.end(), [](const NoteRef& a, const NoteRef& b) { return a->timeAppear < b->timeAppear; });
+    std::stable_sort(notes.begin(), notes.end(),
+                     [](const NoteRef& a, const NoteRef& b) { return a->timeAppear < b->timeAppear; });
     TileSequenceBuilder builder;
     builder.tickDuration = kTick;
     builder.tickPerTile = tickPerTile;
@@ -363,7 +378,8 @@ TEST(TileSequenceBuilder, GivesTheSameGroupsAsTheLiteralRulesOnRandomSongs) {
     // then sees the moved times and moves nothing more.
     ExpectSameGroups(builder.list_group_notes, LiteralAutoGroups(notes, tickPerTile));
 
-    const NoteList tiles = randomNotes(count(random)), a = randomNotes(count(random)), b = randomNotes(count(random));
+    const NoteList tiles = randomNotes(count(random)), a = randomNotes(count(random)),
+                   b = randomNotes(count(random));
     NoteList pool = a;
     pool.insert(pool.end(), b.begin(), b.end());
     ASSERT_TRUE(builder.Build(Song({Track("a", a), Track("Note", tiles), Track("b", b)}), tickPerTile, true));

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,7 +39,8 @@ class AudioPlayerTest : public ::testing::Test {
   }
   void Render(int frames) {
     std::vector<float> buffer(512);
-    for (int done = 0; done < frames; done += 256) engine::AudioEngine::Render(buffer.data(), std::min(256, frames - done));
+    for (int done = 0; done < frames; done += 256)
+      engine::AudioEngine::Render(buffer.data(), std::min(256, frames - done));
   }
   float MyPitch() const {
     float value = 0.0f;
@@ -56,7 +56,8 @@ class AudioPlayerTest : public ::testing::Test {
 };
 
 TEST_F(AudioPlayerTest, ScaleSetsTheRateAndCorrectsThePitchDownToPointSix) {
-  const std::pair<float, float> cases[] = {{1.0f, 1.0f}, {1.2f, 0.8333f}, {1.4f, 0.7143f}, {1.8f, 0.6f}, {2.0f, 0.6f}};
+  const std::pair<float, float> cases[] = {
+      {1.0f, 1.0f}, {1.2f, 0.8333f}, {1.4f, 0.7143f}, {1.8f, 0.6f}, {2.0f, 0.6f}};
   for (const auto& [factor, myPitch] : cases) {
     player->Scale(factor);
     EXPECT_FLOAT_EQ(player->scale, factor);

@@ -142,7 +142,8 @@ TEST_F(SoundFontPlayerTest, SameKeyTwicePlaysOnTwoVoicesAtTheNotesVolume) {
 TEST_F(SoundFontPlayerTest, TheSeventeenthNoteStealsABusyVoice) {
   NoteList notes;
   for (int key = 40; key < 57; ++key) {
-    player->dic_clip[key] = engine::AudioClip::FromSamples("long", 48000, 1, std::vector<float>(48000, 0.01f));
+    player->dic_clip[key] =
+        engine::AudioClip::FromSamples("long", 48000, 1, std::vector<float>(48000, 0.01f));
     notes.push_back(Note(key, 0.0f));
   }
   const NoteGroup group = Group(0.0f, notes);
@@ -166,7 +167,8 @@ TEST_F(SoundFontPlayerTest, GroupsWithoutNotesAndKeysWithoutSamplesAreSilent) {
 }
 
 TEST_F(SoundFontPlayerTest, SamplesComeFromTheInstrumentPackElseTheBuiltInPiano) {
-  const std::vector<NoteGroup> groups{Group(0.0f, {Note(60, 0.0f), Note(61, 0.0f)}), Group(1.0f, {Note(20, 1.0f)})};
+  const std::vector<NoteGroup> groups{Group(0.0f, {Note(60, 0.0f), Note(61, 0.0f)}),
+                                      Group(1.0f, {Note(20, 1.0f)})};
   engine::LogCapture log;
   GamePlayCtrl::OnNoteParsed.Invoke(groups);
   ASSERT_EQ(player->dic_clip.size(), 3u);
@@ -180,7 +182,8 @@ TEST_F(SoundFontPlayerTest, SamplesComeFromTheInstrumentPackElseTheBuiltInPiano)
   InstrumentSamples::current = &pack;
   GamePlayCtrl::OnNoteParsed.Invoke(groups);
   EXPECT_EQ(player->dic_clip[61], pack.clip);
-  EXPECT_EQ(player->dic_clip[60]->name(), "Piano/60") << "a key the pack lacks falls back to the built-in piano";
+  EXPECT_EQ(player->dic_clip[60]->name(), "Piano/60")
+      << "a key the pack lacks falls back to the built-in piano";
 }
 
 }  // namespace

@@ -19,8 +19,8 @@ namespace {
 // one frame of which may stall. The camera moves by the engine's smoothed frame interval, the track
 // by the device: over a 3-minute song they must stay within 10 ms.
 struct Drift {
-  double maxGap = 0.0;       // |track position - camera song time|, following the device clock
-  double wallClockGap = 0.0; // the same at the end, had the frames been timed by the system clock
+  double maxGap = 0.0;        // |track position - camera song time|, following the device clock
+  double wallClockGap = 0.0;  // the same at the end, had the frames been timed by the system clock
 };
 
 Drift PlayThreeMinutes(double speed, double hitchSeconds) {

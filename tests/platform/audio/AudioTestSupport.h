@@ -12,7 +12,8 @@ namespace audiotest {
 inline engine::AudioClipPtr Sine(double hz, double seconds, int rate = 48000, float amplitude = 0.5f) {
   std::vector<float> s(static_cast<std::size_t>(seconds * rate));
   for (std::size_t i = 0; i < s.size(); ++i)
-    s[i] = amplitude * static_cast<float>(std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(i) / rate));
+    s[i] =
+        amplitude * static_cast<float>(std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(i) / rate));
   return engine::AudioClip::FromSamples("sine", rate, 1, s);
 }
 
@@ -41,8 +42,8 @@ inline long FirstAbove(const std::vector<float>& s, float threshold) {
 }
 
 // The strongest frequency between lo and hi Hz (0.05 % steps) over s[begin, end), by a plain DFT.
-inline double PeakFrequency(const std::vector<float>& s, std::size_t begin, std::size_t end, double lo, double hi,
-                            int rate = 48000) {
+inline double PeakFrequency(const std::vector<float>& s, std::size_t begin, std::size_t end, double lo,
+                            double hi, int rate = 48000) {
   double best = lo, bestPower = -1.0;
   for (double f = lo; f <= hi; f *= 1.0005) {
     double re = 0.0, im = 0.0;
@@ -60,7 +61,8 @@ inline double PeakFrequency(const std::vector<float>& s, std::size_t begin, std:
 }
 
 // Energy left in s[begin, end) after removing the best-fitting sinusoid at `hz`, relative to the total.
-inline double ResidualRatio(const std::vector<float>& s, std::size_t begin, std::size_t end, double hz, int rate = 48000) {
+inline double ResidualRatio(const std::vector<float>& s, std::size_t begin, std::size_t end, double hz,
+                            int rate = 48000) {
   const double w = 2.0 * std::numbers::pi * hz / rate;
   double sc = 0, cc = 0, ss = 0, xs = 0, xc = 0, total = 0;
   for (std::size_t i = begin; i < end; ++i) {
@@ -76,7 +78,8 @@ inline double ResidualRatio(const std::vector<float>& s, std::size_t begin, std:
   const double a = (xc * ss - xs * sc) / det, b = (xs * cc - xc * sc) / det;
   double residual = 0;
   for (std::size_t i = begin; i < end; ++i) {
-    const double e = s[i] - a * std::cos(w * static_cast<double>(i)) - b * std::sin(w * static_cast<double>(i));
+    const double e =
+        s[i] - a * std::cos(w * static_cast<double>(i)) - b * std::sin(w * static_cast<double>(i));
     residual += e * e;
   }
   return residual / total;

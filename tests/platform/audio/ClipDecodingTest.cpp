@@ -22,20 +22,35 @@ std::vector<std::uint8_t> ReadAll(const std::filesystem::path& path) {
 }
 
 std::filesystem::path TempPath(const std::string& name) {
-  return std::filesystem::temp_directory_path() / ("lanesong_audio_" + std::to_string(::getpid()) + "_" + name);
+  return std::filesystem::temp_directory_path() /
+         ("lanesong_audio_" + std::to_string(::getpid()) + "_" + name);
 }
 
 // A 16-bit PCM WAV by hand: the format most tools write.
 std::vector<std::uint8_t> Pcm16Wav(const std::vector<std::int16_t>& samples, int rate, int channels) {
   std::vector<std::uint8_t> b;
-  auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> 8 * i)); };
-  auto u16 = [&](std::uint16_t v) { b.push_back(static_cast<std::uint8_t>(v)); b.push_back(static_cast<std::uint8_t>(v >> 8)); };
+  auto u32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> 8 * i));
+  };
+  auto u16 = [&](std::uint16_t v) {
+    b.push_back(static_cast<std::uint8_t>(v));
+    b.push_back(static_cast<std::uint8_t>(v >> 8));
+  };
   auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
   const auto data = static_cast<std::uint32_t>(samples.size() * 2);
-  tag("RIFF"); u32(36 + data); tag("WAVE");
-  tag("fmt "); u32(16); u16(1); u16(static_cast<std::uint16_t>(channels)); u32(static_cast<std::uint32_t>(rate));
-  u32(static_cast<std::uint32_t>(rate * channels * 2)); u16(static_cast<std::uint16_t>(channels * 2)); u16(16);
-  tag("data"); u32(data);
+  tag("RIFF");
+  u32(36 + data);
+  tag("WAVE");
+  tag("fmt ");
+  u32(16);
+  u16(1);
+  u16(static_cast<std::uint16_t>(channels));
+  u32(static_cast<std::uint32_t>(rate));
+  u32(static_cast<std::uint32_t>(rate * channels * 2));
+  u16(static_cast<std::uint16_t>(channels * 2));
+  u16(16);
+  tag("data");
+  u32(data);
   for (std::int16_t s : samples) u16(static_cast<std::uint16_t>(s));
   return b;
 }
@@ -83,7 +98,8 @@ TEST(ClipDecodingTest, Mp3DecodesGaplessFromItsFirstRealSample) {
   // 0.5 s of a tone that starts at full level on its first sample.
   const int frames = 22050;
   std::vector<float> tone(frames);
-  for (int i = 0; i < frames; ++i) tone[i] = 0.5f * static_cast<float>(std::cos(2 * std::numbers::pi * 441.0 * i / 44100));
+  for (int i = 0; i < frames; ++i)
+    tone[i] = 0.5f * static_cast<float>(std::cos(2 * std::numbers::pi * 441.0 * i / 44100));
   const std::filesystem::path wav = TempPath("tone.wav"), mp3 = TempPath("tone.mp3");
   audio::WavWriter writer;
   ASSERT_TRUE(writer.Open(wav.string(), 44100, 1));

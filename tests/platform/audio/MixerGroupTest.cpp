@@ -65,7 +65,8 @@ TEST_F(MixerGroupTest, AStretchedTrackIsHeardFromItsSeekPointAtOnce) {
   // first buffer, not after the shifter has filled up.
   std::vector<float> samples(3 * 44100, 0.0f);
   for (std::size_t i = 44100; i < samples.size(); ++i)
-    samples[i] = 0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 440.0 * static_cast<double>(i) / 44100));
+    samples[i] =
+        0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 440.0 * static_cast<double>(i) / 44100));
   auto group = AudioMixerGroup::CreatePitchShift("Music", "MyPitch");
   auto* source = GameObject::Create("track")->AddComponent<AudioSource>();
   source->SetClip(AudioClip::FromSamples("late tone", 44100, 1, samples));
@@ -80,4 +81,3 @@ TEST_F(MixerGroupTest, AStretchedTrackIsHeardFromItsSeekPointAtOnce) {
 }
 
 }  // namespace
-

@@ -13,11 +13,14 @@ namespace {
 
 Bytes FromHex(std::string_view hex) {
   Bytes out;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+    out.push_back(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
   return out;
 }
 
-Bytes FromText(std::string_view text) { return Bytes(text.begin(), text.end()); }
+Bytes FromText(std::string_view text) {
+  return Bytes(text.begin(), text.end());
+}
 
 TEST(CryptoTest, Md5MatchesKnownDigests) {
   EXPECT_EQ(Md5::Digest(std::string_view("")).bytes, FromHex("d41d8cd98f00b204e9800998ecf8427e"));

@@ -56,9 +56,8 @@ class InputTest : public ::testing::Test {
     // 540 x 960 pixels see 10 x ~17.8 world units around (0, 0): 54 pixels per unit.
     camera = GameObject::Create("Camera")->AddComponent<Camera>();
     camera->orthographicSize = 960.0f / 54.0f / 2.0f;
-    background = EventSystem::onBackgroundPointerDown.Subscribe([this](PointerEventData& e) {
-      log.push_back("background:" + std::to_string(e.pointerId));
-    });
+    background = EventSystem::onBackgroundPointerDown.Subscribe(
+        [this](PointerEventData& e) { log.push_back("background:" + std::to_string(e.pointerId)); });
   }
   void TearDown() override {
     background.Reset();
@@ -97,7 +96,8 @@ TEST_F(InputTest, SlidingAcrossBoxesEntersEach_AndTheUpGoesToThePressedOne) {
   InputSystem::PointerMove(1, ScreenOf({0, 2}));
   InputSystem::PointerUp(1, ScreenOf({0, 2}));
   Step();
-  EXPECT_EQ(log, (std::vector<std::string>{"A:down:1", "A:exit:1", "B:enter:1", "A:begindrag:1", "A:up:1", "B:exit:1"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"A:down:1", "A:exit:1", "B:enter:1", "A:begindrag:1", "A:up:1",
+                                           "B:exit:1"}));
 }
 
 TEST_F(InputTest, AStillFingerEntersWhatTheWorldMovesUnderIt) {
@@ -156,9 +156,11 @@ TEST_F(InputTest, LaneKeysCanBeRebound) {
 TEST_F(InputTest, ScriptEventsArriveInTimeOrderWhenTheirTimeComes) {
   Box("A", {0, 0});
   const Vector2 a = ScreenOf({0, 0});
-  const std::string json = "[{\"t\": 0.5, \"type\": \"up\", \"pointer\": 1, \"x\": " + std::to_string(a.x) +
-                           ", \"y\": " + std::to_string(a.y) + "}, {\"t\": 0.1, \"type\": \"down\", \"pointer\": 1, \"x\": " +
-                           std::to_string(a.x) + ", \"y\": " + std::to_string(a.y) + "}]";
+  const std::string json =
+      "[{\"t\": 0.5, \"type\": \"up\", \"pointer\": 1, \"x\": " + std::to_string(a.x) +
+      ", \"y\": " + std::to_string(a.y) +
+      "}, {\"t\": 0.1, \"type\": \"down\", \"pointer\": 1, \"x\": " + std::to_string(a.x) +
+      ", \"y\": " + std::to_string(a.y) + "}]";
   std::string error;
   auto script = InputScript::Parse(json, &error);
   ASSERT_TRUE(script) << error;

@@ -1,7 +1,6 @@
-#include "platform/midi/MidiReader.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/midi/MidiReader.h"
 #include "tests/support/MidiBytes.h"
 
 namespace {
@@ -119,7 +118,8 @@ TEST(MidiReader, SkipsUnknownChunksAndBytesAfterTheEndOfTrack) {
 TEST(MidiReader, RefusesBrokenFilesWithAMessage) {
   const Bytes validTrack = MidiFileBytes({TrackBytes().On(0, 60).Off(1, 60).End()}, 0);
   const auto withHeader = [](int format, int tracks, int division) {
-    return MidiFileBytes(std::vector<TrackBytes>(static_cast<std::size_t>(tracks), TrackBytes().End()), format, division);
+    return MidiFileBytes(std::vector<TrackBytes>(static_cast<std::size_t>(tracks), TrackBytes().End()),
+                         format, division);
   };
   const auto withEvents = [](const Bytes& events) { return MidiFileBytes({TrackBytes().Raw(events)}, 0); };
   Bytes fewerTracks = withHeader(1, 2, 96);
@@ -151,11 +151,14 @@ TEST(MidiReader, RefusesBrokenFilesWithAMessage) {
       {"illegal status F4", withEvents({0, 0xF4, 0, 0xFF, 0x2F, 0}), "illegal status byte 0xF4"},
       {"real-time FA", withEvents({0, 0xFA, 0, 0xFF, 0x2F, 0}), "illegal status byte 0xFA"},
       {"data without a status", withEvents({0, 60, 100}), "without a status"},
-      {"status inside a channel event", withEvents({0, 0x90, 60, 0x90}), "status byte 0x90 inside a channel event"},
+      {"status inside a channel event", withEvents({0, 0x90, 60, 0x90}),
+       "status byte 0x90 inside a channel event"},
       {"channel event cut", withEvents({0, 0x90, 60}), "ends inside a channel event"},
-      {"delta time of 5 bytes", withEvents({0x81, 0x81, 0x81, 0x81, 0x01, 0x90, 60, 1}), "longer than 4 bytes"},
+      {"delta time of 5 bytes", withEvents({0x81, 0x81, 0x81, 0x81, 0x01, 0x90, 60, 1}),
+       "longer than 4 bytes"},
       {"delta time cut", withEvents({0x81}), "ends inside a variable-length number"},
-      {"meta past the end of the track", withEvents({0, 0xFF, 0x01, 0x10, 'a'}), "runs past the end of the track"},
+      {"meta past the end of the track", withEvents({0, 0xFF, 0x01, 0x10, 'a'}),
+       "runs past the end of the track"},
       {"meta type cut", withEvents({0, 0xFF}), "ends inside a meta event"},
   };
   for (const Case& c : cases) {

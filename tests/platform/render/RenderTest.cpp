@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <utility>
@@ -87,8 +86,9 @@ TEST_F(RenderTest, RectanglesSharingAFractionalEdgeLeaveNoSeam) {
   ASSERT_TRUE(texture);
   for (const bool textured : {false, true}) {
     Renderer::Clear(Color::FromRgb(0x102030));
-    for (const engine::Rect& r : {engine::Rect{10.6f, 10.4f, 20.6f, 20.6f}, engine::Rect{31.2f, 10.4f, 20.0f, 20.6f},
-                                  engine::Rect{10.6f, 31.0f, 20.6f, 20.0f}}) {
+    for (const engine::Rect& r :
+         {engine::Rect{10.6f, 10.4f, 20.6f, 20.6f}, engine::Rect{31.2f, 10.4f, 20.0f, 20.6f},
+          engine::Rect{10.6f, 31.0f, 20.6f, 20.0f}}) {
       if (textured)
         Renderer::DrawTexture(*texture, r, Color::White());
       else
@@ -96,7 +96,8 @@ TEST_F(RenderTest, RectanglesSharingAFractionalEdgeLeaveNoSeam) {
     }
     for (const auto& [x, y] : {std::pair{30, 20}, std::pair{31, 20}, std::pair{20, 30}, std::pair{20, 31}})
       EXPECT_TRUE(Near(Renderer::ReadPixel(x, y), Color::White())) << textured << " at " << x << "," << y;
-    EXPECT_TRUE(Near(Renderer::ReadPixel(52, 20), Color::FromRgb(0x102030)));  // 51.2 rounds to 51: 52 stays empty
+    EXPECT_TRUE(
+        Near(Renderer::ReadPixel(52, 20), Color::FromRgb(0x102030)));  // 51.2 rounds to 51: 52 stays empty
   }
 }
 

@@ -146,7 +146,8 @@ TEST_F(StorageTest, ShippedBuildSettingsHoldKeysOfTheRightForm) {
   }
   const std::string vcl = BuildSettings::Get("textStoreKey");
   EXPECT_EQ(vcl.size(), 20u);
-  EXPECT_EQ(vcl.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"), std::string::npos);
+  EXPECT_EQ(vcl.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"),
+            std::string::npos);
   EXPECT_EQ(BuildSettings::Get("contentServer"), "http://127.0.0.1:8080");
 }
 
@@ -182,8 +183,8 @@ TEST_F(StorageTest, AppInfoKeepsTheDeviceIdAcrossRunsAndReadsTheLanguage) {
     const char* lang;
     const char* language;
   };
-  for (const Case& c : {Case{"", "vi_VN.UTF-8", "vi"}, Case{"de_DE@euro", "vi_VN", "de"}, Case{"", "C.UTF-8", "en"},
-                        Case{"", "", "en"}}) {
+  for (const Case& c : {Case{"", "vi_VN.UTF-8", "vi"}, Case{"de_DE@euro", "vi_VN", "de"},
+                        Case{"", "C.UTF-8", "en"}, Case{"", "", "en"}}) {
     ::setenv("LC_ALL", c.lcAll, 1);
     ::setenv("LC_MESSAGES", "", 1);
     ::setenv("LANG", c.lang, 1);

@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIFactory.h"
 #include "player/UserDataModel.h"
@@ -25,7 +26,6 @@
 #include "screens/menu/TopBarLevel.h"
 #include "screens/songlist/SonglistScrollView.h"
 #include "songs/services/GameServices.h"
-#include "platform/ui/Image.h"
 
 namespace game {
 namespace {
@@ -35,7 +35,9 @@ constexpr double kFrame = 1.0 / 60.0;
 struct RecordingAnalytics : AnalyticBase {
   std::vector<std::string> names;
   std::string id() const override { return "RecordingAnalytics"; }
-  void LogEvent(const std::string& name, const std::vector<AnalyticParam>&) override { names.push_back(name); }
+  void LogEvent(const std::string& name, const std::vector<AnalyticParam>&) override {
+    names.push_back(name);
+  }
 };
 
 class MenuTest : public ::testing::Test {
@@ -58,8 +60,12 @@ TEST_F(MenuTest, TheBottomBarShowsOnlyOnTheTabScreens) {
   engine::GameObject* canvas = engine::UIFactory::CreateCanvas("Menu");
   auto* menu = canvas->AddComponent<MenuScreen>();
   menu->menuBot = engine::UIFactory::CreateRect("Bottom", canvas)->gameObject()->AddComponent<MenuBottom>();
-  for (auto [screen, shown] : {std::pair{"Challenge", false}, {"Songlist", true}, {"Result", false},
-                               {"Discover", true}, {"GamePlay", false}, {"Leaderboard", true}}) {
+  for (auto [screen, shown] : {std::pair{"Challenge", false},
+                               {"Songlist", true},
+                               {"Result", false},
+                               {"Discover", true},
+                               {"GamePlay", false},
+                               {"Leaderboard", true}}) {
     ScreenTransition::OnSceneChange.Invoke(screen);
     EXPECT_EQ(menu->menuBot->gameObject()->activeSelf(), shown) << screen;
   }
@@ -110,13 +116,16 @@ TEST_F(MenuTest, ATabShowsItsListAndTheCurrentTabChangesNothing) {
     auto* tab = engine::UIFactory::CreateRect(name, canvas)->gameObject()->AddComponent<TabElement>();
     tab->tab_name = name;
     tab->highlight = engine::UIFactory::CreateRect("Highlight", &tab->transform())->gameObject();
-    tab->panelTab = engine::UIFactory::CreateRect("List", canvas)->gameObject()->AddComponent<SonglistScrollView>();
+    tab->panelTab =
+        engine::UIFactory::CreateRect("List", canvas)->gameObject()->AddComponent<SonglistScrollView>();
     tab->panelTab->canvasGroup = tab->panelTab->gameObject()->AddComponent<engine::CanvasGroup>();
     tabs->tabElement.push_back(tab);
   }
   std::vector<std::string> changes;
-  auto subscription = TabController::OnChangeElement.Subscribe(
-      [&](const std::string& previous, SonglistScrollView* list) { changes.push_back(previous + ">" + list->gameObject()->name()); });
+  auto subscription =
+      TabController::OnChangeElement.Subscribe([&](const std::string& previous, SonglistScrollView* list) {
+        changes.push_back(previous + ">" + list->gameObject()->name());
+      });
   tabs->ChangeElement("hot");
   tabs->tabElement[1]->TabChange();
   EXPECT_EQ(changes, (std::vector<std::string>{">List", "hot>List"}));

@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
-#include <unistd.h>
 
 #include "gameplay/score/StarCrowState.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/storage/AppInfo.h"
-#include "platform/ui/AnimationPlayer.h"
 #include "platform/storage/Settings.h"
+#include "platform/ui/AnimationPlayer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/MultiStateVisual.h"
 #include "platform/ui/Text.h"
@@ -28,7 +28,9 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-SongDataModel Song(int id) { return SongDataModel(id, "Song " + std::to_string(id), "Artist", "free", 0, "hot", "a.mid", ""); }
+SongDataModel Song(int id) {
+  return SongDataModel(id, "Song " + std::to_string(id), "Artist", "free", 0, "hot", "a.mid", "");
+}
 
 TEST(ResultRulesTest, RecommendationsWrapAroundTheLocationList) {
   const SongDataModel songs[] = {Song(1), Song(2), Song(3), Song(4)};
@@ -155,7 +157,8 @@ TEST_F(ResultScreenTest, StarsOrCrownsAndReplayHiddenInChallenge) {
   EXPECT_FALSE(screen->starBar->starBar->gameObject()->activeSelf());
   ASSERT_TRUE(screen->starBar->crownBar->gameObject()->activeSelf());
   int lit = 0;
-  for (auto* mark : screen->starBar->crownBar->animators) lit += mark->gameObject()->transform().Find("Lit")->gameObject()->activeSelf();
+  for (auto* mark : screen->starBar->crownBar->animators)
+    lit += mark->gameObject()->transform().Find("Lit")->gameObject()->activeSelf();
   EXPECT_EQ(lit, 2);
   EXPECT_TRUE(screen->replay->activeSelf());
 

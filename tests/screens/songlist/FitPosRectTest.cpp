@@ -32,7 +32,9 @@ TEST(FitPosRectTest, ATabChangeCarriesTheScrollOffsetOrEndsAShortList) {
   SonglistScrollView* longList = List(&canvas->transform(), 5000.0f, 1500.0f);
   SonglistScrollView* other = List(&canvas->transform(), 4000.0f, 0.0f);
   SonglistScrollView* shortList = List(&canvas->transform(), 1200.0f, 0.0f);
-  const auto offset = [](SonglistScrollView* list) { return list->scrollRect->content->anchoredPosition().y; };
+  const auto offset = [](SonglistScrollView* list) {
+    return list->scrollRect->content->anchoredPosition().y;
+  };
 
   TabController::OnChangeElement.Invoke("", longList);
   EXPECT_EQ(offset(longList), 1500.0f);  // the first list is left where it is

@@ -27,7 +27,9 @@ class HomeScrollViewTest : public ::testing::Test {
     auto* helper = engine::GameObject::Create("Player")->AddComponent<UserDataHelper>();
     helper->user_data = std::make_shared<UserDataModel>();
     services = engine::GameObject::Create("Services")->AddComponent<GameServices>();
-    for (int id : {11, 12, 13}) services->catalogue.songs.emplace_back(id, "Title " + std::to_string(id), "Artist", "free", 0, "hot", "a.mid", "");
+    for (int id : {11, 12, 13})
+      services->catalogue.songs.emplace_back(id, "Title " + std::to_string(id), "Artist", "free", 0, "hot",
+                                             "a.mid", "");
     services->lastSongPlayed = services->catalogue.songs[1];
 
     engine::GameObject* canvas = engine::UIFactory::CreateCanvas("Canvas");

@@ -30,13 +30,15 @@ TEST(SonglistRulesTest, TheFreeReviveRowGoesInOnlyBelowTheListLength) {
     int songs;
     std::optional<int> index;
   };
-  for (Case c : {Case{"vocal", 5, 4}, Case{"vocal", 4, std::nullopt}, Case{"hot", 3, 2}, Case{"hot", 2, std::nullopt},
-                 Case{"piano", 10, std::nullopt}})
-    EXPECT_EQ(SonglistScrollView::FreeReviveIndex(config, c.location, c.songs), c.index) << c.location << " " << c.songs;
+  for (Case c : {Case{"vocal", 5, 4}, Case{"vocal", 4, std::nullopt}, Case{"hot", 3, 2},
+                 Case{"hot", 2, std::nullopt}, Case{"piano", 10, std::nullopt}})
+    EXPECT_EQ(SonglistScrollView::FreeReviveIndex(config, c.location, c.songs), c.index)
+        << c.location << " " << c.songs;
 }
 
 TEST(SonglistRulesTest, StoredStarsShowAsStatesZeroToSix) {
-  for (auto [star, state] : {std::pair{9, 6}, {-1, 0}, {0, 0}, {3, 3}, {6, 6}}) EXPECT_EQ(ItemSongGUI::StarState(star), state);
+  for (auto [star, state] : {std::pair{9, 6}, {-1, 0}, {0, 0}, {3, 3}, {6, 6}})
+    EXPECT_EQ(ItemSongGUI::StarState(star), state);
 }
 
 TEST(SonglistRulesTest, TagsMatchIgnoringLetterCase) {
@@ -125,7 +127,9 @@ TEST_F(SongCellTest, AShortTitleStaysAndALongOneRunsAsAMarquee) {
   for (int i = 0; i < 3; ++i) engine::Engine::Step(kFrame);
   ASSERT_TRUE(title->shouldScroll);
   ASSERT_EQ(title->activeText.size(), 2u);
-  const auto x = [](engine::Text* t) { return t->gameObject()->GetComponent<engine::RectTransform>()->anchoredPosition().x; };
+  const auto x = [](engine::Text* t) {
+    return t->gameObject()->GetComponent<engine::RectTransform>()->anchoredPosition().x;
+  };
   const float before = x(title->activeText[0]);
   engine::Engine::Step(kFrame);
   EXPECT_LT(x(title->activeText[0]), before);
@@ -135,11 +139,15 @@ TEST_F(SongCellTest, AShortTitleStaysAndALongOneRunsAsAMarquee) {
 TEST_F(SongCellTest, AnAdUnlocksOnlyTheSongTheCellStillShows) {
   cell->ItemSongUpdate(Song(8, "ads"), 0, "", "Songlist");
   EXPECT_TRUE(cell->groupLock->activeSelf());
-  AdsManager::OnAdsEvent.Invoke(ADS_EVENT::REWARDED_ADS_SHOW_SUCCESS, AdsData(ItemSongGUI::SONG_PLAY_WITH_ADS, "song_item", Song(9, "ads")));
-  AdsManager::OnAdsEvent.Invoke(ADS_EVENT::REWARDED_ADS_CLOSE, AdsData(ItemSongGUI::SONG_PLAY_WITH_ADS, "song_item", Song(8, "ads")));
-  AdsManager::OnAdsEvent.Invoke(ADS_EVENT::REWARDED_ADS_SHOW_SUCCESS, AdsData("AdRewardClick", "free_diamond", Song(8, "ads")));
+  AdsManager::OnAdsEvent.Invoke(ADS_EVENT::REWARDED_ADS_SHOW_SUCCESS,
+                                AdsData(ItemSongGUI::SONG_PLAY_WITH_ADS, "song_item", Song(9, "ads")));
+  AdsManager::OnAdsEvent.Invoke(ADS_EVENT::REWARDED_ADS_CLOSE,
+                                AdsData(ItemSongGUI::SONG_PLAY_WITH_ADS, "song_item", Song(8, "ads")));
+  AdsManager::OnAdsEvent.Invoke(ADS_EVENT::REWARDED_ADS_SHOW_SUCCESS,
+                                AdsData("AdRewardClick", "free_diamond", Song(8, "ads")));
   EXPECT_TRUE(record->song_buy.empty());
-  AdsManager::OnAdsEvent.Invoke(ADS_EVENT::REWARDED_ADS_SHOW_SUCCESS, AdsData(ItemSongGUI::SONG_PLAY_WITH_ADS, "song_item", Song(8, "ads")));
+  AdsManager::OnAdsEvent.Invoke(ADS_EVENT::REWARDED_ADS_SHOW_SUCCESS,
+                                AdsData(ItemSongGUI::SONG_PLAY_WITH_ADS, "song_item", Song(8, "ads")));
   EXPECT_EQ(record->song_buy, std::vector<int>{8});
 }
 

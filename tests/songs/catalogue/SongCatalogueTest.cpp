@@ -63,9 +63,7 @@ class SongCatalogueTest : public ::testing::Test {
     catalogue._songGenreAssetData.songsGenreDefines = {{"pop", nullptr, {}}, {"other", nullptr, {}}};
     tabs.tabs = {{"hot", {5, 999, 3}}};
   }
-  void TearDown() override {
-    engine::AppInfo::Reset();
-  }
+  void TearDown() override { engine::AppInfo::Reset(); }
   testsupport::ScratchFolder scratch;
   const std::filesystem::path& dir = scratch.path();
   SongCatalogue catalogue;

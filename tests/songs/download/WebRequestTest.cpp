@@ -83,8 +83,7 @@ class WebRequestTest : public ::testing::Test {
   Outcome Fetch(const std::string& name, bool forceDown = false) {
     Outcome outcome;
     downloader->OnRequestFile(
-        server.Url(name), "7_Für Elise_Beethoven", "mid",
-        [&](float p) { outcome.lastProgress = p; },
+        server.Url(name), "7_Für Elise_Beethoven", "mid", [&](float p) { outcome.lastProgress = p; },
         [&](std::shared_ptr<WebRequest::RequestResult> r) {
           outcome.result = std::move(r);
           outcome.done = true;
@@ -147,10 +146,13 @@ TEST_F(WebRequestTest, SongTrackIsDecodedAndItsIdDefaultsToTheCacheKey) {
     song.urlSongFile = server.Url(name);
     bool done = false;
     std::shared_ptr<WebRequest::RequestResult> result;
-    downloader->OnRequestSongMp3(&song, nullptr, [&](std::shared_ptr<WebRequest::RequestResult> r) {
-      result = std::move(r);
-      done = true;
-    }, "");
+    downloader->OnRequestSongMp3(
+        &song, nullptr,
+        [&](std::shared_ptr<WebRequest::RequestResult> r) {
+          result = std::move(r);
+          done = true;
+        },
+        "");
     ASSERT_TRUE(StepUntil([&] { return done; }));
     if (name == "track.mp3") {
       ASSERT_TRUE(result);

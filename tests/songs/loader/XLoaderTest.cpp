@@ -122,8 +122,9 @@ TEST_F(XLoaderTest, FailedAndEmptyDownloadsReportAndKeepTheStoredFile) {
   StepUntilReports(3);
   EXPECT_EQ(delivered, (std::vector<Delivery>{{"ok", "cache"}}));
   std::sort(errors.begin(), errors.end());
-  EXPECT_EQ(errors, (std::vector<std::string>{"Download file error:\n" + ServerUrl("absent.bin"),
-                                              "Download file error: result is null!\n" + ServerUrl("empty.bin")}));
+  EXPECT_EQ(errors,
+            (std::vector<std::string>{"Download file error:\n" + ServerUrl("absent.bin"),
+                                      "Download file error: result is null!\n" + ServerUrl("empty.bin")}));
   EXPECT_EQ(XLoader::LoadFile("empty.bin"), (XLoader::Bytes{'o', 'k'}));
 }
 
@@ -160,9 +161,10 @@ TEST_F(XLoaderTest, FileNamesAreValidated) {
     const char* name;
     const char* validated;
   };
-  for (const Case& c : {Case{"localization.txt", "localization.txt"}, Case{" a b.txt ", "ab.txt"},
-                        Case{"list.txt?v=2&lang=vi", "list.txt_v2langvi"}, Case{"../../etc/passwd", "....etcpasswd"},
-                        Case{"bài_hát.txt", "bi_ht.txt"}, Case{"/:-&=", ""}}) {
+  for (const Case& c :
+       {Case{"localization.txt", "localization.txt"}, Case{" a b.txt ", "ab.txt"},
+        Case{"list.txt?v=2&lang=vi", "list.txt_v2langvi"}, Case{"../../etc/passwd", "....etcpasswd"},
+        Case{"bài_hát.txt", "bi_ht.txt"}, Case{"/:-&=", ""}}) {
     EXPECT_EQ(XLoader::ValidateFileName(c.name), c.validated) << c.name;
   }
   engine::LogCapture log;

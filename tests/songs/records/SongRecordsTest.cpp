@@ -34,7 +34,8 @@ TEST(SongRecordsTest, SetPartReadsBothListsOnlyWhenTheyMatch) {
 
 TEST(SongRecordsTest, CatalogueRowsReadIntoSongsAndFinishWithOnAfterSerialize) {
   const std::string catalogue =
-      "id\tsongName\tauthor\tgenres\ttypeData\ttypeValue\tlocation\ttickPerTile\tdurationPart\tspeedOnPart\r\n"
+      "id\tsongName\tauthor\tgenres\ttypeData\ttypeValue\tlocation\ttickPerTile\tdurationPart\tspeedOnPart\r"
+      "\n"
       "5\tOde to Joy\tBeethoven\t\tdiamond\t30\thot,classic,\t\t0;30\t1;1.5\r\n"
       "6\tGreensleeves\tTrad\tfolk\tfree\tx\t\t96\t\t\r\n";
   std::optional<std::vector<SongDataModel>> songs = XReader::Load<SongDataModel>(catalogue, '\t');
@@ -66,9 +67,10 @@ TEST(SongRecordsTest, JsonFormHasEveryFieldInOrderWithAbsentAsNullAndReadsBack) 
   const nlohmann::ordered_json json = song.ToJson();
   std::vector<std::string> keys;
   for (const auto& [key, value] : json.items()) keys.push_back(key);
-  EXPECT_EQ(keys, (std::vector<std::string>{"id", "songName", "author", "genres", "tag", "typeData", "typeValue",
-                                            "location", "urlMidiFile", "urlSongFile", "tickPerTile", "theme",
-                                            "durationPart", "speedOnPart", "SpeedOnpart", "DurationPart"}));
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{"id", "songName", "author", "genres", "tag", "typeData", "typeValue",
+                                      "location", "urlMidiFile", "urlSongFile", "tickPerTile", "theme",
+                                      "durationPart", "speedOnPart", "SpeedOnpart", "DurationPart"}));
   EXPECT_TRUE(json["genres"].is_null());
   EXPECT_EQ(json["urlSongFile"], "");
   EXPECT_EQ(json["location"], nlohmann::ordered_json::array({"hot"}));
@@ -87,8 +89,8 @@ TEST(SongRecordsTest, ClearKeepsGameModeAndTotalNote) {
   session.gameMode = GameMode::Challenge;
   session.Clear();
   EXPECT_EQ(session.song, nullptr);
-  for (int v : {session.score, session.star, session.totalTile, session.diamondCollected, session.expCollected,
-                session.continueCount, session.perfectStreak})
+  for (int v : {session.score, session.star, session.totalTile, session.diamondCollected,
+                session.expCollected, session.continueCount, session.perfectStreak})
     EXPECT_EQ(v, 0);
   EXPECT_EQ(session.playTime, 0.0f);
   EXPECT_EQ(session.placement, "");

@@ -33,7 +33,9 @@ const char* kCatalogue =
 struct RecordingAnalytics : game::AnalyticBase {
   std::vector<std::string> names;
   std::string id() const override { return "RecordingAnalytics"; }
-  void LogEvent(const std::string& name, const std::vector<game::AnalyticParam>&) override { names.push_back(name); }
+  void LogEvent(const std::string& name, const std::vector<game::AnalyticParam>&) override {
+    names.push_back(name);
+  }
 };
 
 class GameServicesTest : public ::testing::Test {
@@ -168,7 +170,8 @@ TEST_F(GameServicesTest, ProfileChangesAreDroppedBeforeStartUpHasFinished) {
 
 TEST_F(GameServicesTest, CreditedRunIsKeptAndOfferedAsMenuMusicAfterARestart) {
   LoadCatalogueAndRecord();
-  services->PlayGame(*services->catalogue.GetSongModelWithId(5), game::GameMode::Normal, "songlist", "Songlist");
+  services->PlayGame(*services->catalogue.GetSongModelWithId(5), game::GameMode::Normal, "songlist",
+                     "Songlist");
   auto& session = services->sessionData;
   session.score = 700;
   session.star = 4;
@@ -212,13 +215,15 @@ TEST_F(GameServicesTest, RetentionCountsWholeDaysSinceTheFirstStart) {
 TEST_F(GameServicesTest, OfflineStartAfterOneOnlineStartShowsTheSameSongs) {
   httplib::Server server;
   server.set_keep_alive_max_count(1);  // no idle connection for stop() to wait out (5 s)
-  server.Get("/data/Configs/mw4/songlist_global_v2.txt",
-             [](const httplib::Request&, httplib::Response& res) { res.set_content(kCatalogue, "text/plain"); });
+  server.Get("/data/Configs/mw4/songlist_global_v2.txt", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(kCatalogue, "text/plain");
+  });
   const int port = server.bind_to_any_port("127.0.0.1");
   std::thread thread([&] { server.listen_after_bind(); });
   while (!server.is_running()) std::this_thread::yield();
 
-  const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/data/Configs/mw4/songlist_global_v2.txt";
+  const std::string url =
+      "http://127.0.0.1:" + std::to_string(port) + "/data/Configs/mw4/songlist_global_v2.txt";
   services->catalogue.songUrlDefault = url;
   bool done = false;
   services->ApplySongData([&] { done = true; });

@@ -13,8 +13,8 @@
 #include "platform/core/Routine.h"
 #include "platform/storage/AppInfo.h"
 #include "platform/storage/Settings.h"
-#include "songs/download/WebRequest.h"
 #include "platform/ui/Image.h"
+#include "songs/download/WebRequest.h"
 #include "songs/soundfx/BgSongSetting.h"
 #include "songs/soundfx/SoundFx.h"
 #include "tests/support/ScratchFolder.h"
@@ -52,7 +52,8 @@ class SoundFxTest : public ::testing::Test {
     song.author = "Beta";
     song.urlSongFile = "http://127.0.0.1:1/unreachable.mp3";
     const std::string track = testsupport::SilentWav(480);
-    ASSERT_TRUE(game::WebRequest::SaveFile({track.begin(), track.end()}, "12AlphaBeta.mp3"));  // served from the cache
+    ASSERT_TRUE(game::WebRequest::SaveFile({track.begin(), track.end()},
+                                           "12AlphaBeta.mp3"));  // served from the cache
   }
   void TearDown() override {
     engine::Engine::Reset();

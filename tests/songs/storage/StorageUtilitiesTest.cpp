@@ -36,7 +36,8 @@ class StorageUtilitiesTest : public ::testing::Test {
 };
 
 TEST_F(StorageUtilitiesTest, SavedSongListLoadsBackWhole) {
-  std::vector<SongDataModel> songs = {SongDataModel(1, "A", "B", "free", 0, "hot", "a.mid", ""), SongDataModel()};
+  std::vector<SongDataModel> songs = {SongDataModel(1, "A", "B", "free", 0, "hot", "a.mid", ""),
+                                      SongDataModel()};
   songs[0].SetPart("0;30", "1;2");
   FileHelper::SaveObjectToLocal(songs, "lists/songlist.txt");
   EXPECT_TRUE(FileHelper::ExistsFile("lists/songlist.txt"));
@@ -50,7 +51,8 @@ TEST_F(StorageUtilitiesTest, LoadTellsMissingFromOtherTypeFromDamaged) {
   EXPECT_TRUE(log.Contains("USERDATA_PROFILE can not be found: " + (dir / "USERDATA_PROFILE").string()));
 
   FileHelper::SaveObjectToLocal(SongDataModel(), "song");
-  EXPECT_FALSE(FileHelper::LoadObjectFromLocal<std::vector<SongDataModel>>("song"));  // another type, no error
+  EXPECT_FALSE(
+      FileHelper::LoadObjectFromLocal<std::vector<SongDataModel>>("song"));  // another type, no error
 
   std::ofstream(dir / "song", std::ios::trunc) << "{\"type\":\"SongDataModel\",\"data\":{\"id\":";
   EXPECT_THROW(FileHelper::LoadObjectFromLocal<SongDataModel>("song"), StorageError);
@@ -70,13 +72,17 @@ TEST_F(StorageUtilitiesTest, SaveIntoAPlaceThatCannotHoldTheFileRaises) {
 }
 
 TEST_F(StorageUtilitiesTest, GetExtensionOfTheLastSegment) {
-  for (auto [name, extension] : std::vector<std::pair<std::string, std::string>>{
-           {"songs/a.inc", ".inc"}, {"a.b/c", ""}, {"x.mid", ".mid"}, {"noext", ""}, {"dir.d/f.json", ".json"}})
+  for (auto [name, extension] : std::vector<std::pair<std::string, std::string>>{{"songs/a.inc", ".inc"},
+                                                                                 {"a.b/c", ""},
+                                                                                 {"x.mid", ".mid"},
+                                                                                 {"noext", ""},
+                                                                                 {"dir.d/f.json", ".json"}})
     EXPECT_EQ(FileHelper::GetExtension(name), extension) << name;
 }
 
 TEST_F(StorageUtilitiesTest, NoteFileDecryptionKeepsLengthAndPadding) {
-  const EncryptHelper::Bytes midi = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 1, 0, 96, 'M', 'T', 'r', 'k', 0};
+  const EncryptHelper::Bytes midi = {'M', 'T', 'h', 'd', 0,   0,   0,   6,   0, 1,
+                                     0,   1,   0,   96,  'M', 'T', 'r', 'k', 0};
   const EncryptHelper::Bytes encrypted = EncryptHelper::Encrypt(midi);
   ASSERT_EQ(encrypted.size(), 32u);
   const EncryptHelper::Bytes decrypted = EncryptHelper::Decrypt(encrypted);

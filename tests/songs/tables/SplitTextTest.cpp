@@ -14,10 +14,8 @@ TEST(SplitTextTest, KeepsEveryPieceBetweenSeparatorsEmptyOnesToo) {
     char separator;
     Pieces expected;
   } cases[] = {
-      {"0;30;60", ';', {"0", "30", "60"}},
-      {"a,,b", ',', {"a", "", "b"}},
-      {",a,", ',', {"", "a", ""}},
-      {"", '.', {""}},
+      {"0;30;60", ';', {"0", "30", "60"}}, {"a,,b", ',', {"a", "", "b"}},
+      {",a,", ',', {"", "a", ""}},         {"", '.', {""}},
       {"1.2.3", ',', {"1.2.3"}},
   };
   for (const auto& c : cases) EXPECT_EQ(game::SplitAt(c.text, c.separator), c.expected) << c.text;

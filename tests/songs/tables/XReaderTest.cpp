@@ -58,7 +58,8 @@ TEST(XReaderTest, ConvertsCellsByFieldKind) {
     if (field == "speed") return std::to_string(r.speed);
     if (field == "on") return r.on ? "yes" : "no";
     if (field == "position")
-      return std::to_string(r.position.x) + " " + std::to_string(r.position.y) + " " + std::to_string(r.position.z);
+      return std::to_string(r.position.x) + " " + std::to_string(r.position.y) + " " +
+             std::to_string(r.position.z);
     if (field == "shade") return std::to_string(static_cast<int>(r.shade));
     std::string out;
     if (field == "ids")
@@ -111,7 +112,9 @@ TEST(XReaderTest, LoadsRowsByHeaderNameWithTheReadingRules) {
     std::vector<std::pair<std::string, int>> rows;  // name, count
   };
   const std::vector<Case> cases = {
-      {"columns in any order, unknown headers ignored", "count\tx\tname\n3\t?\ta\n4\t?\tb", {{"a", 3}, {"b", 4}}},
+      {"columns in any order, unknown headers ignored",
+       "count\tx\tname\n3\t?\ta\n4\t?\tb",
+       {{"a", 3}, {"b", 4}}},
       {"an empty header cell takes no column", "count\t\tname\n3\ta", {{"a", 3}}},
       {"second name", "title\tcount\na\t1\n", {{"a", 1}}},
       {"CRLF reads as LF", "name\tcount\r\na\t1\r\nb\t2\r\n", {{"a", 1}, {"b", 2}}},
@@ -147,7 +150,8 @@ TEST(XReaderTest, VerticalDataFillsOneRecordAndIgnoresAnUnfinishedLine) {
 
 TEST(XReaderTest, HorizontalDataGivesOnePairPerLine) {
   std::vector<std::pair<std::string, std::string>> pairs;
-  for (const auto& pair : XReader::GetHorizontalData(" k1 \t v1 \t more\r\nk2\tv2\n", '\t')) pairs.push_back(pair);
+  for (const auto& pair : XReader::GetHorizontalData(" k1 \t v1 \t more\r\nk2\tv2\n", '\t'))
+    pairs.push_back(pair);
   EXPECT_EQ(pairs, (std::vector<std::pair<std::string, std::string>>{{"k1", "v1  more"}, {"k2", "v2"}}));
 
   pairs.clear();
