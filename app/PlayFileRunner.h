@@ -11,10 +11,10 @@
 #include <string>
 
 #include "app/CommandLine.h"
-#include "gameplay/PlaySessionServices.h"
+#include "data/records/SessionGameData.h"
 #include "platform/core/Event.h"
 #include "platform/input/InputScript.h"
-#include "songs/records/SessionGameData.h"
+#include "session/services/PlaySessionServices.h"
 
 namespace game {
 class GamePlayCtrl;
@@ -42,6 +42,11 @@ class PlayFileRunner : public game::PlaySessionServices {
   bool IsFirstTime() const override;
   bool CanUseFreeRevive() const override { return false; }  // a file run has no player record to revive from
   void FinishGame() override;
+  // A file run has no player record to pay from, no built-in song files and no home screen.
+  void MinusDiamond(int) override {}
+  void MinusFreeRevive(int) override {}
+  const game::TextAsset* TryGetEmbedData(const std::string&) override { return nullptr; }
+  void GoHome() override { FinishGame(); }
 
  private:
   void BeginFrame();

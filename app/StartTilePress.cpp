@@ -1,7 +1,7 @@
 #include "app/StartTilePress.h"
 
 #include "gameplay/GamePlayCtrl.h"
-#include "gameplay/TileData.h"
+#include "gameplay/tiles/TileData.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"

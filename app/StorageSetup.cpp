@@ -1,12 +1,12 @@
 #include "app/StorageSetup.h"
 
+#include "data/tables/ParseNumber.h"
 #include "platform/core/Log.h"
 #include "platform/core/RandomSource.h"
 #include "platform/storage/AppInfo.h"
 #include "platform/storage/BuildSettings.h"
 #include "platform/storage/Resources.h"
 #include "platform/storage/Settings.h"
-#include "songs/tables/ParseNumber.h"
 
 namespace app {
 namespace {

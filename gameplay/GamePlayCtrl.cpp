@@ -5,18 +5,17 @@
 
 #include <cmath>
 
-#include "ads/AnalyticHelper.h"
+#include "data/records/SessionGameData.h"
 #include "gameplay/AlignCamera.h"
 #include "gameplay/BackingTrackControl.h"
 #include "gameplay/DevSwitches.h"
 #include "gameplay/FreeReviveOverlay.h"
 #include "gameplay/GamePlayConfig.h"
-#include "gameplay/PlaySessionServices.h"
 #include "gameplay/SpeedParts.h"
-#include "gameplay/TileData.h"
 #include "gameplay/bonus/BonusController.h"
 #include "gameplay/bonus/TileBonus.h"
 #include "gameplay/themes/ThemeSetting.h"
+#include "gameplay/tiles/TileData.h"
 #include "gameplay/tiles/TilePool.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -26,12 +25,12 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/storage/Settings.h"
 #include "platform/tween/Tween.h"
-#include "songs/records/SessionGameData.h"
+#include "session/ads/AnalyticHelper.h"
+#include "session/services/PlaySessionServices.h"
 
 namespace game {
 
 GamePlayCtrl* GamePlayCtrl::instance = nullptr;
-engine::Event<> GamePlayCtrl::OnGameMissTile;
 engine::Event<const std::vector<NoteGroup>&> GamePlayCtrl::OnNoteParsed;
 
 namespace {

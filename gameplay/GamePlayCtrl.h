@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/records/PlayEvents.h"
 #include "gameplay/GameState.h"
 #include "gameplay/notes/TileSequenceBuilder.h"
 #include "platform/core/Component.h"
@@ -39,7 +40,7 @@ class GamePlayCtrl : public engine::Component {
  public:
   static GamePlayCtrl* instance;
   // Raised on every miss (the continue screen, the score display and the sound effects listen).
-  static engine::Event<> OnGameMissTile;
+  static inline engine::Event<>& OnGameMissTile = PlayEvents::OnGameMissTile;
   // Raised once per build of the tile sequence, with the groups.
   static engine::Event<const std::vector<NoteGroup>&> OnNoteParsed;
 

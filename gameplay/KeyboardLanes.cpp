@@ -4,7 +4,7 @@
 
 #include "gameplay/AlignCamera.h"
 #include "gameplay/GamePlayCtrl.h"
-#include "gameplay/TileData.h"
+#include "gameplay/tiles/TileData.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputSystem.h"

@@ -2,12 +2,12 @@
 
 #include <exception>
 
+#include "data/storage/DamagedFile.h"
+#include "data/storage/FileHelper.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
-#include "player/DamagedFile.h"
-#include "songs/storage/FileHelper.h"
 
 namespace game {
 

@@ -4,9 +4,9 @@
 #include <chrono>
 #include <cmath>
 
+#include "data/storage/MainThread.h"
 #include "platform/storage/AppInfo.h"
 #include "player/UserDataHelper.h"
-#include "songs/storage/MainThread.h"
 
 namespace game {
 

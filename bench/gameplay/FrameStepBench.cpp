@@ -9,11 +9,11 @@
 #include <new>
 #include <vector>
 
+#include "data/records/SessionGameData.h"
 #include "gameplay/GamePlayConfig.h"
 #include "gameplay/GamePlayCtrl.h"
 #include "gameplay/PlayScene.h"
-#include "gameplay/PlaySessionServices.h"
-#include "gameplay/TileData.h"
+#include "gameplay/tiles/TileData.h"
 #include "gameplay/tiles/TilePool.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -21,7 +21,7 @@
 #include "platform/core/RandomSource.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
-#include "songs/records/SessionGameData.h"
+#include "session/services/PlaySessionServices.h"
 
 namespace {
 

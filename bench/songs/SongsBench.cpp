@@ -11,10 +11,10 @@
 
 #include "gameplay/GamePlayCtrl.h"
 #include "gameplay/PlayScene.h"
-#include "gameplay/TileData.h"
 #include "gameplay/loading/LoadingPanel.h"
 #include "gameplay/sound/AudioPlayer.h"
 #include "gameplay/sound/PlaySceneSound.h"
+#include "gameplay/tiles/TileData.h"
 #include "gameplay/tiles/TilePool.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -23,10 +23,10 @@
 #include "platform/storage/AppInfo.h"
 #include "platform/storage/Resources.h"
 #include "platform/storage/Settings.h"
-#include "screens/ScreenTransition.h"
+#include "session/services/GameServices.h"
+#include "shell/navigation/ScreenTransition.h"
 #include "songs/catalogue/SongCatalogue.h"
 #include "songs/download/WebRequest.h"
-#include "songs/services/GameServices.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <string>
 
+#include "data/records/SongDataModel.h"
+#include "data/tables/XReader.h"
 #include "platform/core/Log.h"
-#include "songs/records/SongDataModel.h"
-#include "songs/tables/XReader.h"
 
 namespace {
 

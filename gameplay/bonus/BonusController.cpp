@@ -2,16 +2,16 @@
 
 #include <string>
 
+#include "data/config/RemoteConfig.h"
+#include "data/records/SessionGameData.h"
 #include "gameplay/AlignCamera.h"
 #include "gameplay/GamePlayCtrl.h"
-#include "gameplay/PlaySessionServices.h"
 #include "gameplay/bonus/TileBonus.h"
 #include "gameplay/tiles/TilePool.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RandomSource.h"
 #include "platform/ui/Text.h"
-#include "songs/records/SessionGameData.h"
-#include "startup/RemoteConfig.h"
+#include "session/services/PlaySessionServices.h"
 
 namespace game {
 

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "gameplay/PlaySessionServices.h"
+#include "data/records/SessionGameData.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/SpriteRenderer.h"
-#include "songs/records/SessionGameData.h"
+#include "session/services/PlaySessionServices.h"
 
 namespace game {
 

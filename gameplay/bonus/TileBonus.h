@@ -3,7 +3,7 @@
 // is on screen collects one diamond for the run (no score; it still sounds and counts for stars).
 #include <functional>
 
-#include "gameplay/TileData.h"
+#include "gameplay/tiles/TileData.h"
 
 namespace engine {
 class GameObject;

@@ -11,7 +11,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
-#include "screens/songlist/MenuStyle.h"
+#include "shell/look/MenuStyle.h"
 
 namespace game {
 namespace {

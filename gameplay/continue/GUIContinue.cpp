@@ -5,10 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ads/AdsManager.h"
-#include "ads/AnalyticHelper.h"
+#include "data/config/RemoteConfig.h"
+#include "data/records/SessionGameData.h"
 #include "gameplay/GamePlayCtrl.h"
-#include "gameplay/PlaySessionServices.h"
 #include "gameplay/continue/ContinueTime.h"
 #include "gameplay/continue/TileFreeRevive.h"
 #include "platform/core/GameObject.h"
@@ -18,9 +17,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "player/UserDataHelper.h"
-#include "songs/records/SessionGameData.h"
-#include "songs/services/GameServices.h"
-#include "startup/RemoteConfig.h"
+#include "session/ads/AdsManager.h"
+#include "session/ads/AnalyticHelper.h"
+#include "session/services/PlaySessionServices.h"
 
 namespace game {
 namespace {
@@ -127,7 +126,7 @@ void GUIContinue::Update() {
 void GUIContinue::ContinueWithDiamond() {
   isCountdown = false;
   Log("continue_click", "diamond");
-  if (GameServices::instance) GameServices::instance->MinusDiamond(Price());
+  if (PlaySessionServices* session = PlaySessionServices::current) session->MinusDiamond(Price());
   HideScreen();
   StartRoutine(ReadyAfter(kReadyDelay));
   Log("continue", "diamond");

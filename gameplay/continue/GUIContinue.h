@@ -7,11 +7,11 @@
 // through the session services. The countdown reaching 0 leaves the screen up until the player acts.
 #include <string>
 
-#include "ads/ADS_EVENT.h"
-#include "ads/AdsData.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
+#include "session/ads/ADS_EVENT.h"
+#include "session/ads/AdsData.h"
 
 namespace engine {
 class GameObject;

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "ads/AnalyticHelper.h"
-#include "gameplay/TileData.h"
+#include "gameplay/tiles/TileData.h"
 #include "gameplay/tiles/TileLong.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/input/EventSystem.h"
 #include "platform/render/Material.h"
 #include "platform/render/SpriteRenderer.h"
-#include "songs/services/GameServices.h"
+#include "session/ads/AnalyticHelper.h"
+#include "session/services/PlaySessionServices.h"
 
 namespace game {
 
@@ -57,7 +57,7 @@ void TileFreeRevive::Update() {
 }
 
 void TileFreeRevive::OnTileTapped(TileData* /*tile*/) {
-  if (GameServices::instance) GameServices::instance->MinusFreeRevive(1);
+  if (PlaySessionServices* session = PlaySessionServices::current) session->MinusFreeRevive(1);
   Hide();
   AnalyticHelper::Log("free_revive_click");
 }

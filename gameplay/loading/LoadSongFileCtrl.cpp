@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <exception>
 
+#include "data/loader/TextAsset.h"
+#include "data/records/SessionGameData.h"
+#include "data/storage/EncryptHelper.h"
+#include "data/storage/FileHelper.h"
 #include "gameplay/GamePlayCtrl.h"
 #include "gameplay/sound/AudioPlayer.h"
 #include "platform/core/GameObject.h"
@@ -11,10 +15,8 @@
 #include "platform/net/HttpRequest.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "songs/services/GameServices.h"
-#include "songs/soundfx/SoundFx.h"
-#include "songs/storage/EncryptHelper.h"
-#include "songs/storage/FileHelper.h"
+#include "session/services/PlaySessionServices.h"
+#include "session/soundfx/SoundFx.h"
 
 namespace game {
 
@@ -29,18 +31,26 @@ bool IsBlank(const std::optional<std::string>& text) {
   return !text || text->find_first_not_of(" \t\r\n\v\f") == std::string::npos;
 }
 
+// The song of the running session, or null outside one.
+const SongDataModel* SessionSong() {
+  PlaySessionServices* session = PlaySessionServices::current;
+  SessionGameData* record = session ? session->Session() : nullptr;
+  return record ? record->song.get() : nullptr;
+}
+
 }  // namespace
 
 void LoadSongFileCtrl::Start() {
   dic_progress = {{"mp3", 0.0f}, {"midi", 0.0f}};
   SetFill(0.0f);
   if (groupDownLoadError) groupDownLoadError->SetActive(false);
-  if (!GameServices::instance || !GameServices::instance->sessionData.song) {
+  const SongDataModel* sessionSong = SessionSong();
+  if (!sessionSong) {
     Log::Error("No song to load");
     ShowError(false);
     return;
   }
-  const SongDataModel song = *GameServices::instance->sessionData.song;
+  const SongDataModel song = *sessionSong;
   isSongMidi = IsBlank(song.urlSongFile);
   if (isSongMidi) stepSong = true;
   DownLoadSongData(song);
@@ -85,8 +95,8 @@ void LoadSongFileCtrl::DownLoadSongData(const SongDataModel& song) {
 }
 
 void LoadSongFileCtrl::CheckAndCacheEmbedFile(const std::string& fileName) {
-  if (WebRequest::IsFileExist(fileName) || !GameServices::instance) return;
-  const TextAsset* embed = GameServices::instance->TryGetEmbedData(fileName);
+  if (WebRequest::IsFileExist(fileName) || !PlaySessionServices::current) return;
+  const TextAsset* embed = PlaySessionServices::current->TryGetEmbedData(fileName);
   if (embed && !embed->bytes.empty() && WebRequest::SaveFile(embed->bytes, fileName))
     seededFiles_.push_back(fileName);
 }
@@ -161,12 +171,11 @@ void LoadSongFileCtrl::OnStepCompleted() {
 }
 
 void LoadSongFileCtrl::TryDownloadAgain() {
-  if (GameServices::instance && GameServices::instance->sessionData.song)
-    DownLoadSongData(*GameServices::instance->sessionData.song);
+  if (const SongDataModel* song = SessionSong()) DownLoadSongData(*song);
 }
 
 void LoadSongFileCtrl::BackToHome() {
-  if (GameServices::instance) GameServices::instance->GoHome();
+  if (PlaySessionServices::current) PlaySessionServices::current->GoHome();
 }
 
 void LoadSongFileCtrl::SetFill(float amount) {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "data/records/SongDataModel.h"
 #include "platform/core/Component.h"
 #include "songs/download/WebRequest.h"
-#include "songs/records/SongDataModel.h"
 
 namespace engine {
 class Image;

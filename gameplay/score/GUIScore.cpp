@@ -3,10 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "data/config/RemoteConfig.h"
+#include "data/records/SessionGameData.h"
 #include "gameplay/AlignCamera.h"
 #include "gameplay/GamePlayConfig.h"
 #include "gameplay/GamePlayCtrl.h"
-#include "gameplay/PlaySessionServices.h"
 #include "gameplay/bonus/TileBonus.h"
 #include "gameplay/score/PerfectGroup.h"
 #include "gameplay/tiles/TileLong.h"
@@ -14,8 +15,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Text.h"
-#include "songs/records/SessionGameData.h"
-#include "startup/RemoteConfig.h"
+#include "session/services/PlaySessionServices.h"
 
 namespace game {
 namespace {

@@ -2,12 +2,12 @@
 
 #include <fmt/format.h>
 
-#include "gameplay/PlaySessionServices.h"
-#include "gameplay/TileData.h"
+#include "data/records/SessionGameData.h"
+#include "gameplay/tiles/TileData.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
 #include "player/UserDataHelper.h"
-#include "songs/records/SessionGameData.h"
+#include "session/services/PlaySessionServices.h"
 
 namespace game {
 namespace {

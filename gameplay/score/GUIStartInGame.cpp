@@ -1,15 +1,15 @@
 #include "gameplay/score/GUIStartInGame.h"
 
+#include "data/records/SessionGameData.h"
 #include "gameplay/GamePlayCtrl.h"
-#include "gameplay/PlaySessionServices.h"
-#include "gameplay/TileData.h"
 #include "gameplay/score/StepBox.h"
+#include "gameplay/tiles/TileData.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/Sequence.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/MultiStateVisual.h"
 #include "platform/ui/UITween.h"
-#include "songs/records/SessionGameData.h"
+#include "session/services/PlaySessionServices.h"
 
 namespace game {
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "gameplay/GamePlayCtrl.h"
-#include "gameplay/TileData.h"
 #include "gameplay/notes/NoteGroup.h"
 #include "gameplay/sound/InstrumentSamples.h"
+#include "gameplay/tiles/TileData.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

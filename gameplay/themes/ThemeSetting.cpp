@@ -2,12 +2,12 @@
 
 #include <map>
 
-#include "gameplay/PlaySessionServices.h"
+#include "data/records/SessionGameData.h"
 #include "gameplay/themes/GamePlayThemes.h"
 #include "gameplay/themes/ThemePrefabs.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "songs/records/SessionGameData.h"
+#include "session/services/PlaySessionServices.h"
 
 namespace game {
 namespace {

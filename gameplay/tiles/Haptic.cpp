@@ -1,6 +1,6 @@
 #include "gameplay/tiles/Haptic.h"
 
-#include "gameplay/TileData.h"
+#include "gameplay/tiles/TileData.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Settings.h"
 

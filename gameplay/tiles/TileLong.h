@@ -4,7 +4,7 @@
 // "+N", its hold bonus. Released early, it stays tapped (it cannot be missed) but never finishes.
 #include <string>
 
-#include "gameplay/TileData.h"
+#include "gameplay/tiles/TileData.h"
 
 namespace engine {
 class GameObject;

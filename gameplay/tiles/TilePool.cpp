@@ -1,7 +1,7 @@
 #include "gameplay/tiles/TilePool.h"
 
-#include "gameplay/TileData.h"
 #include "gameplay/themes/GamePlayThemes.h"
+#include "gameplay/tiles/TileData.h"
 #include "gameplay/tiles/TileLong.h"
 #include "gameplay/tiles/TileShort.h"
 #include "gameplay/tiles/TileStart.h"

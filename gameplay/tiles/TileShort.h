@@ -1,6 +1,6 @@
 #pragma once
 // A tile of up to 1.125 tiles of ticks: a tap finishes it at once.
-#include "gameplay/TileData.h"
+#include "gameplay/tiles/TileData.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The tile that starts a run: it has no hit test, and releasing it raises OnTileStartUp and hides it.
-#include "gameplay/TileData.h"
+#include "gameplay/tiles/TileData.h"
 
 namespace game {
 

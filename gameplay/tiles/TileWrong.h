@@ -1,7 +1,7 @@
 #pragma once
 // Shown in the lane of a tap on an empty lane: flashes, then stays at half opacity where it was shown.
 // It is only a marker: it takes no touches (a tap on it would count as a tile tap).
-#include "gameplay/TileData.h"
+#include "gameplay/tiles/TileData.h"
 
 namespace game {
 

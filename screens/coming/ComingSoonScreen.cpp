@@ -7,9 +7,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
-#include "screens/SceneConstant.h"
-#include "screens/ScreenTransition.h"
-#include "screens/songlist/MenuStyle.h"
+#include "shell/look/MenuStyle.h"
+#include "shell/navigation/SceneConstant.h"
+#include "shell/navigation/ScreenTransition.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "screens/menu/MenuBarGUI.h"
 
 #include "screens/menu/MenuBarElement.h"
-#include "songs/services/GameServices.h"
+#include "session/services/GameServices.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #include "screens/menu/MenuBottom.h"
 
-#include "ads/AnalyticHelper.h"
 #include "platform/core/GameObject.h"
-#include "screens/ScreenTransition.h"
 #include "screens/menu/MenuBottomElement.h"
+#include "session/ads/AnalyticHelper.h"
+#include "shell/navigation/ScreenTransition.h"
 
 namespace game {
 

@@ -14,7 +14,7 @@
 #include "screens/menu/MenuTop.h"
 #include "screens/menu/TopBarElement.h"
 #include "screens/menu/TopBarLevel.h"
-#include "screens/songlist/MenuStyle.h"
+#include "shell/look/MenuStyle.h"
 
 namespace game {
 namespace {

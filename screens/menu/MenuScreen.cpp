@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "screens/PopupController.h"
-#include "screens/PopupNames.h"
-#include "screens/SceneConstant.h"
-#include "screens/ScreenTransition.h"
 #include "screens/menu/MenuBottom.h"
+#include "shell/navigation/PopupController.h"
+#include "shell/navigation/PopupNames.h"
+#include "shell/navigation/SceneConstant.h"
+#include "shell/navigation/ScreenTransition.h"
 
 namespace game {
 

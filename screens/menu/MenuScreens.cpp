@@ -6,12 +6,12 @@
 #include "platform/ui/ScreenManager.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
-#include "screens/PopupController.h"
-#include "screens/SceneConstant.h"
 #include "screens/menu/MenuLayout.h"
 #include "screens/menu/SonglistLayout.h"
-#include "screens/songlist/MenuStyle.h"
 #include "screens/songlist/SongListPopup.h"
+#include "shell/look/MenuStyle.h"
+#include "shell/navigation/PopupController.h"
+#include "shell/navigation/SceneConstant.h"
 
 namespace game {
 namespace {

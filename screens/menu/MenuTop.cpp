@@ -5,8 +5,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UITween.h"
-#include "screens/ScreenTransition.h"
 #include "screens/menu/ReactScrollerMove.h"
+#include "shell/navigation/ScreenTransition.h"
 
 namespace game {
 

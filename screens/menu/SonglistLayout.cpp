@@ -6,14 +6,14 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
+#include "screens/menu/FitPosRect.h"
 #include "screens/menu/MenuLayout.h"
 #include "screens/menu/SongListTemplate.h"
 #include "screens/menu/SonglistScreen.h"
 #include "screens/menu/TabController.h"
 #include "screens/menu/TabElement.h"
-#include "screens/songlist/FitPosRect.h"
-#include "screens/songlist/MenuStyle.h"
 #include "screens/songlist/NotPlayedSongButton.h"
+#include "shell/look/MenuStyle.h"
 
 namespace game {
 namespace {

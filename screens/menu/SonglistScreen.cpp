@@ -1,6 +1,6 @@
 #include "screens/menu/SonglistScreen.h"
 
-#include "screens/ScreenTransition.h"
+#include "shell/navigation/ScreenTransition.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include "platform/ui/Text.h"
 #include "screens/menu/TabElement.h"
 #include "screens/songlist/SonglistScrollView.h"
-#include "songs/services/GameServices.h"
+#include "session/services/GameServices.h"
 
 namespace game {
 

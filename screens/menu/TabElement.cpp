@@ -1,10 +1,10 @@
 #include "screens/menu/TabElement.h"
 
-#include "ads/AnalyticHelper.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/ScrollRect.h"
 #include "screens/songlist/SonglistScrollView.h"
+#include "session/ads/AnalyticHelper.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 
 #include "platform/ui/Text.h"
 #include "player/UserDataHelper.h"
-#include "songs/services/GameServices.h"
+#include "session/services/GameServices.h"
 
 namespace game {
 

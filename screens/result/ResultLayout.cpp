@@ -17,13 +17,13 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
-#include "screens/SceneConstant.h"
 #include "screens/menu/MenuLayout.h"
 #include "screens/result/ResultScreen.h"
 #include "screens/result/StarCrownLayout.h"
 #include "screens/songlist/ItemSongLayout.h"
-#include "screens/songlist/MenuStyle.h"
 #include "screens/songlist/RecommendSonglist.h"
+#include "shell/look/MenuStyle.h"
+#include "shell/navigation/SceneConstant.h"
 
 namespace game {
 namespace {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ads/AdsManager.h"
-#include "ads/AnalyticHelper.h"
+#include "data/config/RemoteConfig.h"
+#include "data/records/SessionGameData.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RunReport.h"
 #include "platform/core/Time.h"
@@ -15,17 +15,17 @@
 #include "platform/ui/MultiStateVisual.h"
 #include "platform/ui/Text.h"
 #include "player/UserDataHelper.h"
-#include "screens/PopupController.h"
-#include "screens/PopupNames.h"
-#include "screens/SceneConstant.h"
-#include "screens/ScreenTransition.h"
 #include "screens/result/StarCrownLayout.h"
 #include "screens/songlist/ItemSongGUI.h"
 #include "screens/songlist/RecommendSonglist.h"
-#include "songs/records/SessionGameData.h"
-#include "songs/services/GameServices.h"
-#include "songs/soundfx/SoundFx.h"
-#include "startup/RemoteConfig.h"
+#include "session/ads/AdsManager.h"
+#include "session/ads/AnalyticHelper.h"
+#include "session/services/GameServices.h"
+#include "session/soundfx/SoundFx.h"
+#include "shell/navigation/PopupController.h"
+#include "shell/navigation/PopupNames.h"
+#include "shell/navigation/SceneConstant.h"
+#include "shell/navigation/ScreenTransition.h"
 
 namespace game {
 namespace {

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "ads/ADS_EVENT.h"
-#include "ads/AdsData.h"
+#include "data/records/SongDataModel.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/ui/ScreenBase.h"
-#include "songs/records/SongDataModel.h"
+#include "session/ads/ADS_EVENT.h"
+#include "session/ads/AdsData.h"
 
 namespace engine {
 class GameObject;

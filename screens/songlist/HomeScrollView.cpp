@@ -1,9 +1,9 @@
 #include "screens/songlist/HomeScrollView.h"
 
-#include "screens/SceneConstant.h"
 #include "screens/songlist/ItemSongGUI.h"
 #include "screens/songlist/ItemSongInDisk.h"
-#include "songs/services/GameServices.h"
+#include "session/services/GameServices.h"
+#include "shell/navigation/SceneConstant.h"
 
 namespace game {
 namespace {

@@ -4,19 +4,19 @@
 
 #include <algorithm>
 
-#include "ads/AdsManager.h"
-#include "ads/AnalyticHelper.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/MultiStateVisual.h"
 #include "platform/ui/Text.h"
 #include "player/UserDataHelper.h"
-#include "screens/PopupController.h"
-#include "screens/SceneConstant.h"
-#include "screens/ScreenTransition.h"
 #include "screens/songlist/ItemSongTagElement.h"
 #include "screens/songlist/ScrollText.h"
-#include "songs/services/GameServices.h"
+#include "session/ads/AdsManager.h"
+#include "session/ads/AnalyticHelper.h"
+#include "session/services/GameServices.h"
+#include "shell/navigation/PopupController.h"
+#include "shell/navigation/SceneConstant.h"
+#include "shell/navigation/ScreenTransition.h"
 
 namespace game {
 namespace {

@@ -8,12 +8,12 @@
 #include <optional>
 #include <string>
 
-#include "ads/ADS_EVENT.h"
-#include "ads/AdsData.h"
+#include "data/records/SongDataModel.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/ui/RecyclingListView.h"
-#include "songs/records/SongDataModel.h"
+#include "session/ads/ADS_EVENT.h"
+#include "session/ads/AdsData.h"
 
 namespace engine {
 class GameObject;

@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
-#include "screens/SceneConstant.h"
 #include "screens/songlist/ScrollText.h"
-#include "songs/services/GameServices.h"
-#include "songs/soundfx/SoundFx.h"
+#include "session/services/GameServices.h"
+#include "session/soundfx/SoundFx.h"
+#include "shell/navigation/SceneConstant.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "data/records/SongDataModel.h"
 #include "platform/ui/RecyclingListView.h"
-#include "songs/records/SongDataModel.h"
 
 namespace game {
 

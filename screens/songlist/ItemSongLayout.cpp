@@ -13,8 +13,8 @@
 #include "platform/ui/UIFactory.h"
 #include "screens/songlist/ItemSongGUI.h"
 #include "screens/songlist/ItemSongTagElement.h"
-#include "screens/songlist/MenuStyle.h"
 #include "screens/songlist/ScrollText.h"
+#include "shell/look/MenuStyle.h"
 
 namespace game {
 namespace {

@@ -1,10 +1,10 @@
 #include "screens/songlist/NotPlayedSongButton.h"
 
-#include "ads/AnalyticHelper.h"
 #include "platform/core/GameObject.h"
-#include "screens/PopupController.h"
-#include "screens/PopupNames.h"
-#include "songs/services/GameServices.h"
+#include "session/ads/AnalyticHelper.h"
+#include "session/services/GameServices.h"
+#include "shell/navigation/PopupController.h"
+#include "shell/navigation/PopupNames.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 // song-list popup.
 #include <vector>
 
+#include "data/records/SongDataModel.h"
 #include "platform/core/Component.h"
-#include "songs/records/SongDataModel.h"
 
 namespace game {
 

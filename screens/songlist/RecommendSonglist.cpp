@@ -1,9 +1,9 @@
 #include "screens/songlist/RecommendSonglist.h"
 
 #include "platform/core/Log.h"
-#include "screens/SceneConstant.h"
 #include "screens/songlist/ItemSongGUI.h"
-#include "songs/services/GameServices.h"
+#include "session/services/GameServices.h"
+#include "shell/navigation/SceneConstant.h"
 
 namespace game {
 

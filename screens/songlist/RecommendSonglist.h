@@ -3,10 +3,10 @@
 #include <functional>
 #include <vector>
 
+#include "data/records/SongDataModel.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/ui/RecyclingListView.h"
-#include "songs/records/SongDataModel.h"
 
 namespace engine {
 class Transform;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "data/records/SongDataModel.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -11,12 +12,11 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
-#include "screens/PopupNames.h"
-#include "screens/PopupTemplates.h"
 #include "screens/songlist/ItemSongLayout.h"
-#include "screens/songlist/MenuStyle.h"
 #include "screens/songlist/SongScrollView.h"
-#include "songs/records/SongDataModel.h"
+#include "shell/look/MenuStyle.h"
+#include "shell/navigation/PopupNames.h"
+#include "shell/navigation/PopupTemplates.h"
 
 namespace game {
 namespace {

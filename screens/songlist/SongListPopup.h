@@ -4,7 +4,7 @@
 #include <any>
 
 #include "platform/core/Event.h"
-#include "screens/Controller.h"
+#include "shell/navigation/Controller.h"
 
 namespace game {
 

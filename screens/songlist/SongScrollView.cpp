@@ -1,8 +1,8 @@
 #include "screens/songlist/SongScrollView.h"
 
-#include "screens/SceneConstant.h"
 #include "screens/songlist/ItemSongGUI.h"
-#include "songs/services/GameServices.h"
+#include "session/services/GameServices.h"
+#include "shell/navigation/SceneConstant.h"
 
 namespace game {
 

@@ -5,10 +5,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "data/records/SongDataModel.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/ui/RecyclingListView.h"
-#include "songs/records/SongDataModel.h"
 
 namespace engine {
 class Transform;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "data/config/RemoteConfig.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/ScrollRect.h"
-#include "screens/SceneConstant.h"
 #include "screens/songlist/ItemSongGUI.h"
-#include "songs/services/GameServices.h"
-#include "startup/RemoteConfig.h"
+#include "session/services/GameServices.h"
+#include "shell/navigation/SceneConstant.h"
 
 namespace game {
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "data/config/FreeReviveItemConfig.h"
+#include "data/records/SongDataModel.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/ui/RecyclingListView.h"
-#include "songs/records/SongDataModel.h"
-#include "startup/FreeReviveItemConfig.h"
 
 namespace engine {
 class CanvasGroup;

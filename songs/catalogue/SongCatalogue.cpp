@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <exception>
 
+#include "data/loader/XLoader.h"
+#include "data/storage/DamagedFile.h"
+#include "data/storage/FileHelper.h"
+#include "data/storage/SAExtension.h"
+#include "data/tables/XReader.h"
 #include "platform/core/Log.h"
-#include "player/DamagedFile.h"
 #include "player/UserDataHelper.h"
-#include "songs/loader/XLoader.h"
-#include "songs/storage/FileHelper.h"
-#include "songs/storage/SAExtension.h"
-#include "songs/tables/XReader.h"
 
 namespace game {
 

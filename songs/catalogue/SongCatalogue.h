@@ -8,11 +8,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "data/config/TabConfig.h"
+#include "data/records/SongDataModel.h"
 #include "songs/catalogue/ArtistInfo.h"
 #include "songs/catalogue/SongGenreAssetData.h"
 #include "songs/catalogue/SongUrlVersion.h"
-#include "songs/records/SongDataModel.h"
-#include "startup/TabConfig.h"
 
 namespace game {
 

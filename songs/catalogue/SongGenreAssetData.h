@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "data/records/SongDataModel.h"
 #include "platform/render/Sprite.h"
-#include "songs/records/SongDataModel.h"
 
 namespace game {
 

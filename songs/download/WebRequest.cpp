@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "data/records/SongDataModel.h"
+#include "data/storage/FileHelper.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -12,8 +14,6 @@
 #include "platform/net/HttpRequest.h"
 #include "platform/storage/DiskFile.h"
 #include "songs/download/VietnameseSigns.h"
-#include "songs/records/SongDataModel.h"
-#include "songs/storage/FileHelper.h"
 
 namespace game {
 

@@ -1,10 +1,10 @@
 #include <vector>
 
 #include "PlayFixture.h"
+#include "data/config/RemoteConfig.h"
 #include "gameplay/bonus/BonusController.h"
 #include "gameplay/bonus/TileBonus.h"
 #include "platform/ui/Text.h"
-#include "startup/RemoteConfig.h"
 
 using namespace playtest;
 using game::TileData;

@@ -1,10 +1,11 @@
 #include <cmath>
+#include <utility>
 
 #include "PlayFixture.h"
-#include "ads/AnalyticHelper.h"
 #include "gameplay/tiles/TileLong.h"
 #include "gameplay/tiles/TileShort.h"
 #include "platform/render/SpriteRenderer.h"
+#include "session/ads/AnalyticHelper.h"
 
 using namespace playtest;
 using game::GameState;
@@ -39,6 +40,14 @@ TEST_F(PlayTest, TwoMainNotesFormARowOnlyWhenLessThanATenthOfAUnitApart) {
       EXPECT_EQ((a->lane + b->lane) % 2, 1) << c.secondTime;
     }
     TearDown();
+  }
+}
+
+TEST_F(PlayTest, TheMirrorLaneIsTheLaneOnTheOtherHalf) {
+  for (auto [lane, mirror] : {std::pair{0, 2}, {1, 3}, {2, 0}, {3, 1}}) {
+    int rewritten = lane;
+    ctrl->GetDualTileLane(rewritten);
+    EXPECT_EQ(rewritten, mirror) << "lane " << lane;
   }
 }
 

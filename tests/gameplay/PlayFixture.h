@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "data/records/SessionGameData.h"
 #include "gameplay/AlignCamera.h"
 #include "gameplay/BackingTrackControl.h"
 #include "gameplay/GamePlayCtrl.h"
 #include "gameplay/PlayScene.h"
-#include "gameplay/PlaySessionServices.h"
-#include "gameplay/TileData.h"
+#include "gameplay/tiles/TileData.h"
 #include "gameplay/tiles/TilePool.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -21,7 +21,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/storage/Settings.h"
-#include "songs/records/SessionGameData.h"
+#include "session/services/PlaySessionServices.h"
 
 namespace playtest {
 
@@ -34,7 +34,11 @@ struct FakeSession : game::PlaySessionServices {
   game::SessionGameData* Session() override { return &data; }
   bool IsFirstTime() const override { return firstTime; }
   bool CanUseFreeRevive() const override { return false; }
+  void MinusDiamond(int) override {}
+  void MinusFreeRevive(int) override {}
+  const game::TextAsset* TryGetEmbedData(const std::string&) override { return nullptr; }
   void FinishGame() override { ++finished; }
+  void GoHome() override {}
 };
 
 struct FakeTrack : game::BackingTrackControl {

@@ -7,13 +7,13 @@
 #include <fstream>
 #include <string>
 
+#include "data/storage/FileHelper.h"
+#include "data/storage/MainThread.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/storage/AppInfo.h"
 #include "player/UserDataHelper.h"
-#include "songs/storage/FileHelper.h"
-#include "songs/storage/MainThread.h"
 #include "tests/support/ScratchFolder.h"
 
 using game::UserDataHelper;

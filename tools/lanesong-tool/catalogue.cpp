@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "data/records/SongDataModel.h"
+#include "data/tables/XReader.h"
 #include "platform/storage/DiskFile.h"
-#include "songs/records/SongDataModel.h"
-#include "songs/tables/XReader.h"
 #include "tools/lanesong-tool/ToolCommand.h"
 
 namespace tool {

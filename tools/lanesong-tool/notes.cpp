@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <string>
 
+#include "data/storage/EncryptHelper.h"
+#include "data/storage/StorageError.h"
 #include "gameplay/notes/NoteJson.h"
 #include "gameplay/notes/TileSequenceBuilder.h"
 #include "platform/core/Log.h"
 #include "platform/storage/BuildSettings.h"
 #include "platform/storage/DiskFile.h"
-#include "songs/storage/EncryptHelper.h"
-#include "songs/storage/StorageError.h"
 #include "tools/lanesong-tool/ToolCommand.h"
 
 namespace tool {

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <string>
 
+#include "data/storage/EncryptHelper.h"
+#include "data/storage/StorageError.h"
 #include "platform/storage/BuildSettings.h"
 #include "platform/storage/DiskFile.h"
-#include "songs/storage/EncryptHelper.h"
-#include "songs/storage/StorageError.h"
 #include "tools/lanesong-tool/ToolCommand.h"
 
 namespace tool {

@@ -1,7 +1,7 @@
 // lanesong-tool version-compare A B: prints -1, 0 or 1, comparing dotted versions as the game does.
 #include <cstdio>
 
-#include "songs/storage/SAExtension.h"
+#include "data/storage/SAExtension.h"
 #include "tools/lanesong-tool/ToolCommand.h"
 
 namespace tool {

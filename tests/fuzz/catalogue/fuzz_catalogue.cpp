@@ -5,9 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "data/records/SongDataModel.h"
+#include "data/tables/XReader.h"
 #include "platform/core/Log.h"
-#include "songs/records/SongDataModel.h"
-#include "songs/tables/XReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool quiet = (engine::Log::SetConsoleEnabled(false), true);

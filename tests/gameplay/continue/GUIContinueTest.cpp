@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "gameplay/GamePlayCtrl.h"
-#include "gameplay/PlaySessionServices.h"
 #include "gameplay/continue/ContinueLayout.h"
 #include "gameplay/continue/ContinueTime.h"
 #include "gameplay/continue/GUIContinue.h"
@@ -13,7 +12,8 @@
 #include "platform/storage/Settings.h"
 #include "platform/ui/Text.h"
 #include "player/UserDataHelper.h"
-#include "songs/services/GameServices.h"
+#include "session/services/GameServices.h"
+#include "session/services/PlaySessionServices.h"
 
 namespace game {
 namespace {
@@ -27,7 +27,12 @@ struct FakeSessionServices : PlaySessionServices {
   SessionGameData* Session() override { return &session; }
   bool IsFirstTime() const override { return false; }
   bool CanUseFreeRevive() const override { return freeRevive; }
+  // Continues are paid from the real player record, as the session services do.
+  void MinusDiamond(int diamonds) override { GameServices::instance->MinusDiamond(diamonds); }
+  void MinusFreeRevive(int freeRevives) override { GameServices::instance->MinusFreeRevive(freeRevives); }
+  const TextAsset* TryGetEmbedData(const std::string&) override { return nullptr; }
   void FinishGame() override { ++finished; }
+  void GoHome() override {}
 };
 
 class GUIContinueTest : public ::testing::Test {

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "gameplay/GamePlayCtrl.h"
-#include "gameplay/PlaySessionServices.h"
 #include "gameplay/continue/ContinueLayout.h"
 #include "gameplay/continue/TileFreeRevive.h"
 #include "gameplay/tiles/TilePrefabs.h"
@@ -15,7 +14,8 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/storage/Settings.h"
 #include "player/UserDataHelper.h"
-#include "songs/services/GameServices.h"
+#include "session/services/GameServices.h"
+#include "session/services/PlaySessionServices.h"
 
 namespace game {
 namespace {

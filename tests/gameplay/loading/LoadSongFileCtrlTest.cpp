@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "data/storage/EncryptHelper.h"
 #include "gameplay/GamePlayCtrl.h"
 #include "gameplay/PlayScene.h"
 #include "gameplay/loading/LoadSongFileCtrl.h"
@@ -22,9 +23,8 @@
 #include "platform/storage/Resources.h"
 #include "platform/storage/Settings.h"
 #include "platform/ui/Text.h"
+#include "session/services/GameServices.h"
 #include "songs/download/WebRequest.h"
-#include "songs/services/GameServices.h"
-#include "songs/storage/EncryptHelper.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/SilentWav.h"

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "gameplay/GamePlayCtrl.h"
-#include "gameplay/TileData.h"
 #include "gameplay/notes/NoteGroup.h"
 #include "gameplay/sound/InstrumentSamples.h"
 #include "gameplay/sound/SoundFontPlayer.h"
+#include "gameplay/tiles/TileData.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/PeakLimiter.h"

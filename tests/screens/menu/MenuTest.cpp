@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "ads/AnalyticHelper.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
@@ -13,7 +12,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIFactory.h"
 #include "player/UserDataModel.h"
-#include "screens/ScreenTransition.h"
 #include "screens/menu/MenuBarElement.h"
 #include "screens/menu/MenuBarGUI.h"
 #include "screens/menu/MenuBottom.h"
@@ -25,7 +23,9 @@
 #include "screens/menu/TopBarElement.h"
 #include "screens/menu/TopBarLevel.h"
 #include "screens/songlist/SonglistScrollView.h"
-#include "songs/services/GameServices.h"
+#include "session/ads/AnalyticHelper.h"
+#include "session/services/GameServices.h"
+#include "shell/navigation/ScreenTransition.h"
 
 namespace game {
 namespace {

@@ -16,12 +16,12 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
 #include "player/UserDataHelper.h"
-#include "screens/PopupController.h"
 #include "screens/result/ResultLayout.h"
 #include "screens/result/ResultScreen.h"
 #include "screens/result/StarCrownLayout.h"
 #include "screens/result/StarCrownUIView.h"
-#include "songs/services/GameServices.h"
+#include "session/services/GameServices.h"
+#include "shell/navigation/PopupController.h"
 
 namespace game {
 namespace {

@@ -14,7 +14,7 @@
 #include "screens/songlist/ItemSongInDisk.h"
 #include "screens/songlist/ItemSongLayout.h"
 #include "screens/songlist/ScrollText.h"
-#include "songs/services/GameServices.h"
+#include "session/services/GameServices.h"
 
 namespace game {
 namespace {

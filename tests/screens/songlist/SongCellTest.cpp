@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "ads/AdsManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/storage/Settings.h"
@@ -16,6 +15,7 @@
 #include "screens/songlist/ItemSongTagElement.h"
 #include "screens/songlist/ScrollText.h"
 #include "screens/songlist/SonglistScrollView.h"
+#include "session/ads/AdsManager.h"
 
 namespace game {
 namespace {

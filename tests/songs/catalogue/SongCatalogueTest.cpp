@@ -4,12 +4,12 @@
 #include <fstream>
 #include <string>
 
+#include "data/loader/XLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/storage/AppInfo.h"
 #include "songs/catalogue/SongCatalogue.h"
-#include "songs/loader/XLoader.h"
 #include "tests/support/ScratchFolder.h"
 
 using game::SongCatalogue;

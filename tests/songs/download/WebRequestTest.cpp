@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "data/records/SongDataModel.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/storage/AppInfo.h"
 #include "songs/download/WebRequest.h"
-#include "songs/records/SongDataModel.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/SilentWav.h"

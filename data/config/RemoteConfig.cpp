@@ -1,0 +1,10 @@
+#include "data/config/RemoteConfig.h"
+
+namespace game {
+
+const RemoteConfig& CurrentRemoteConfig() {
+  static const RemoteConfig defaults;
+  return defaults;
+}
+
+}  // namespace game

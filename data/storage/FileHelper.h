@@ -1,0 +1,68 @@
+#pragma once
+// Whole-object files in the app's persistent data folder (the player record, the parsed catalogue).
+// Paths are the data folder, "/", then the given relative name (which may contain sub-folders).
+// Files are written atomically: a failed save keeps the previous file.
+#include <optional>
+#include <string>
+
+#include "data/storage/ObjectForm.h"
+#include "data/storage/StorageError.h"
+#include "platform/core/Log.h"
+#include "platform/storage/ObjectFile.h"
+
+namespace game {
+
+class FileHelper {
+ public:
+  // The data folder, fixed for the app's lifetime.
+  static std::string DataPath();
+  static std::string GetPersistentDataPath() { return DataPath(); }
+
+  // Writes `data` under fileName, replacing any previous file. Throws StorageError (WriteFailed).
+  template <class T>
+  static void SaveObjectToLocal(const T& data, const std::string& fileName);
+  // The object in fileName. None, with an error log, when there is no file; none when the file holds
+  // another type. Throws StorageError (DamagedFile) when the file cannot be read as an object.
+  template <class T>
+  static std::optional<T> LoadObjectFromLocal(const std::string& fileName);
+
+  static bool ExistsDiretory(const std::string& dirName);
+  static bool ExistsFile(const std::string& fileName);
+  // The extension of the last path segment with its dot (".inc"), or the empty text.
+  static std::string GetExtension(const std::string& fileName);
+
+ private:
+  static std::string FullPath(const std::string& fileName) { return DataPath() + "/" + fileName; }
+};
+
+template <class T>
+void FileHelper::SaveObjectToLocal(const T& data, const std::string& fileName) {
+  const std::string path = FullPath(fileName);
+  engine::IoResult written =
+      engine::ObjectFile::Write(path, ObjectForm<T>::Type(), ObjectForm<T>::ToJson(data));
+  if (!written) throw StorageError(StorageError::Kind::WriteFailed, "Save failed: " + written.error);
+}
+
+template <class T>
+std::optional<T> FileHelper::LoadObjectFromLocal(const std::string& fileName) {
+  const std::string path = FullPath(fileName);
+  engine::ObjectFileRead read = engine::ObjectFile::Read(path);
+  switch (read.status) {
+    case engine::ObjectFileRead::Status::Missing:
+      engine::Log::Error(fileName + " can not be found: " + path);
+      return std::nullopt;
+    case engine::ObjectFileRead::Status::Damaged:
+      throw StorageError(StorageError::Kind::DamagedFile, read.error);
+    case engine::ObjectFileRead::Status::Ok:
+      break;
+  }
+  if (read.type != ObjectForm<T>::Type()) return std::nullopt;
+  try {
+    return ObjectForm<T>::FromJson(read.data);
+  } catch (const nlohmann::json::exception& e) {
+    throw StorageError(StorageError::Kind::DamagedFile,
+                       "Damaged " + read.type + " in " + path + ": " + e.what());
+  }
+}
+
+}  // namespace game

@@ -1,9 +1,0 @@
-#pragma once
-// A panel of the ViewManager with no behaviour of its own.
-#include "screens/ViewElement.h"
-
-namespace game {
-
-class ViewSetting : public ViewElement {};
-
-}  // namespace game

@@ -1,0 +1,9 @@
+#pragma once
+// A panel of the ViewManager with no behaviour of its own.
+#include "shell/navigation/ViewElement.h"
+
+namespace game {
+
+class ViewHome : public ViewElement {};
+
+}  // namespace game
