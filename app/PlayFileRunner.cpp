@@ -155,14 +155,7 @@ void PlayFileRunner::OnMissed() {
 
 void PlayFileRunner::WriteReport() const {
   auto& report = engine::RunReport::Root();
-  nlohmann::ordered_json session;
-  session["score"] = session_.score;
-  session["star"] = session_.star;
-  session["totalTile"] = session_.totalTile;
-  session["perfectStreak"] = session_.perfectStreak;
-  session["diamondCollected"] = session_.diamondCollected;
-  session["playTime"] = session_.playTime;
-  report["session"] = session;
+  report["session"] = session_.ToJson();
   if (ctrl_) {
     report["gameState"] = game::ToString(ctrl_->gameState);
     report["speedAddToLoop"] = ctrl_->speedAddToLoop;

@@ -6,8 +6,8 @@
 
 #include "app/AudioSetup.h"
 #include "app/CommandLine.h"
+#include "app/GameRunner.h"
 #include "app/PlayFileRunner.h"
-#include "app/SessionBoot.h"
 #include "app/StorageSetup.h"
 #include "app/WindowHost.h"
 #include "platform/core/Engine.h"
@@ -23,12 +23,12 @@ namespace {
 
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 
-// Until the game's scenes exist, the first scene is an empty stage.
-void RegisterScenes() {
+// The first scene is an empty stage: the services object and the screens come in over it.
+void RegisterFirstScene() {
   engine::SceneManager::RegisterScene("Init", [](engine::Scene&) { engine::GameObject::Create("Main"); });
 }
 
-bool ShouldStop(const app::Options& o, const app::PlayFileRunner* playFile, const app::SessionBoot* session) {
+bool ShouldStop(const app::Options& o, const app::PlayFileRunner* playFile, const app::GameRunner* session) {
   if (playFile && playFile->Ended()) return true;
   if (session && session->Ended()) return true;
   if (o.frames && engine::Time::frameCount >= *o.frames) return true;
@@ -37,7 +37,7 @@ bool ShouldStop(const app::Options& o, const app::PlayFileRunner* playFile, cons
 }
 
 int RunHeadless(const app::Options& o, app::WindowHost& host, const app::PlayFileRunner* playFile,
-                const app::SessionBoot* session) {
+                const app::GameRunner* session) {
   if (!o.frames && !o.seconds) {
     std::fprintf(stderr, "lanesong: --headless needs --frames N or --seconds S\n");
     return 2;
@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
 
   app::WindowHost host(o);
   if (!host.Open()) return 1;
-  RegisterScenes();
+  RegisterFirstScene();
   game::GalleryScene::Register();
   engine::SceneManager::LoadSceneImmediate(o.gallery ? game::GalleryScene::kName : "Init");
   std::unique_ptr<app::PlayFileRunner> playFile;
@@ -81,9 +81,9 @@ int main(int argc, char** argv) {
     }
   }
   // The session services run the game, except in the gallery and when playing a file outside the catalogue.
-  std::unique_ptr<app::SessionBoot> session;
+  std::unique_ptr<app::GameRunner> session;
   if (!playFile && !o.gallery) {
-    session = std::make_unique<app::SessionBoot>(o);
+    session = std::make_unique<app::GameRunner>(o);
     if (!session->Start()) return 1;
   }
   int rc = o.headless ? RunHeadless(o, host, playFile.get(), session.get())

@@ -15,4 +15,23 @@ void SessionGameData::Clear() {
   placement.clear();
 }
 
+void SessionGameData::AddTileRewards() {
+  diamondCollected += totalTile / kTilesPerDiamond;
+  expCollected += totalTile;
+}
+
+nlohmann::ordered_json SessionGameData::ToJson() const {
+  return {{"songId", song ? song->id : 0},
+          {"placement", placement},
+          {"gameMode", static_cast<int>(gameMode)},
+          {"score", score},
+          {"star", star},
+          {"totalTile", totalTile},
+          {"perfectStreak", perfectStreak},
+          {"diamondCollected", diamondCollected},
+          {"expCollected", expCollected},
+          {"playTime", playTime},
+          {"continueCount", continueCount}};
+}
+
 }  // namespace game

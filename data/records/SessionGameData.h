@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "data/records/GameMode.h"
 #include "data/records/SongDataModel.h"
 
@@ -25,8 +27,15 @@ class SessionGameData {
   std::int32_t continueCount = 0;
   std::int32_t perfectStreak = 0;
 
+  // Every hundredth tile of a finished run is worth a diamond, and every tile one experience point.
+  static constexpr std::int32_t kTilesPerDiamond = 100;
+
   // Resets the run's figures, song and placement; gameMode and totalNote are kept.
   void Clear();
+  // What a finished run earns from its tiles, added to the run's own diamonds and experience.
+  void AddTileRewards();
+  // The run as run reports show it: song id (0 without a song), placement, mode and figures.
+  nlohmann::ordered_json ToJson() const;
 };
 
 }  // namespace game

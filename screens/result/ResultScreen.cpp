@@ -133,8 +133,7 @@ void ResultScreen::UpdateState() {
                    std::string("diamond"), s.diamondCollected, std::string("placement"), s.placement});
     AnalyticHelper::Log("song_end", params);
   }
-  s.diamondCollected += s.totalTile / 100;
-  s.expCollected += s.totalTile;
+  s.AddTileRewards();
   if (songNameUI && s.song) songNameUI->SetText(Text(s.song->songName));
   if (diamondUI) diamondUI->SetText(fmt::format("+{}", s.diamondCollected));
   if (doubleDiamondText)

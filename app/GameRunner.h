@@ -1,9 +1,7 @@
 #pragma once
-// The game's session services on the first scene: the main-thread queue, the data-table loader,
-// the song-file downloader, the player record, the sound effects, the screen changes and
-// GameServices, started (GameServices.Init) once the first scene is loaded; the game's screens
-// and popups; `--input` scripts played from the first frame. With `--play SONG_ID` the catalogue
-// song with that id is started in place of the first screen; the start tile is pressed 0.5 s after
+// The game as a player runs it: the session services (SessionStartup) started on the first scene,
+// the game's scenes and screens, `--input` scripts played from the first frame. With `--play SONG_ID` the
+// catalogue song with that id is started in place of the first screen; the start tile is pressed 0.5 s after
 // the song's files are in, a miss ends the run 1 s later (without waiting at the continue screen)
 // and that run is credited once, the way the result screen would; a run that reaches the result
 // screen ends there, credited by the screen.
@@ -20,14 +18,14 @@ class GameServices;
 
 namespace app {
 
-class SessionBoot {
+class GameRunner {
  public:
   static constexpr double kStartTapDelay = 0.5;  // seconds from the run's start to the start tile's press
   static constexpr double kEndAfterMiss = 1.0;   // seconds from a miss to the end of the run
 
-  explicit SessionBoot(const Options& options) : options_(options) {}
+  explicit GameRunner(const Options& options) : options_(options) {}
 
-  // Builds the services and calls GameServices.Init; false with a message on stderr.
+  // Builds the services, registers the scenes and calls GameServices.Init; false with a message on stderr.
   bool Start();
   // --play: true once the run is over and credited; the host stops stepping.
   bool Ended() const { return ended_; }
@@ -35,7 +33,6 @@ class SessionBoot {
   void WriteReport() const;
 
  private:
-  void BuildServices();
   void PlayChosenSong();
   void BeginFrame();
   void End(const std::string& reason);

@@ -1,0 +1,28 @@
+#include "app/GameScenes.h"
+
+#include "gameplay/PlayScene.h"
+#include "gameplay/continue/ContinueLayout.h"
+#include "gameplay/loading/LoadingPanel.h"
+#include "gameplay/sound/PlaySceneSound.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "screens/coming/ComingSoonScreen.h"
+#include "screens/menu/MenuScreens.h"
+#include "screens/result/ResultLayout.h"
+#include "shell/navigation/SceneConstant.h"
+
+namespace app {
+
+void RegisterGameScenes() {
+  engine::SceneManager::RegisterScene(game::SceneConstant::GamePlay, [](engine::Scene&) {
+    const auto objects = game::PlayScene::Build();
+    game::PlaySceneSound::Build(objects.gamePlayCtrl);
+    game::ContinueLayout::Build(objects.gamePlayCtrl);
+    game::LoadingPanel::Build();
+  });
+  game::ResultLayout::Register();
+  game::ComingSoonScreen::Register();
+  game::MenuScreens::Install();
+}
+
+}  // namespace app
