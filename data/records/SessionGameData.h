@@ -3,9 +3,8 @@
 // continues. One object, owned by the session services and reset field by field with Clear.
 #include <cstdint>
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "data/records/GameMode.h"
 #include "data/records/SongDataModel.h"
