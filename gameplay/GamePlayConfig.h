@@ -4,6 +4,8 @@
 namespace game {
 
 struct GamePlayConfig {
+  // Lanes of the playfield, left to right.
+  static constexpr int kLaneCount = 4;
   // Seconds of lead-in added to every tile's time, so the first notes start above the screen.
   static constexpr float GAME_DELAY = 2.0f;
   // Most tiles on the playfield at once.

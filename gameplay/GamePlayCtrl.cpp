@@ -101,7 +101,7 @@ void GamePlayCtrl::GetPosXLane(int& _currentLane) const {
       _currentLane = higher ? 2 : 0;
       break;
     default:
-      _currentLane = engine::RandomSource::Range(0, 4);
+      _currentLane = engine::RandomSource::Range(0, GamePlayConfig::kLaneCount);
       break;
   }
 }

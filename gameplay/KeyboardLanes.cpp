@@ -1,8 +1,10 @@
 #include "gameplay/KeyboardLanes.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "gameplay/AlignCamera.h"
+#include "gameplay/GamePlayConfig.h"
 #include "gameplay/GamePlayCtrl.h"
 #include "gameplay/tiles/TileData.h"
 #include "platform/core/GameObject.h"
@@ -19,14 +21,15 @@ constexpr float kEdgeInset = 0.05f;
 }  // namespace
 
 void KeyboardLanes::OnEnable() {
-  const std::string keys = engine::Settings::GetString(KEYBOARD_LANES, kDefaultKeys);
-  if (keys.size() == engine::InputSystem::kLaneCount) {
-    engine::InputSystem::SetLaneKeys(
-        {std::string(1, keys[0]), std::string(1, keys[1]), std::string(1, keys[2]), std::string(1, keys[3])});
-  } else {
-    engine::Log::Warning("KeyboardLanes: \"" + keys + "\" does not name four keys; playing with " +
+  std::string keys = engine::Settings::GetString(KEYBOARD_LANES, kDefaultKeys);
+  if (keys.size() != GamePlayConfig::kLaneCount) {
+    engine::Log::Warning("KeyboardLanes: \"" + keys + "\" does not name one key per lane; playing with " +
                          kDefaultKeys);
+    keys = kDefaultKeys;
   }
+  engine::InputSystem::LaneKeys laneKeys;
+  for (char key : keys) laneKeys.emplace_back(1, key);
+  engine::InputSystem::SetLaneKeys(std::move(laneKeys));
   engine::InputSystem::SetLaneTouchPoint([this](int lane) { return TouchPoint(lane); });
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gameplay/AlignCamera.h"
+#include "gameplay/GamePlayConfig.h"
 #include "gameplay/GamePlayCtrl.h"
 #include "gameplay/KeyboardLanes.h"
 #include "gameplay/bonus/BonusController.h"
@@ -57,7 +58,7 @@ AlignCamera* BuildPlayfield(engine::Camera* camera) {
   GameObject* line = GameObject::Create("MusicLine", cam);
   line->transform().localPosition = {0.0f, PlayScene::kMusicLineFromCamera, 0.0f};
   align->musicLine = &line->transform();
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < GamePlayConfig::kLaneCount - 1; ++i) {
     GameObject* separator = GameObject::Create("Line" + std::to_string(i), cam);
     auto* r = separator->AddComponent<engine::SpriteRenderer>();
     r->SetSprite(engine::Sprite::Plain({0.04f, PlayScene::kCameraHalfHeight * 2.0f}));

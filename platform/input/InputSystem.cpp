@@ -22,14 +22,12 @@ struct Queued {
   bool down = false;
 };
 
-const InputSystem::LaneKeys kDefaultLaneKeys{"d", "f", "j", "k"};
-
 struct State {
   std::vector<Queued> queue;
   std::vector<Queued> dispatching;  // swapped with queue each frame: input queued by a handler waits a frame
-  InputSystem::LaneKeys laneKeys = kDefaultLaneKeys;
+  InputSystem::LaneKeys laneKeys;
   InputSystem::LaneTouchPoint laneTouchPoint;
-  std::array<std::optional<Vector2>, InputSystem::kLaneCount> heldLanes;  // where each held key pressed
+  std::vector<std::optional<Vector2>> heldLanes;  // per lane key: where it pressed while it is held
   Subscription hook;
 };
 
@@ -133,7 +131,12 @@ void InputSystem::ClickPath(std::string path) {
 }
 
 void InputSystem::SetLaneKeys(LaneKeys keys) {
-  S().laneKeys = std::move(keys);
+  State& s = S();
+  for (std::size_t lane = 0; lane < s.heldLanes.size(); ++lane)
+    if (s.heldLanes[lane])
+      EventSystem::PointerUp(kKeyboardLanePointer + static_cast<int>(lane), *s.heldLanes[lane]);
+  s.laneKeys = std::move(keys);
+  s.heldLanes.assign(s.laneKeys.size(), std::nullopt);
 }
 void InputSystem::SetLaneTouchPoint(LaneTouchPoint touchPoint) {
   S().laneTouchPoint = std::move(touchPoint);
@@ -141,8 +144,8 @@ void InputSystem::SetLaneTouchPoint(LaneTouchPoint touchPoint) {
 
 int InputSystem::LaneOfKey(const std::string& name) {
   const auto& keys = S().laneKeys;
-  for (int lane = 0; lane < kLaneCount; ++lane)
-    if (keys[lane] == name) return lane;
+  for (std::size_t lane = 0; lane < keys.size(); ++lane)
+    if (keys[lane] == name) return static_cast<int>(lane);
   return -1;
 }
 
@@ -150,9 +153,9 @@ void InputSystem::Reset() {
   State& s = S();
   s.queue.clear();
   s.dispatching.clear();
-  s.laneKeys = kDefaultLaneKeys;
+  s.laneKeys.clear();
   s.laneTouchPoint = nullptr;
-  s.heldLanes = {};
+  s.heldLanes.clear();
   onBackKey.Clear();
   EventSystem::Reset();
 }

@@ -4,14 +4,14 @@
 // BeginFrame phase of the next frame, in arrival order, and then every held pointer is hit-tested
 // again (the world may have moved under it).
 //
-// Keyboard lanes: each lane key ("d", "f", "j", "k" unless set otherwise) is its own pointer
+// Keyboard lanes: each lane key the game names (SetLaneKeys; none until it does) is its own pointer
 // (kKeyboardLanePointer + lane). Pressing it presses that pointer at the screen point the game
 // names for the lane (SetLaneTouchPoint); holding it holds the press; releasing it releases there.
 // So keyboard play goes through exactly the path a finger takes. Escape raises onBackKey.
-#include <array>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
@@ -21,8 +21,8 @@ namespace engine {
 class InputSystem {
  public:
   static constexpr int kKeyboardLanePointer = 100;
-  static constexpr int kLaneCount = 4;
-  using LaneKeys = std::array<std::string, kLaneCount>;
+  // One key name per lane, lane 0 first.
+  using LaneKeys = std::vector<std::string>;
   // The screen point a lane key presses, or none to ignore the key.
   using LaneTouchPoint = std::function<std::optional<Vector2>(int lane)>;
 
@@ -35,6 +35,7 @@ class InputSystem {
   // A click on the UI object at that path of names ("Canvas/Skip").
   static void ClickPath(std::string path);
 
+  // Names the lane keys; a key held at that moment is released first.
   static void SetLaneKeys(LaneKeys keys);
   static void SetLaneTouchPoint(LaneTouchPoint touchPoint);
   // The lane a key name plays, or -1.
@@ -43,7 +44,7 @@ class InputSystem {
   // Escape (and the mouse's back button, through the host).
   static Event<> onBackKey;
 
-  // Drops queued input and key state and restores the default lane keys (tests, a new run).
+  // Drops queued input, key state and the lane keys (tests, a new run).
   static void Reset();
 };
 

@@ -124,6 +124,7 @@ TEST_F(InputTest, AHigherPriorityRaycasterIsAskedFirst) {
 
 TEST_F(InputTest, LaneKeysPressTheirOwnPointerAtTheGivenPoint_AndHoldUntilReleased) {
   Box("A", {0, 0});
+  InputSystem::SetLaneKeys({"d", "f", "j", "k"});
   std::vector<int> asked;
   InputSystem::SetLaneTouchPoint([&](int lane) -> std::optional<Vector2> {
     asked.push_back(lane);
