@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <type_traits>
 
 #include "data/storage/MainThread.h"
 #include "platform/storage/AppInfo.h"
@@ -21,63 +22,107 @@ void SaveRecord() {
   if (UserDataHelper::instance) UserDataHelper::instance->SaveLocal();
 }
 
-template <class T>
-void ReadKey(const Json& json, const char* key, T& field) {
-  if (auto it = json.find(key); it != json.end() && !it->is_null()) field = it->get<T>();
+// The field lists of the saved form, each written once, in the order the file and the server keep.
+template <class Self, class F>
+void ForEachField(Self& p, F&& f) requires std::is_same_v<std::remove_const_t<Self>, UserProfile> {
+  f("facebook_id", p.facebook_id);
+  f("facebook_name", p.facebook_name);
+  f("email", p.email);
+  f("device_model", p.device_model);
+  f("push_id", p.push_id);
+  f("device_id", p.device_id);
+  f("device_os", p.device_os);
+  f("appleID", p.appleID);
+  f("appleName", p.appleName);
+}
+
+template <class Self, class F>
+void ForEachField(Self& s, F&& f) requires std::is_same_v<std::remove_const_t<Self>, UserDataSong> {
+  f("id", s.id);
+  f("score", s.score);
+  f("star", s.star);
+  f("total_tile", s.total_tile);
+  f("lastTimePlayed", s.lastTimePlayed);
+}
+
+template <class Self, class F>
+void ForEachField(Self& r, F&& f) requires std::is_same_v<std::remove_const_t<Self>, UserDataModel> {
+  f("facebook_id", r.facebook_id);
+  f("facebook_name", r.facebook_name);
+  f("profile", r.profile);
+  f("device_sync_name", r.device_sync_name);
+  f("email", r.email);
+  f("diamond", r.diamond);
+  f("total_tile", r.total_tile);
+  f("exp", r.exp);
+  f("song_data", r.song_data);
+  f("song_buy", r.song_buy);
+  f("song_unlock_with_ads", r.song_unlock_with_ads);
+  f("list_unlock_instruments", r.list_unlock_instruments);
+  f("list_song_favorites", r.list_song_favorites);
+  f("index_update", r.index_update);
+  f("total_free_revive", r.total_free_revive);
+  f("total_ranking", r.total_ranking);
+  f("total_star", r.total_star);
+  f("total_crown", r.total_crown);
 }
 
 template <class T>
-void ReadKey(const Json& json, const char* key, std::optional<T>& field) {
-  if (auto it = json.find(key); it != json.end() && !it->is_null()) field = it->get<T>();
-}
-
-Json ProfileToJson(const UserProfile& p) {
-  return Json{{"facebook_id", p.facebook_id},
-              {"facebook_name", p.facebook_name},
-              {"email", p.email},
-              {"device_model", p.device_model},
-              {"push_id", p.push_id},
-              {"device_id", p.device_id},
-              {"device_os", p.device_os},
-              {"appleID", p.appleID},
-              {"appleName", p.appleName}};
-}
-
-UserProfile ProfileFromJson(const Json& json) {
-  UserProfile p;
-  ReadKey(json, "facebook_id", p.facebook_id);
-  ReadKey(json, "facebook_name", p.facebook_name);
-  ReadKey(json, "email", p.email);
-  ReadKey(json, "device_model", p.device_model);
-  ReadKey(json, "push_id", p.push_id);
-  ReadKey(json, "device_id", p.device_id);
-  ReadKey(json, "device_os", p.device_os);
-  ReadKey(json, "appleID", p.appleID);
-  ReadKey(json, "appleName", p.appleName);
-  return p;
-}
-
-Json SongToJson(const UserDataSong& s) {
-  return Json{{"id", s.id},
-              {"score", s.score},
-              {"star", s.star},
-              {"total_tile", s.total_tile},
-              {"lastTimePlayed", s.lastTimePlayed}};
-}
-
-UserDataSong SongFromJson(const Json& json) {
-  UserDataSong s;
-  ReadKey(json, "id", s.id);
-  ReadKey(json, "score", s.score);
-  ReadKey(json, "star", s.star);
-  ReadKey(json, "total_tile", s.total_tile);
-  ReadKey(json, "lastTimePlayed", s.lastTimePlayed);
-  return s;
-}
-
+Json WriteObject(const T& record);
 template <class T>
-Json ListToJson(const std::optional<std::vector<T>>& list) {
+void ReadObject(const Json& json, T& record);
+
+// How each kind of member is written: plain values as they are; a list that is not there yet as [].
+template <class V>
+Json WriteValue(const V& value) {
+  return Json(value);
+}
+Json WriteValue(const std::optional<std::vector<int>>& list) {
   return list ? Json(*list) : Json::array();
+}
+Json WriteValue(const UserProfile& profile) {
+  return WriteObject(profile);
+}
+Json WriteValue(const std::vector<UserDataSong>& songs) {
+  Json array = Json::array();
+  for (const auto& s : songs) array.push_back(WriteObject(s));
+  return array;
+}
+
+// How each kind of member is read from a value that is there and not null. A plain value of the
+// wrong type is an error; a profile that is not an object or a song list that is not an array is
+// passed over, the field keeping what it had.
+template <class V>
+void ReadValue(const Json& json, V& value) {
+  json.get_to(value);
+}
+void ReadValue(const Json& json, std::optional<std::vector<int>>& list) {
+  list = json.get<std::vector<int>>();
+}
+void ReadValue(const Json& json, UserProfile& profile) {
+  if (!json.is_object()) return;
+  profile = UserProfile{};
+  ReadObject(json, profile);
+}
+void ReadValue(const Json& json, std::vector<UserDataSong>& songs) {
+  if (!json.is_array()) return;
+  songs.clear();
+  for (const auto& entry : json) ReadObject(entry, songs.emplace_back());
+}
+
+template <class T>
+Json WriteObject(const T& record) {
+  Json json = Json::object();
+  ForEachField(record, [&json](const char* name, const auto& value) { json[name] = WriteValue(value); });
+  return json;
+}
+
+template <class T>
+void ReadObject(const Json& json, T& record) {
+  ForEachField(record, [&json](const char* name, auto& value) {
+    if (!json.is_object()) return;
+    if (auto it = json.find(name); it != json.end() && !it->is_null()) ReadValue(*it, value);
+  });
 }
 
 bool Contains(const std::vector<int>& list, int id) {
@@ -106,52 +151,11 @@ UserDataModel UserDataModel::FromJson(const nlohmann::ordered_json& json) {
 void UserDataModel::ReadFields(const nlohmann::ordered_json& json) {
   if (!json.is_object())
     throw nlohmann::json::type_error::create(302, "player record is not an object", &json);
-  ReadKey(json, "facebook_id", facebook_id);
-  ReadKey(json, "facebook_name", facebook_name);
-  if (auto it = json.find("profile"); it != json.end() && it->is_object()) profile = ProfileFromJson(*it);
-  ReadKey(json, "device_sync_name", device_sync_name);
-  ReadKey(json, "email", email);
-  ReadKey(json, "diamond", diamond);
-  ReadKey(json, "total_tile", total_tile);
-  ReadKey(json, "exp", exp);
-  if (auto it = json.find("song_data"); it != json.end() && it->is_array()) {
-    song_data.clear();
-    for (const auto& entry : *it) song_data.push_back(SongFromJson(entry));
-  }
-  ReadKey(json, "song_buy", song_buy);
-  ReadKey(json, "song_unlock_with_ads", song_unlock_with_ads);
-  ReadKey(json, "list_unlock_instruments", list_unlock_instruments);
-  ReadKey(json, "list_song_favorites", list_song_favorites);
-  ReadKey(json, "index_update", index_update);
-  ReadKey(json, "total_free_revive", total_free_revive);
-  ReadKey(json, "total_ranking", total_ranking);
-  ReadKey(json, "total_star", total_star);
-  ReadKey(json, "total_crown", total_crown);
+  ReadObject(json, *this);
 }
 
 nlohmann::ordered_json UserDataModel::ToJson() const {
-  Json songs = Json::array();
-  for (const auto& s : song_data) songs.push_back(SongToJson(s));
-  Json json = Json::object();
-  json["facebook_id"] = facebook_id;
-  json["facebook_name"] = facebook_name;
-  json["profile"] = ProfileToJson(profile);
-  json["device_sync_name"] = device_sync_name;
-  json["email"] = email;
-  json["diamond"] = diamond;
-  json["total_tile"] = total_tile;
-  json["exp"] = exp;
-  json["song_data"] = std::move(songs);
-  json["song_buy"] = song_buy;
-  json["song_unlock_with_ads"] = ListToJson(song_unlock_with_ads);
-  json["list_unlock_instruments"] = list_unlock_instruments;
-  json["list_song_favorites"] = ListToJson(list_song_favorites);
-  json["index_update"] = index_update;
-  json["total_free_revive"] = total_free_revive;
-  json["total_ranking"] = total_ranking;
-  json["total_star"] = total_star;
-  json["total_crown"] = total_crown;
-  return json;
+  return WriteObject(*this);
 }
 
 void UserDataModel::AddSongFavorite(int songId) {
