@@ -16,7 +16,7 @@
 namespace game {
 namespace {
 
-// A delay this short is "now": less than a twentieth of a 256-frame buffer.
+// A delay this short is "now": 1 ms is 48 frames at 48 kHz, about a fifth of a 256-frame buffer.
 constexpr float kImmediate = 0.001f;
 
 engine::AudioClipPtr LoadBuiltInPiano(int key) {

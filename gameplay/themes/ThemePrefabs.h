@@ -1,6 +1,6 @@
 #pragma once
 // The built-in themes, made in code: backgrounds that fill the view, the star and crown looks, and
-// the tile templates. Plain coloured shapes until the art lands.
+// the tile templates, drawn as plain coloured shapes.
 namespace engine {
 class Transform;
 }
