@@ -22,6 +22,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
 #include "session/services/PlaySessionServices.h"
+#include "tests/support/FakePlaySession.h"
 
 namespace {
 
@@ -48,13 +49,7 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-struct BenchSession : game::PlaySessionServices {
-  game::SessionGameData data;
-  game::SessionGameData* Session() override { return &data; }
-  bool IsFirstTime() const override { return false; }
-  bool CanUseFreeRevive() const override { return false; }
-  void FinishGame() override {}
-};
+using BenchSession = testsupport::FakePlaySession;
 
 // A song of `count` groups, four a second, with a long tile every sixth and a row every eleventh.
 std::vector<game::NoteGroup> Song(int count) {

@@ -21,25 +21,13 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/storage/Settings.h"
-#include "session/services/PlaySessionServices.h"
+#include "tests/support/FakePlaySession.h"
 
 namespace playtest {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-struct FakeSession : game::PlaySessionServices {
-  game::SessionGameData data;
-  int finished = 0;
-  bool firstTime = false;
-  game::SessionGameData* Session() override { return &data; }
-  bool IsFirstTime() const override { return firstTime; }
-  bool CanUseFreeRevive() const override { return false; }
-  void MinusDiamond(int) override {}
-  void MinusFreeRevive(int) override {}
-  const game::TextAsset* TryGetEmbedData(const std::string&) override { return nullptr; }
-  void FinishGame() override { ++finished; }
-  void GoHome() override {}
-};
+using FakeSession = testsupport::FakePlaySession;
 
 struct FakeTrack : game::BackingTrackControl {
   bool clip = true;

@@ -14,25 +14,17 @@
 #include "player/UserDataHelper.h"
 #include "session/services/GameServices.h"
 #include "session/services/PlaySessionServices.h"
+#include "tests/support/FakePlaySession.h"
 
 namespace game {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-struct FakeSessionServices : PlaySessionServices {
-  SessionGameData session;
-  bool freeRevive = false;
-  int finished = 0;
-  SessionGameData* Session() override { return &session; }
-  bool IsFirstTime() const override { return false; }
-  bool CanUseFreeRevive() const override { return freeRevive; }
-  // Continues are paid from the real player record, as the session services do.
+// Continues are paid from the real player record, as the session services do.
+struct FakeSessionServices : testsupport::FakePlaySession {
   void MinusDiamond(int diamonds) override { GameServices::instance->MinusDiamond(diamonds); }
   void MinusFreeRevive(int freeRevives) override { GameServices::instance->MinusFreeRevive(freeRevives); }
-  const TextAsset* TryGetEmbedData(const std::string&) override { return nullptr; }
-  void FinishGame() override { ++finished; }
-  void GoHome() override {}
 };
 
 class GUIContinueTest : public ::testing::Test {
@@ -89,7 +81,7 @@ TEST_F(GUIContinueTest, DiamondContinuesCostTwoMoreEachTimeAndResumeInReady) {
     StepSeconds(0.1);
     EXPECT_EQ(ctrl->gameState, GameState::Ready);
   }
-  EXPECT_EQ(fake.session.continueCount, 1);
+  EXPECT_EQ(fake.data.continueCount, 1);
   // Third miss: price 6, more than the 4 left, so only the ring (and later the skip button) shows.
   Miss();
   EXPECT_EQ(gui->Price(), 6);
@@ -153,7 +145,7 @@ TEST_F(GUIContinueTest, TwoBackgroundTouchesWithOneAndAHalfSecondsLeftEndTheRun)
 }
 
 TEST_F(GUIContinueTest, AChallengeGameNeverShowsTheScreenButAFreeReviveStillComesFirst) {
-  fake.session.gameMode = GameMode::Challenge;
+  fake.data.gameMode = GameMode::Challenge;
   fake.freeRevive = true;
   Miss();
   EXPECT_FALSE(Shown());
