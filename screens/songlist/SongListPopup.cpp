@@ -5,6 +5,7 @@
 #include "data/records/SongDataModel.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/RectTransform.h"
@@ -15,6 +16,7 @@
 #include "screens/songlist/ItemSongLayout.h"
 #include "screens/songlist/SongScrollView.h"
 #include "shell/look/MenuStyle.h"
+#include "shell/navigation/BotToTopAnimation.h"
 #include "shell/navigation/PopupNames.h"
 #include "shell/navigation/PopupTemplates.h"
 
@@ -25,9 +27,10 @@ using engine::UIFactory;
 using S = MenuStyle;
 
 engine::GameObject* Build(engine::Transform* parent) {
-  engine::Image* shade = UIFactory::CreateImage(PopupNames::SongList, parent, S::kNight.WithAlpha(0.7f));
-  auto* popup = shade->gameObject()->AddComponent<SongListPopup>();
-  engine::Image* panel = S::Card("Panel", &shade->transform(), S::kPaper);
+  engine::RectTransform* root = UIFactory::CreateRect(PopupNames::SongList, parent);
+  auto* popup = root->gameObject()->AddComponent<SongListPopup>();
+  engine::Image* shade = UIFactory::CreateImage("Shade", &root->transform(), S::kNight.WithAlpha(0.7f));
+  engine::Image* panel = S::Card("Panel", &root->transform(), S::kPaper);
   panel->rectTransform()->Stretch(20.0f, 200.0f, 20.0f, 200.0f);
   engine::Text* title = S::Label("Title", &panel->transform(), "<b>New songs</b>", 60.0f, S::kInk);
   S::CentreAt(title, 30.0f, {700.0f, 90.0f});
@@ -46,7 +49,13 @@ engine::GameObject* Build(engine::Transform* parent) {
   list->scroller = view->gameObject()->AddComponent<engine::RecyclingListView>();
   list->cellTemplate = [](engine::Transform* cellParent) { return ItemSongLayout::Build(cellParent); };
   popup->songScrollView = list;
-  return shade->gameObject();
+
+  auto* animation = root->gameObject()->AddComponent<BotToTopAnimation>();
+  animation->Background = shade->gameObject()->AddComponent<engine::CanvasGroup>();
+  animation->Panel = panel->rectTransform();
+  popup->SceneAnimation = animation;
+  popup->doAnimation = true;
+  return root->gameObject();
 }
 
 }  // namespace
