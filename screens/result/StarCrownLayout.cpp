@@ -2,15 +2,16 @@
 
 #include "gameplay/score/StarCrowState.h"
 #include "platform/core/GameObject.h"
+#include "shell/look/RatingMarks.h"
 
 namespace game {
 
 void StarCrownLayout::ShowStar(int star) {
   gameObject()->SetActive(true);
-  const bool crowns = star >= 4;
-  if (starBar) starBar->gameObject()->SetActive(!crowns);
-  if (crownBar) crownBar->gameObject()->SetActive(crowns);
-  if (StarCrowState* row = crowns ? crownBar : starBar) row->ShowState(crowns ? star - 3 : star);
+  const RatingMarks marks = RatingMarks::Of(star);
+  if (starBar) starBar->gameObject()->SetActive(!marks.crowns);
+  if (crownBar) crownBar->gameObject()->SetActive(marks.crowns);
+  if (StarCrowState* row = marks.crowns ? crownBar : starBar) row->ShowState(marks.lit);
 }
 
 void StarCrownLayout::HideStarBar() {

@@ -8,6 +8,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/render/Sprite.h"
+#include "shell/look/MenuStyle.h"
 
 namespace engine {
 class GameObject;
@@ -20,8 +21,8 @@ class StarCrownUIView : public engine::Component {
  public:
   std::shared_ptr<engine::Sprite> star;
   std::shared_ptr<engine::Sprite> crown;
-  engine::Color active = engine::Color::FromRgb(0xFFC53D);
-  engine::Color deactive = engine::Color::FromRgb(0xD8DCE4);
+  engine::Color active = MenuStyle::kGold;
+  engine::Color deactive = MenuStyle::kLine;
   std::vector<engine::Image*> imgs;
   engine::Ref<engine::GameObject> container;
 

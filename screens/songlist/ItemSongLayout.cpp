@@ -15,6 +15,7 @@
 #include "screens/songlist/ItemSongTagElement.h"
 #include "screens/songlist/ScrollText.h"
 #include "shell/look/MenuStyle.h"
+#include "shell/look/RatingMarks.h"
 
 namespace game {
 namespace {
@@ -60,12 +61,11 @@ engine::MultiStateVisual* StarRow(Transform* parent, Vector2 topLeft) {
   auto* visual = row->gameObject()->AddComponent<engine::MultiStateVisual>();
   for (int state = 0; state <= ItemSongGUI::kMaxStarState; ++state) {
     engine::RectTransform* look = UIFactory::CreateRect("State" + std::to_string(state), &row->transform());
-    const bool crowns = state > 3;
-    const int lit = crowns ? state - 3 : state;
-    for (int i = 0; i < 3; ++i) {
-      Image* icon =
-          UIFactory::CreateImage(crowns ? "Crown" : "Star", &look->transform(), i < lit ? S::kGold : S::kLine,
-                                 S::Picture(crowns ? "Art/UI/crown" : "Art/UI/star"));
+    const RatingMarks marks = RatingMarks::Of(state);
+    for (int i = 0; i < RatingMarks::kMarks; ++i) {
+      Image* icon = UIFactory::CreateImage(marks.crowns ? "Crown" : "Star", &look->transform(),
+                                           i < marks.lit ? S::kGold : S::kLine,
+                                           S::Picture(marks.crowns ? "Art/UI/crown" : "Art/UI/star"));
       S::At(icon, {i * 48.0f, 2.0f}, {40.0f, 40.0f});
       icon->raycastTarget = false;
     }
