@@ -49,9 +49,7 @@ engine::RecyclingListCell* HomeScrollView::GetCellView(engine::RecyclingListView
       return static_cast<engine::RecyclingListCell*>(lastPlayedCellTemplate(parent));
     });
   if (index == kAdCell) return list.DequeueCell("WatchAdCell", adCellTemplate);
-  auto* cell = static_cast<ItemSongGUI*>(list.DequeueCell("ItemSongGUI", [this](engine::Transform* parent) {
-    return static_cast<engine::RecyclingListCell*>(songCellTemplate(parent));
-  }));
+  ItemSongGUI* cell = ItemSongGUI::Dequeue(list, songCellTemplate);
   const auto* songs = CatalogueSongs();
   const int song = index - kLeadingCells;
   if (songs && song >= 0 && song < static_cast<int>(songs->size()))

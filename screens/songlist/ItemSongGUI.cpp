@@ -32,6 +32,13 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
 
 }  // namespace
 
+ItemSongGUI* ItemSongGUI::Dequeue(engine::RecyclingListView& list, const Template& cellTemplate) {
+  return static_cast<ItemSongGUI*>(
+      list.DequeueCell("ItemSongGUI", [&cellTemplate](engine::Transform* parent) {
+        return static_cast<engine::RecyclingListCell*>(cellTemplate(parent));
+      }));
+}
+
 int ItemSongGUI::StarState(int star) {
   return std::clamp(star, 0, kMaxStarState);
 }

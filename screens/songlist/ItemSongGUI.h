@@ -5,6 +5,7 @@
 // unlocked) or unlocks an "ads" song by a rewarded ad; a "free_revive" placeholder row offers a
 // free revive for an ad instead. Late answers (ads) are applied only while the cell still shows
 // the song they were asked for.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,7 @@ class GameObject;
 class Image;
 class MultiStateVisual;
 class Text;
+class Transform;
 }  // namespace engine
 
 namespace game {
@@ -65,6 +67,10 @@ class ItemSongGUI : public engine::RecyclingListCell {
   void GetFreeRevive();
   void AddSongToFavorite();
   void LeaderBoardBtnClick();
+
+  using Template = std::function<ItemSongGUI*(engine::Transform* parent)>;
+  // A song cell for a row of `list`: one it can reuse, else a new one made from `cellTemplate`.
+  static ItemSongGUI* Dequeue(engine::RecyclingListView& list, const Template& cellTemplate);
 
   // The progress state shown for a stored star value: 0 to 6.
   static int StarState(int star);

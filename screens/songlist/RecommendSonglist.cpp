@@ -45,9 +45,7 @@ float RecommendSonglist::GetCellViewSize(engine::RecyclingListView&, int) {
 }
 
 engine::RecyclingListCell* RecommendSonglist::GetCellView(engine::RecyclingListView& list, int index) {
-  auto* cell = static_cast<ItemSongGUI*>(list.DequeueCell("ItemSongGUI", [this](engine::Transform* parent) {
-    return static_cast<engine::RecyclingListCell*>(cellTemplate(parent));
-  }));
+  ItemSongGUI* cell = ItemSongGUI::Dequeue(list, cellTemplate);
   if (index >= 0 && index < static_cast<int>(songs.size()))
     cell->ItemSongUpdate(songs[index], index, kPlacement, SceneConstant::Songlist);
   return cell;

@@ -34,9 +34,7 @@ float SongScrollView::GetCellViewSize(engine::RecyclingListView&, int) {
 }
 
 engine::RecyclingListCell* SongScrollView::GetCellView(engine::RecyclingListView& list, int index) {
-  auto* cell = static_cast<ItemSongGUI*>(list.DequeueCell("ItemSongGUI", [this](engine::Transform* parent) {
-    return static_cast<engine::RecyclingListCell*>(cellTemplate(parent));
-  }));
+  ItemSongGUI* cell = ItemSongGUI::Dequeue(list, cellTemplate);
   if (index >= 0 && index < static_cast<int>(songs.size())) {
     cell->ItemSongUpdate(songs[index], index, "", SceneConstant::Songlist);
     // Keyed by this view: a recycled cell keeps exactly one handler.

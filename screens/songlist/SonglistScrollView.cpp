@@ -73,9 +73,7 @@ float SonglistScrollView::GetCellViewSize(engine::RecyclingListView&, int) {
 }
 
 engine::RecyclingListCell* SonglistScrollView::GetCellView(engine::RecyclingListView& list, int index) {
-  auto* cell = static_cast<ItemSongGUI*>(list.DequeueCell("ItemSongGUI", [this](engine::Transform* parent) {
-    return static_cast<engine::RecyclingListCell*>(cellTemplate(parent));
-  }));
+  ItemSongGUI* cell = ItemSongGUI::Dequeue(list, cellTemplate);
   if (!songs) return cell;
   index = std::max(index, 0);
   if (index < static_cast<int>(songs->size()))
