@@ -14,7 +14,7 @@ Mixer::Mixer(SpscRing<AudioCommand>& commands, MixerStatus& status, SpscRing<flo
       recordingOn_(recordingOn),
       master_(kMaxChunkFrames * kOutputChannels),
       primeIn_(kMaxChunkFrames * kOutputChannels),
-      primeOut_(kMaxChunkFrames * kOutputChannels) {
+      handOver_(PitchShifter::kCrossFadeFrames * kOutputChannels) {
   for (auto& bus : groupBus_) bus.assign(kMaxChunkFrames * kOutputChannels, 0.0f);
 }
 
@@ -26,7 +26,7 @@ void Mixer::Apply(const AudioCommand& c) {
     return;
   }
   if (c.type == CommandType::SetGroupPitch) {
-    if (shifters_[c.group]) shifters_[c.group]->SetPitch(c.value);
+    SetGroupPitch(c.group, c.value);
     return;
   }
   Voice& v = voices_[c.slot];
@@ -51,7 +51,7 @@ void Mixer::Apply(const AudioCommand& c) {
       v.Play(c.generation, c.value, frame_ + c.frames);
       if (PitchShifter* shifter = ShifterOf(v)) {
         shifter->Clear();
-        if (c.frames == 0) Prime(v, *shifter);
+        if (c.frames == 0) Prime(v.group(), &v, false);
       }
       break;
     case CommandType::Pause:
@@ -67,7 +67,7 @@ void Mixer::Apply(const AudioCommand& c) {
       v.Seek(c.generation, c.value);
       if (PitchShifter* shifter = ShifterOf(v)) {
         shifter->Clear();
-        if (v.audible()) Prime(v, *shifter);
+        if (v.audible()) Prime(v.group(), &v, false);
       }
       break;
     case CommandType::Release:
@@ -83,29 +83,56 @@ PitchShifter* Mixer::ShifterOf(const Voice& v) const {
   return v.group() >= 0 ? shifters_[v.group()] : nullptr;
 }
 
-void Mixer::Prime(Voice& v, PitchShifter& shifter) {
+void Mixer::SetGroupPitch(int group, double pitch) {
+  PitchShifter* shifter = shifters_[group];
+  if (!shifter) return;
+  const double before = shifter->pitch();
+  const std::int64_t inFlight = shifter->FramesInFlight();
+  shifter->SetPitch(pitch);
+  if (before == shifter->pitch() || (before != 1.0 && shifter->pitch() != 1.0)) return;
+  if (before == 1.0) {
+    Prime(group, nullptr, true);
+    return;
+  }
+  // Into the bypass: the voices go on from what was heard, not from what the shifter had taken in.
+  for (Voice& v : voices_)
+    if (v.group() == group && v.audible()) v.Rewind(static_cast<double>(inFlight) * v.step());
+}
+
+void Mixer::Prime(int g, Voice* only, bool handOver) {
+  PitchShifter& shifter = *shifters_[g];
   if (shifter.pitch() == 1.0) return;  // passed straight through: nothing to fill
   // How many frames filling lets out depends on the pitch, not on the sound: learn it on silence.
-  const int g = v.group();
   if (learnedPitch_[g] != shifter.pitch()) {
     std::fill(primeIn_.begin(), primeIn_.end(), 0.0f);
     for (int done = 0; done < kPrimeFrames; done += kMaxChunkFrames)
-      shifter.Process(primeIn_.data(), primeOut_.data(), std::min(kMaxChunkFrames, kPrimeFrames - done));
+      shifter.Fill(primeIn_.data(), std::min(kMaxChunkFrames, kPrimeFrames - done));
     learnedPitch_[g] = shifter.pitch();
     learnedLetOut_[g] = shifter.Emitted();
     shifter.Clear();
   }
-  const std::int64_t letOut = learnedLetOut_[g];
-  // Then fill it for real from that many frames earlier: what comes out next is the start position.
-  v.Rewind(static_cast<double>(letOut) * v.step());
+  // Then fill it for real from that many frames earlier, less the stretcher's lag: what comes out
+  // next is where the voices stand.
+  const std::int64_t rewind = std::max<std::int64_t>(0, learnedLetOut_[g] - shifter.ContentLag());
+  const auto filling = [&](Voice& v) { return only ? &v == only : v.group() == g && v.audible(); };
+  for (Voice& v : voices_)
+    if (filling(v)) v.Rewind(static_cast<double>(rewind) * v.step());
   for (int done = 0; done < kPrimeFrames; done += kMaxChunkFrames) {
     const int n = std::min(kMaxChunkFrames, kPrimeFrames - done);
     std::fill_n(primeIn_.begin(), n * kOutputChannels, 0.0f);
-    if (v.Render(primeIn_.data(), frame_, n))
-      status_.voices[&v - voices_.data()].endedGeneration.store(v.generation(), std::memory_order_release);
-    std::fill_n(primeOut_.begin(), n * kOutputChannels, 0.0f);
-    shifter.Process(primeIn_.data(), primeOut_.data(), n);
+    for (Voice& v : voices_)
+      if (filling(v) && v.Render(primeIn_.data(), frame_, n))
+        status_.voices[&v - voices_.data()].endedGeneration.store(v.generation(), std::memory_order_release);
+    shifter.Fill(primeIn_.data(), n);
+    // The frames from where the voices stood are what the bypass would have let out next.
+    const std::int64_t from = std::max<std::int64_t>(rewind, done),
+                       to = std::min<std::int64_t>(rewind + PitchShifter::kCrossFadeFrames, done + n);
+    if (handOver && from < to)
+      std::copy(primeIn_.begin() + (from - done) * kOutputChannels,
+                primeIn_.begin() + (to - done) * kOutputChannels,
+                handOver_.begin() + (from - rewind) * kOutputChannels);
   }
+  if (handOver) shifter.HandOver(handOver_.data(), PitchShifter::kCrossFadeFrames);
 }
 
 void Mixer::Render(float* out, int frames) {

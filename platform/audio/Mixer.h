@@ -32,9 +32,12 @@ class Mixer {
  private:
   void Apply(const AudioCommand& c);
   PitchShifter* ShifterOf(const Voice& v) const;
-  // Fills a shifter that a voice (re)starts into at once, so the first frame heard is the voice's
-  // start position instead of silence while the shifter fills (about 70 ms).
-  void Prime(Voice& v, PitchShifter& shifter);
+  // Fills a group's shifter at once from the voices (re)starting into it (`only`, or every audible
+  // voice of the group when null), so the first frame heard is where they stand instead of silence
+  // while the shifter fills (about 70 ms). With `handOver`, the frames that would have passed the
+  // bypass from there on are handed to the shifter for its cross-fade.
+  void Prime(int group, Voice* only, bool handOver);
+  void SetGroupPitch(int group, double pitch);
   void RenderChunk(float* out, int frames);
   void Publish();
 
@@ -47,7 +50,7 @@ class Mixer {
   std::vector<float> master_;
   std::array<std::vector<float>, kMaxGroups> groupBus_;
   std::vector<float> primeIn_;
-  std::vector<float> primeOut_;
+  std::vector<float> handOver_;
   // What filling a group's shifter lets out, learned once per pitch.
   std::array<double, kMaxGroups> learnedPitch_{};
   std::array<std::int64_t, kMaxGroups> learnedLetOut_{};
