@@ -8,8 +8,8 @@ later, divided by the lap factor, at the lap factor's rate.
 
 Backing track: a 440 Hz tone beeping every 0.5 s, through six laps: in each lap the beeps come
 1/factor as often (the tempo follows the lap factor) while the pitch stays 440 Hz within 1 % up to
-1.6, and at 2.0 rises to 440 x 2 x 0.6; and each lap's first tap starts the track at its note, heard
-in the buffer of the tap's frame (within the time stretcher's 15 ms seek window).
+1.6, and at 2.0 rises to 440 x 2 x 0.6; and in each of the first three laps every beep sounds within
+10 ms of its tile's note (3 ms on average), counted from the lap's first tap, which restarts the track.
 
 Usage: headless_sound.py LANESONG SOURCE_DIR
 """
@@ -169,6 +169,28 @@ def peak_frequency(signal, lo, hi):
     return best
 
 
+def check_beats(lap, start, end, onsets, failures):
+    """Every beep of a lap against its tile: the lap's first tap starts the track at the first tile's
+    note (beep 0), so beep k belongs where the tiles put 0.5 k s of music, 0.5 k / factor s later."""
+    f = factor(lap)
+    errors = []
+    for onset in (s for s in onsets if start - FRAME <= s < end):
+        k = round((onset - start - LOOKAHEAD) / RATE * f / 0.5)
+        errors.append((onset - (start + LOOKAHEAD + k * 0.5 / f * RATE)) / RATE * 1000)
+    if len(errors) < 8:
+        failures.append('backing track: lap %d: only %d beeps' % (lap, len(errors)))
+        return
+    errors.sort()
+    median = errors[len(errors) // 2]
+    print('backing track: lap %d: %d beeps against their tiles: %.1f .. %.1f ms, median %.1f ms'
+          % (lap, len(errors), errors[0], errors[-1], median))
+    # The stretcher plays each 40 ms sequence unstretched and skips at its end: a sound may come a
+    # few milliseconds early or late, but never 10, and not on average.
+    if errors[0] < -10 or errors[-1] > 10 or abs(median) > 3:
+        failures.append('backing track: lap %d: beeps %.1f .. %.1f ms from their tiles (median %.1f), not within 10 (3)'
+                        % (lap, errors[0], errors[-1], median))
+
+
 def check_backing_track(lanesong, work, assets, failures):
     if not shutil.which('lame'):
         print('backing track: skipped, lame is not installed')
@@ -186,18 +208,15 @@ def check_backing_track(lanesong, work, assets, failures):
         first.setdefault(lap, (round(tap['t'] * 60) - 1) * FRAME)  # the buffer of the tap's frame
         last[lap] = round(tap['t'] * 60) * FRAME
     beeps = runs(left, 0.05, 2000)
+    for lap in (1, 2, 3):
+        if lap + 1 in first:
+            check_beats(lap, first[lap], last[lap], [s for s, _ in beeps], failures)
     for lap in (1, 2, 6):
         if lap + 1 not in first:
             failures.append('backing track: the run did not play lap %d to its end' % lap)
             continue
         f = factor(lap)
         inside = [(s, n) for s, n in beeps if first[lap] + 0.3 * RATE < s < last[lap]]
-        # The first tile's note is the track's first beep: heard as the tap's buffer begins (within
-        # 20 ms: the time stretcher may place a sound up to its 15 ms seek window early or late).
-        restart = [s for s, _ in beeps if first[lap] - FRAME <= s < first[lap] + 0.2 * RATE]
-        if not restart or abs(restart[0] - (first[lap] + LOOKAHEAD)) > 0.02 * RATE:
-            failures.append('backing track: lap %d: the track does not start with the tap (beep at %s, tap buffer at %d)'
-                            % (lap, restart[:1], first[lap]))
         if len(inside) < 4:
             failures.append('backing track: lap %d: only %d beeps' % (lap, len(inside)))
             continue
