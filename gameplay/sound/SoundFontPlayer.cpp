@@ -18,6 +18,8 @@ namespace {
 
 // A delay this short is "now": 1 ms is 48 frames at 48 kHz, about a fifth of a 256-frame buffer.
 constexpr float kImmediate = 0.001f;
+// A note sounding for less than this is not taken for a new one while an older one can be.
+constexpr float kUnstealableSeconds = 0.1f;
 
 engine::AudioClipPtr LoadBuiltInPiano(int key) {
   const std::string name = "Piano/" + std::to_string(key);
@@ -95,8 +97,21 @@ engine::AudioSource* SoundFontPlayer::TakeVoice() {
   if (aus.empty()) return nullptr;
   for (engine::AudioSource* voice : aus)
     if (!voice->isPlaying()) return voice;
-  // All busy: cut a random one.
-  return aus[static_cast<std::size_t>(engine::RandomSource::Range(0, static_cast<int>(aus.size())))];
+  // All busy: cut a random one among those heard for a while. A note scheduled for later in its tap
+  // or only just begun would otherwise be lost before anyone heard it.
+  std::vector<engine::AudioSource*> heard;
+  engine::AudioSource* furthest = aus.front();
+  for (engine::AudioSource* voice : aus) {
+    if (SecondsHeard(*voice) >= kUnstealableSeconds) heard.push_back(voice);
+    if (SecondsHeard(*voice) > SecondsHeard(*furthest)) furthest = voice;
+  }
+  if (heard.empty()) return furthest;
+  return heard[static_cast<std::size_t>(engine::RandomSource::Range(0, static_cast<int>(heard.size())))];
+}
+
+float SoundFontPlayer::SecondsHeard(const engine::AudioSource& voice) {
+  // The clip runs at the voice's pitch: that many clip seconds a second; 0 until the note starts.
+  return voice.pitch() > 0.0f ? static_cast<float>(voice.time()) / voice.pitch() : 0.0f;
 }
 
 float SoundFontPlayer::LapSpeed() {

@@ -3,7 +3,8 @@
 // voices. The samples a song needs are looked up once, when its tile sequence is built; a tap only
 // picks a voice and starts it. A group's first note sounds at once, each later one after its
 // distance from the group's start divided by the lap factor, and every note plays at the lap
-// factor's rate (later laps sound faster and higher).
+// factor's rate (later laps sound faster and higher). With every voice busy, a note takes the voice
+// of one heard for a while, never one still waiting or just begun while there is another.
 #include <map>
 #include <vector>
 
@@ -38,7 +39,10 @@ class SoundFontPlayer : public engine::Component {
   void OnDestroy() override;
 
  private:
+  // A free voice, else a random one of those sounding for 100 ms or more, else the one sounding longest.
   engine::AudioSource* TakeVoice();
+  // How long the voice's note has sounded, in seconds (0 while it waits for its delay).
+  static float SecondsHeard(const engine::AudioSource& voice);
   static float LapSpeed();
 
   engine::Subscription tapped_;

@@ -155,6 +155,35 @@ TEST_F(SoundFontPlayerTest, TheSeventeenthNoteStealsABusyVoice) {
   EXPECT_TRUE(sounding.contains(player->dic_clip[56].get())) << "the last note always sounds";
 }
 
+TEST_F(SoundFontPlayerTest, WithEveryVoiceBusyNoNoteTakesTheVoiceOfOneNotYetHeard) {
+  // 33 notes 0.1 s apart, three to a tap (the second and third wait 0.1 and 0.2 s): from the
+  // seventeenth on every voice is busy, and each tap's waiting notes must keep theirs.
+  for (int key = 40; key < 73; ++key) {
+    std::vector<float> click(48000 * 2, 0.0001f);  // 2 s: busy far past the 1.6 s the 16 voices last
+    std::fill_n(click.begin(), 96, 0.3f);
+    player->dic_clip[key] = engine::AudioClip::FromSamples("click", 48000, 1, click);
+  }
+  std::vector<NoteGroup> taps;
+  for (int tap = 0; tap < 11; ++tap) {
+    const float t = 0.3f * static_cast<float>(tap);
+    const int key = 40 + 3 * tap;
+    taps.push_back(Group(t, {Note(key, t), Note(key + 1, t + 0.1f), Note(key + 2, t + 0.2f)}));
+  }
+  std::vector<float> heard;
+  for (const NoteGroup& group : taps) {
+    Tap(group);
+    const std::vector<float> part = RenderLeft(14400);  // 0.3 s
+    heard.insert(heard.end(), part.begin(), part.end());
+  }
+  const std::vector<long> onsets = Onsets(heard);
+  for (long note = 0; note < 33; ++note) {
+    const long expected = note * 4800 + engine::audio::PeakLimiter::kLookahead;
+    EXPECT_TRUE(
+        std::any_of(onsets.begin(), onsets.end(), [&](long o) { return std::abs(o - expected) <= 2; }))
+        << "note " << note << " never sounds";
+  }
+}
+
 TEST_F(SoundFontPlayerTest, GroupsWithoutNotesAndKeysWithoutSamplesAreSilent) {
   NoteGroup backingTrackTile(false);
   backingTrackTile.mainNote = Note(60, 1.0f);
