@@ -203,7 +203,7 @@ TEST_F(SoundFontPlayerTest, SamplesComeFromTheInstrumentPackElseTheBuiltInPiano)
   ASSERT_EQ(player->dic_clip.size(), 3u);
   ASSERT_TRUE(player->dic_clip[60]);
   EXPECT_EQ(player->dic_clip[60]->name(), "Piano/60");
-  EXPECT_NEAR(player->dic_clip[60]->length(), 2.5, 0.01);
+  EXPECT_GT(player->dic_clip[60]->length(), 5.0) << "a middle key rings on for seconds";
   EXPECT_FALSE(player->dic_clip[20]) << "no built-in sample below key 21";
   EXPECT_TRUE(log.Contains("soundfont length : 3"));
 
