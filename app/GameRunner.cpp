@@ -38,6 +38,7 @@ bool GameRunner::Start() {
   if (options_.playSongId) {
     services_->firstScreenOverride = [this] { PlayChosenSong(); };
     frameHook_ = engine::Engine::AddHook(engine::FramePhase::BeginFrame, [this] { BeginFrame(); });
+    tapLog_.Start();
     missed_ = game::GamePlayCtrl::OnGameMissTile.Subscribe(this, [this] {
       if (!endAt_) endAt_ = engine::Time::time + kEndAfterMiss;
     });
@@ -95,6 +96,7 @@ void GameRunner::WriteReport() const {
   auto& report = engine::RunReport::Root();
   const game::SessionGameData& s = services_->sessionData;
   report["session"] = s.ToJson();
+  tapLog_.WriteReport();
   report["endReason"] = ended_ ? endReason_ : "time limit";
   if (const game::UserDataHelper* helper = game::UserDataHelper::instance; helper && helper->user_data) {
     const game::UserDataModel& record = *helper->user_data;

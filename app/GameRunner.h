@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/TapLog.h"
 #include "platform/core/Event.h"
 #include "platform/input/InputScript.h"
 
@@ -41,6 +42,7 @@ class GameRunner {
   const Options& options_;
   game::GameServices* services_ = nullptr;
   engine::Subscription frameHook_, missed_, sceneChange_, scriptHook_;
+  TapLog tapLog_;                              // --play: the run's taps and misses
   std::optional<engine::InputScript> script_;  // --input
   std::optional<double> runStartedAt_;
   std::optional<double> endAt_;

@@ -8,15 +8,12 @@
 #include <vector>
 
 #include "app/StartTilePress.h"
-#include "gameplay/AlignCamera.h"
+#include "data/storage/EncryptHelper.h"
 #include "gameplay/DevSwitches.h"
-#include "gameplay/GamePlayConfig.h"
 #include "gameplay/GamePlayCtrl.h"
 #include "gameplay/PlayScene.h"
-#include "gameplay/score/GUIScore.h"
 #include "gameplay/tiles/TileData.h"
 #include "gameplay/tiles/TilePool.h"
-#include "gameplay/tiles/TileStart.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -79,10 +76,18 @@ bool PlayFileRunner::Start() {
   // Scripted input is pumped before the input system dispatches, so a script event is seen in the
   // frame its time is reached.
   frameHook_ = engine::Engine::AddHook(engine::FramePhase::BeginFrame, [this] { BeginFrame(); });
-  tapped_ = game::TileData::OnTileTapped.Subscribe(this, [this](game::TileData* t) { OnTapped(t); });
+  tapLog_.Start();
   missed_ = game::GamePlayCtrl::OnGameMissTile.Subscribe(this, [this] { OnMissed(); });
 
   const std::string ext = path.extension().string();
+  if (ext == ".inc") {
+    try {
+      *bytes = game::EncryptHelper::Decrypt(*bytes);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "lanesong: %s cannot be decrypted: %s\n", o.playFile.c_str(), e.what());
+      return false;
+    }
+  }
   if (!ctrl_->OnInitMidiFile(*bytes, song->tickPerTile, o.backingTrack.empty(), ext)) {
     std::fprintf(stderr, "lanesong: %s cannot be played: %s\n", o.playFile.c_str(),
                  ctrl_->builder.LastError().c_str());
@@ -118,38 +123,7 @@ void PlayFileRunner::BeginFrame() {
     End("missed: no continue screen in a file run, ended 1 s after the miss");
 }
 
-float PlayFileRunner::OffsetFromLine(const game::TileData& tile) const {
-  return tile.transform().position().y + game::GamePlayConfig::LIMIT_PERFECT -
-         ctrl_->alignCamera->musicLine->position().y;
-}
-
-void PlayFileRunner::DescribeTile(const game::TileData& tile, nlohmann::ordered_json& entry) const {
-  const float offset = OffsetFromLine(tile);
-  const float speed = ctrl_->GetGameSpeed();
-  entry["note"] = tile.note_index;
-  entry["lane"] = tile.lane;
-  entry["offset"] = offset;
-  entry["offsetMs"] = speed > 0.0f ? offset / speed * 1000.0f : 0.0f;
-}
-
-void PlayFileRunner::OnTapped(game::TileData* tile) {
-  if (dynamic_cast<game::TileStart*>(tile)) return;
-  nlohmann::ordered_json entry;
-  entry["t"] = engine::Time::time;
-  DescribeTile(*tile, entry);
-  entry["perfect"] =
-      game::GUIScore::IsPerfect(tile->transform().position().y, ctrl_->alignCamera->musicLine->position().y);
-  engine::RunReport::Append("taps", std::move(entry));
-}
-
 void PlayFileRunner::OnMissed() {
-  nlohmann::ordered_json entry;
-  entry["t"] = engine::Time::time;
-  if (const game::TileData* tile = ctrl_->GetTileCurrentHit()) {
-    DescribeTile(*tile, entry);
-    entry["perfect"] = false;
-  }
-  engine::RunReport::Append("misses", std::move(entry));
   if (!endAt_) endAt_ = engine::Time::time + kEndAfterMiss;
 }
 
@@ -163,8 +137,7 @@ void PlayFileRunner::WriteReport() const {
     report["groups"] = ctrl_->GroupCount();
   }
   report["endReason"] = ended_ ? endReason_ : "time limit";
-  if (!report.contains("taps")) report["taps"] = nlohmann::ordered_json::array();
-  if (!report.contains("misses")) report["misses"] = nlohmann::ordered_json::array();
+  tapLog_.WriteReport();
 }
 
 }  // namespace app

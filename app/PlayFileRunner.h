@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/TapLog.h"
 #include "data/records/SessionGameData.h"
 #include "platform/core/Event.h"
 #include "platform/input/InputScript.h"
@@ -50,18 +51,15 @@ class PlayFileRunner : public game::PlaySessionServices {
 
  private:
   void BeginFrame();
-  void OnTapped(game::TileData* tile);
   void OnMissed();
   void End(const std::string& reason);
-  float OffsetFromLine(const game::TileData& tile) const;
-  // The tile's note, lane and distance from the music line (units and ms) into a tap or miss entry.
-  void DescribeTile(const game::TileData& tile, nlohmann::ordered_json& entry) const;
 
   const Options& options_;
   game::SessionGameData session_;
   game::GamePlayCtrl* ctrl_ = nullptr;
   std::optional<engine::InputScript> script_;
-  engine::Subscription frameHook_, tapped_, missed_;
+  engine::Subscription frameHook_, missed_;
+  TapLog tapLog_;
   std::optional<double> endAt_;
   std::string endReason_;
   bool startTapped_ = false;
