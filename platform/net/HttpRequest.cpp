@@ -1,9 +1,11 @@
 #include "platform/net/HttpRequest.h"
 
 #include <fmt/format.h>
+#include <sys/stat.h>
 
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <string_view>
 
 #include "platform/core/Log.h"
@@ -36,11 +38,35 @@ std::string EncodeForm(const HttpRequest::Form& form) {
   return body;
 }
 
-bool IsFileUrl(std::string_view url) {
-  return url.size() >= 5 && std::tolower(static_cast<unsigned char>(url[0])) == 'f' &&
-         std::tolower(static_cast<unsigned char>(url[1])) == 'i' &&
-         std::tolower(static_cast<unsigned char>(url[2])) == 'l' &&
-         std::tolower(static_cast<unsigned char>(url[3])) == 'e' && url[4] == ':';
+// The scheme in lower case ("http"), or the empty text when the address has none.
+std::string SchemeOf(std::string_view url) {
+  const std::size_t colon = url.find(':');
+  if (colon == std::string_view::npos || colon == 0) return {};
+  std::string scheme;
+  for (unsigned char c : url.substr(0, colon)) {
+    if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return {};
+    scheme += static_cast<char>(std::tolower(c));
+  }
+  return scheme;
+}
+
+long Milliseconds(double seconds) {
+  return seconds > 0.0 ? std::max(1L, std::lround(std::min(seconds, 1e9) * 1000.0)) : 0L;
+}
+
+// A path as the path of a file:// address: every byte but the unreserved ones and "/" as %XX, so
+// "?", "#" and "%" in a name stay part of it.
+std::string FileUrl(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  std::string url = "file://";
+  for (unsigned char c : (error ? std::filesystem::path(path) : absolute).string()) {
+    if (c == '/')
+      url += '/';
+    else
+      AppendEncoded(url, std::string_view(reinterpret_cast<const char*>(&c), 1));
+  }
+  return url;
 }
 
 }  // namespace
@@ -53,12 +79,20 @@ std::shared_ptr<HttpRequest> HttpRequest::Post(std::string url, Form form) {
   return std::make_shared<HttpRequest>(Passkey{}, std::move(url), true, EncodeForm(form));
 }
 
+std::shared_ptr<HttpRequest> HttpRequest::GetLocalFile(const std::string& path) {
+  auto request = Get(FileUrl(path));
+  request->localPath_ = path;
+  return request;
+}
+
 HttpRequest::HttpRequest(Passkey, std::string url, bool post, std::string body)
     : url_(std::move(url)), transfer_(std::make_shared<HttpTransfer>()) {
   transfer_->url = url_;
-  transfer_->isFile = IsFileUrl(url_);
+  transfer_->isFile = SchemeOf(url_) == "file";
   transfer_->post = post;
   transfer_->body = std::move(body);
+  transfer_->maxBytes = kDefaultMaxBytes;
+  transfer_->stallMs = Milliseconds(kDefaultStallSeconds);
 }
 
 // No wake-up here: a request may outlive the worker at program exit. The worker sees the flag in
@@ -84,8 +118,48 @@ HttpRequest& HttpRequest::SetTimeout(double seconds) {
   if (sent_)
     Log::Error(fmt::format("HttpRequest: time-out set after Send is ignored ({})", url_));
   else
-    transfer_->timeoutMs = seconds > 0.0 ? std::max(1L, std::lround(seconds * 1000.0)) : 0L;
+    transfer_->timeoutMs = Milliseconds(seconds);
   return *this;
+}
+
+HttpRequest& HttpRequest::SetStallTimeout(double seconds) {
+  if (sent_)
+    Log::Error(fmt::format("HttpRequest: stall time-out set after Send is ignored ({})", url_));
+  else
+    transfer_->stallMs = Milliseconds(seconds);
+  return *this;
+}
+
+HttpRequest& HttpRequest::SetMaxBytes(std::uint64_t bytes) {
+  if (sent_)
+    Log::Error(fmt::format("HttpRequest: byte limit set after Send is ignored ({})", url_));
+  else
+    transfer_->maxBytes = bytes;
+  return *this;
+}
+
+HttpRequest& HttpRequest::SetWebOnly() {
+  if (sent_)
+    Log::Error(fmt::format("HttpRequest: web-only set after Send is ignored ({})", url_));
+  else
+    transfer_->webOnly = true;
+  return *this;
+}
+
+// Why the request cannot start, or the empty text. Seen on the same later frame a network failure
+// would be.
+std::string HttpRequest::Refusal() const {
+  const std::string scheme = SchemeOf(url_);
+  if (transfer_->webOnly && scheme != "http" && scheme != "https")
+    return fmt::format("Address refused: only http and https are allowed ({})", url_);
+  if (!localPath_.empty()) {
+    // A FIFO or device would hold the network thread for ever.
+    struct stat info {};
+    if (::stat(localPath_.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+      return fmt::format("Not a regular file: {}", localPath_);
+  }
+  if (!Network::IsReachable() && !transfer_->isFile) return "Cannot connect to destination host";
+  return {};
 }
 
 void HttpRequest::Send() {
@@ -95,9 +169,8 @@ void HttpRequest::Send() {
   }
   sent_ = true;
   HttpPoller::Track(shared_from_this());
-  if (!Network::IsReachable() && !transfer_->isFile) {
-    // Fails like a device without a connection, on the same later frame a real failure would.
-    transfer_->error = "Cannot connect to destination host";
+  if (std::string refusal = Refusal(); !refusal.empty()) {
+    transfer_->error = std::move(refusal);
     transfer_->finished.store(true, std::memory_order_release);
     return;
   }

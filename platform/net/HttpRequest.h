@@ -1,6 +1,9 @@
 #pragma once
 // The engine's web request: GET, or POST with form fields, over http, https or file://. One object
-// per request, shared_ptr-owned. Send starts it on the network thread; the main thread sees it
+// per request, shared_ptr-owned. Every request takes at most a limit of body bytes (counted after
+// any gzip or brotli decoding, so a small compressed reply cannot grow without bound) and fails
+// when no byte arrives for a while (a server that never answers or stops mid-body), besides the
+// optional total time-out. Send starts it on the network thread; the main thread sees it
 // finish at the start of a later frame (isDone and the results change only then). Destroying a
 // request that is still running aborts it.
 //
@@ -30,6 +33,12 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   static std::shared_ptr<HttpRequest> Get(std::string url);
   // The fields go as an application/x-www-form-urlencoded body, in the given order.
   static std::shared_ptr<HttpRequest> Post(std::string url, Form form);
+  // A GET of one of the game's own files by its path (a cache read), so that no text from outside
+  // has to become a file:// address; outside addresses go through Get(url)->SetWebOnly().
+  static std::shared_ptr<HttpRequest> GetLocalFile(const std::string& path);
+
+  static constexpr std::uint64_t kDefaultMaxBytes = 64ull * 1024 * 1024;
+  static constexpr double kDefaultStallSeconds = 10.0;
 
   HttpRequest(Passkey, std::string url, bool post, std::string body);
   ~HttpRequest();
@@ -38,7 +47,14 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
 
   // Before Send.
   HttpRequest& SetHeader(std::string name, std::string value);
-  HttpRequest& SetTimeout(double seconds);  // 0 = none
+  HttpRequest& SetTimeout(double seconds);  // the whole request; 0 = none (the default)
+  // No byte received for this long fails the request ("Request stalled: ..."); 0 = never.
+  HttpRequest& SetStallTimeout(double seconds);
+  // More body bytes than this fails the request ("Response larger than the 16 MiB limit").
+  HttpRequest& SetMaxBytes(std::uint64_t bytes);
+  // Only http:// and https:// addresses, for addresses that come from outside (a catalogue row):
+  // a file:// one fails without being read. Redirects never lead to a local file in any case.
+  HttpRequest& SetWebOnly();
 
   void Send();   // once; completion is seen on the main thread
   void Abort();  // done at once, with the error "Request aborted"
@@ -50,7 +66,8 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   bool succeeded() const { return done_ && error_.empty(); }
   long responseCode() const { return responseCode_; }  // 0 for network errors and file://
   // Empty on success; otherwise the status line ("HTTP/1.1 404 Not Found") or what went wrong
-  // ("Request timeout", "Cannot connect to destination host", "Request aborted", ...).
+  // ("Request timeout", "Request stalled: no data for 10 s", "Response larger than the 64 MiB
+  // limit", "Cannot connect to destination host", "Request aborted", ...).
   const std::string& error() const { return error_; }
   float downloadProgress() const;                                    // 0..1, 1 once done
   const std::vector<std::uint8_t>& bytes() const { return bytes_; }  // the body, also of an error status
@@ -70,8 +87,10 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   // Takes the results of a transfer the network thread has finished; false while it runs.
   bool TakeResults();
   void Fail(std::string error);
+  std::string Refusal() const;
 
   std::string url_;
+  std::string localPath_;  // set by GetLocalFile
   std::shared_ptr<HttpTransfer> transfer_;
   bool sent_ = false;
   bool done_ = false;

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <string_view>
+
+#include "platform/core/ByteSize.h"
 
 namespace engine {
 namespace {
@@ -34,13 +37,23 @@ std::string ErrorText(CURLcode code, const char* detail) {
   }
 }
 
+using Clock = std::chrono::steady_clock;
+
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
-  auto& bytes = static_cast<HttpTransfer*>(user)->bytes;
-  bytes.insert(bytes.end(), data, data + size * count);
-  return size * count;
+  auto& transfer = *static_cast<HttpTransfer*>(user);
+  transfer.lastActivity = Clock::now();
+  const size_t n = size * count;
+  // Curl hands over decoded data in pieces of at most 16 KiB, so a compressed bomb stops here.
+  if (transfer.bytes.size() + n > transfer.maxBytes) {
+    transfer.overLimit = true;
+    return CURL_WRITEFUNC_ERROR;
+  }
+  transfer.bytes.insert(transfer.bytes.end(), data, data + n);
+  return n;
 }
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+  static_cast<HttpTransfer*>(user)->lastActivity = Clock::now();
   std::string_view line(data, size * count);
   if (line.starts_with("HTTP/")) {
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' '))
@@ -128,9 +141,27 @@ void HttpWorker::Run() {
       curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &active);
       Finish(*active, message->data.result);
     }
+    const int waitMs = EndStalled();
     ReapFinished();
-    curl_multi_poll(Multi(multi_), nullptr, 0, kIdlePollMs, nullptr);
+    curl_multi_poll(Multi(multi_), nullptr, 0, waitMs, nullptr);
   }
+}
+
+int HttpWorker::EndStalled() {
+  const auto now = Clock::now();
+  auto wait = std::chrono::milliseconds(kIdlePollMs);
+  for (auto& active : active_) {
+    HttpTransfer& t = *active->transfer;
+    if (!active->easy || t.stallMs <= 0) continue;
+    const auto deadline = t.lastActivity + std::chrono::milliseconds(t.stallMs);
+    if (now >= deadline) {
+      t.stalled = true;
+      Finish(*active, CURLE_ABORTED_BY_CALLBACK);
+    } else {
+      wait = std::min(wait, std::chrono::ceil<std::chrono::milliseconds>(deadline - now));
+    }
+  }
+  return static_cast<int>(wait.count());
 }
 
 void HttpWorker::Start(std::shared_ptr<HttpTransfer> transfer) {
@@ -143,7 +174,7 @@ void HttpWorker::Start(std::shared_ptr<HttpTransfer> transfer) {
   curl_easy_setopt(easy, CURLOPT_PRIVATE, active.get());
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, active->errorText.data());
   // Only the schemes the game asks for; a server's redirect may never lead to a local file.
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, t.webOnly ? "http,https" : "http,https,file");
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
@@ -157,6 +188,7 @@ void HttpWorker::Start(std::shared_ptr<HttpTransfer> transfer) {
   curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, OnProgress);
   curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &t);
   if (t.timeoutMs > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, t.timeoutMs);
+  t.lastActivity = Clock::now();
   if (t.post) {
     curl_easy_setopt(easy, CURLOPT_POST, 1L);
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(t.body.size()));
@@ -180,7 +212,12 @@ void HttpWorker::Start(std::shared_ptr<HttpTransfer> transfer) {
 void HttpWorker::Finish(Active& active, int curlCode) {
   HttpTransfer& t = *active.transfer;
   const auto code = static_cast<CURLcode>(curlCode);
-  if (code != CURLE_OK) {
+  if (t.overLimit) {
+    t.error = fmt::format("Response larger than the {} limit", FormatByteSize(t.maxBytes));
+    std::vector<std::uint8_t>().swap(t.bytes);
+  } else if (t.stalled) {
+    t.error = fmt::format("Request stalled: no data for {:g} s", static_cast<double>(t.stallMs) / 1000.0);
+  } else if (code != CURLE_OK) {
     t.error = ErrorText(code, active.errorText.data());
   } else if (!t.isFile) {
     curl_easy_getinfo(active.easy, CURLINFO_RESPONSE_CODE, &t.responseCode);

@@ -30,6 +30,9 @@ class HttpWorker {
   void Start(std::shared_ptr<HttpTransfer> transfer);
   void Finish(Active& active, int curlCode);
   void ReapFinished();
+  // Ends the transfers that received nothing for their stall time; returns how long the worker may
+  // sleep before the next one is due (at most its idle poll).
+  int EndStalled();
 
   void* multi_ = nullptr;  // CURLM*, kept out of this header so users need no curl headers
   std::mutex mutex_;

@@ -8,6 +8,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/storage/DiskFile.h"
+#include "platform/storage/JsonText.h"
 #include "platform/storage/Resources.h"
 
 namespace engine {
@@ -43,9 +44,10 @@ IoResult BuildSettings::Load(const std::string& file) {
   S().warned.clear();
   FileReadResult read = DiskFile::Read(file);
   if (!read.bytes) return IoResult::Failure(read.error);
-  nlohmann::json root = nlohmann::json::parse(*read.bytes, nullptr, false);
-  if (!root.is_object()) return IoResult::Failure("not a JSON object: " + file);
-  for (const auto& [key, value] : root.items())
+  JsonParse<nlohmann::json> root = ParseJson<nlohmann::json>(*read.bytes);
+  if (!root) return IoResult::Failure(file + " is not JSON: " + root.error);
+  if (!root.value->is_object()) return IoResult::Failure("not a JSON object: " + file);
+  for (const auto& [key, value] : root.value->items())
     (*S().values)[key] = value.is_string() ? value.get<std::string>() : value.dump();
   return IoResult::Success();
 }

@@ -1,5 +1,7 @@
 #pragma once
-// Whole-file reads and crash-safe whole-file writes.
+// Whole-file reads of outside files (regular files only, never more than a limit) and crash-safe
+// whole-file writes.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,19 +10,45 @@
 
 namespace engine {
 
+// The most a reader takes from one file, and what such files are called in the refusal:
+// "song.mid is larger than the 16 MiB limit for note files".
+struct FileLimit {
+  std::uint64_t bytes;
+  std::string_view what;
+};
+
+namespace file_limits {
+inline constexpr std::uint64_t kMiB = 1024 * 1024;
+inline constexpr FileLimit kNoteFile{16 * kMiB, "note files"};
+inline constexpr FileLimit kBackingTrack{64 * kMiB, "backing tracks"};
+inline constexpr FileLimit kPlayerRecord{4 * kMiB, "the player record"};
+inline constexpr FileLimit kSettingsStore{4 * kMiB, "the settings store"};
+inline constexpr FileLimit kCatalogue{16 * kMiB, "cached catalogues"};
+// Files that have no limit of their own (build settings, resources): as large as the largest kind.
+inline constexpr FileLimit kAnyFile{64 * kMiB, "files"};
+}  // namespace file_limits
+
 struct FileReadResult {
   std::optional<std::string> bytes;  // the file's bytes, when it could be read
   bool missing = false;              // the file does not exist (not an error for most callers)
-  std::string error;                 // why it could not be read
+  bool tooLarge = false;             // it is larger than the limit
+  std::string error;                 // why it could not be read, naming the file
 };
 
 class DiskFile {
  public:
-  static FileReadResult Read(const std::string& path);
-  // Writes to a temporary file beside `path`, flushes it to the disk, then renames it over `path`:
-  // a crash or a full disk leaves either the previous file or the new one, never half a file.
-  // Creates missing parent folders.
+  // Reads a regular file of at most `limit.bytes`. A folder, FIFO, socket or device is refused
+  // without being opened for reading, so it can neither block nor stream for ever.
+  static FileReadResult Read(const std::string& path, FileLimit limit = file_limits::kAnyFile);
+
+  // Writes to a temporary file beside `path` (TemporaryPrefix + 6 random characters), flushes it
+  // to the disk, then renames it over `path`: a crash or a full disk leaves either the previous
+  // file or the new one, never half a file. Creates missing parent folders.
   static IoResult WriteAtomically(const std::string& path, std::string_view bytes);
+  // Removes the temporary files a save of `path` left when it was killed before its rename;
+  // returns how many it removed. Call it before the first save of a run.
+  static int RemoveStaleTemporaries(const std::string& path);
+  static std::string TemporaryPrefix(const std::string& path) { return path + ".saving-"; }
 };
 
 }  // namespace engine

@@ -1,9 +1,11 @@
 #pragma once
 // Whole-object files: one JSON document {"type": TAG, "data": BODY}, replaced atomically on write.
-// Reading tells a missing file apart from a damaged one (not JSON, no type tag, unreadable).
+// Reading tells a missing file apart from a damaged one (not JSON, nested too deep, no type tag,
+// over its size limit, unreadable).
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/storage/DiskFile.h"
 #include "platform/storage/IoResult.h"
 
 namespace engine {
@@ -19,7 +21,7 @@ struct ObjectFileRead {
 class ObjectFile {
  public:
   static IoResult Write(const std::string& path, const std::string& type, const nlohmann::ordered_json& data);
-  static ObjectFileRead Read(const std::string& path);
+  static ObjectFileRead Read(const std::string& path, FileLimit limit = file_limits::kAnyFile);
 };
 
 }  // namespace engine

@@ -1,9 +1,16 @@
 #include "platform/storage/Settings.h"
 
+#include <fmt/format.h>
+
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/storage/DamagedFile.h"
 #include "platform/storage/DiskFile.h"
+#include "platform/storage/JsonFields.h"
+#include "platform/storage/JsonText.h"
 
 namespace engine {
 namespace {
@@ -11,6 +18,8 @@ namespace {
 struct Store {
   std::string path;  // empty: not opened
   nlohmann::json values = nlohmann::json::object();
+  std::string damagedCopy;
+  std::string keepOut;  // why Save must not write: a damaged file is still in the way
 };
 
 Store& S() {
@@ -23,31 +32,44 @@ const nlohmann::json* Find(std::string_view key) {
   return it == S().values.end() ? nullptr : &*it;
 }
 
+// The values in the file, or why there are none.
+JsonParse<nlohmann::json> ReadStore(const FileReadResult& read) {
+  if (!read.bytes) return {std::nullopt, read.error};
+  JsonParse<nlohmann::json> parsed = ParseJson<nlohmann::json>(*read.bytes);
+  if (parsed && !parsed.value->is_object()) return {std::nullopt, "not a JSON object"};
+  return parsed;
+}
+
 }  // namespace
 
 void Settings::Open(const std::string& path) {
-  S() = Store{path, nlohmann::json::object()};
-  FileReadResult read = DiskFile::Read(path);
+  S() = Store{path, nlohmann::json::object(), {}, {}};
+  DiskFile::RemoveStaleTemporaries(path);
+  const FileReadResult read = DiskFile::Read(path, file_limits::kSettingsStore);
   if (read.missing) return;
-  if (!read.bytes) {
-    Log::Error("Settings store not readable, starting empty: " + read.error);
+  JsonParse<nlohmann::json> parsed = ReadStore(read);
+  if (parsed) {
+    S().values = std::move(*parsed.value);
     return;
   }
-  nlohmann::json parsed = nlohmann::json::parse(*read.bytes, nullptr, false);
-  if (!parsed.is_object()) {
-    Log::Error("Settings store damaged, starting empty: " + path);
-    return;
-  }
-  S().values = std::move(parsed);
+  Log::Error(fmt::format("Settings store damaged, starting empty: {} ({})", path, parsed.error));
+  S().damagedCopy = DamagedFile::MoveAside(path);
+  if (S().damagedCopy.empty())
+    S().keepOut = fmt::format("the damaged settings store {} could not be moved aside", path);
 }
 
 void Settings::Close() {
   S() = Store{};
 }
 
+const std::string& Settings::DamagedCopy() {
+  return S().damagedCopy;
+}
+
 int Settings::GetInt(std::string_view key, int defaultValue) {
   const nlohmann::json* v = Find(key);
-  return v && v->is_number_integer() ? v->get<int>() : defaultValue;
+  if (!v || !v->is_number_integer()) return defaultValue;
+  return ReadCounter<int>(S().values, key, defaultValue);
 }
 
 void Settings::SetInt(std::string_view key, int value) {
@@ -56,7 +78,12 @@ void Settings::SetInt(std::string_view key, int value) {
 
 float Settings::GetFloat(std::string_view key, float defaultValue) {
   const nlohmann::json* v = Find(key);
-  return v && v->is_number_float() ? v->get<float>() : defaultValue;
+  if (!v || !v->is_number_float()) return defaultValue;
+  const double value = v->get<double>();
+  // Outside float's range the conversion is undefined.
+  return std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max()
+             ? static_cast<float>(value)
+             : defaultValue;
 }
 
 void Settings::SetFloat(std::string_view key, float value) {
@@ -86,7 +113,10 @@ void Settings::DeleteAll() {
 
 IoResult Settings::Save() {
   if (S().path.empty()) return IoResult::Failure("the settings store is not opened");
-  return DiskFile::WriteAtomically(S().path, S().values.dump(2) + "\n");
+  if (!S().keepOut.empty()) return IoResult::Failure(S().keepOut);
+  // Texts set by the game may hold bytes that are not UTF-8; they are written replaced, not thrown.
+  return DiskFile::WriteAtomically(
+      S().path, S().values.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
 }
 
 }  // namespace engine

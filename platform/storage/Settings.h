@@ -12,11 +12,17 @@ namespace engine {
 class Settings {
  public:
   // Opens the store kept in `path`, reading it if it exists; earlier unsaved changes are dropped.
-  // A damaged file is reported and the store starts empty. Until Open, the store is in memory only.
+  // Temporary files of an interrupted save are removed first. A file that cannot be read (damaged,
+  // not a JSON object, nested too deep, over the 4 MiB limit) is moved aside as
+  // `path`.damaged-<time> and the store starts empty; should the move fail, Save refuses to
+  // overwrite the file. Until Open, the store is in memory only.
   static void Open(const std::string& path);
   // Back to an unopened, empty, in-memory store (tests).
   static void Close();
+  // Where the last Open moved a damaged file (to tell the player once), or the empty text.
+  static const std::string& DamagedCopy();
 
+  // An integer outside int's range gives the default (logged).
   static int GetInt(std::string_view key, int defaultValue = 0);
   static void SetInt(std::string_view key, int value);
   static float GetFloat(std::string_view key, float defaultValue = 0.0f);

@@ -1,10 +1,13 @@
 #pragma once
 
 // A content server on 127.0.0.1 for download tests: it serves the files a test gives it, answers 404
-// for any other path and counts the requests for every path. It runs from construction to destruction.
+// for any other path and counts the requests for every path. A path can instead be answered by a
+// handler of the test's own (a redirect, an encoded body, a reply that never ends); a handler that
+// waits must be bounded, as destruction waits for it. It runs from construction to destruction.
 
 #include <httplib.h>
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -14,12 +17,20 @@ namespace testsupport {
 
 class LoopbackServer {
  public:
+  using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+
   LoopbackServer() {
     server_.set_keep_alive_max_count(1);  // no idle connection for stop() to wait out (5 s)
     server_.Get(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
-      std::lock_guard lock(mutex_);
+      std::unique_lock lock(mutex_);
       const std::string name = req.matches[1];
       ++hits_[name];
+      if (const auto handler = handlers_.find(name); handler != handlers_.end()) {
+        const Handler answer = handler->second;
+        lock.unlock();  // a handler may wait; other paths are still served meanwhile
+        answer(req, res);
+        return;
+      }
       const auto file = files_.find(name);
       if (file == files_.end()) {
         res.status = 404;
@@ -43,6 +54,10 @@ class LoopbackServer {
     std::lock_guard lock(mutex_);
     files_[name] = std::move(body);
   }
+  void ServeWith(const std::string& name, Handler handler) {
+    std::lock_guard lock(mutex_);
+    handlers_[name] = std::move(handler);
+  }
   int Hits(const std::string& name) const {
     std::lock_guard lock(mutex_);
     const auto count = hits_.find(name);
@@ -58,6 +73,7 @@ class LoopbackServer {
   int port_ = 0;
   mutable std::mutex mutex_;
   std::map<std::string, std::string> files_;
+  std::map<std::string, Handler> handlers_;
   std::map<std::string, int> hits_;
 };
 

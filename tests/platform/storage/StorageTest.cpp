@@ -4,12 +4,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <set>
 #include <string>
 
 #include "platform/core/Log.h"
 #include "platform/storage/AppInfo.h"
 #include "platform/storage/BuildSettings.h"
+#include "platform/storage/DamagedFile.h"
 #include "platform/storage/DiskFile.h"
+#include "platform/storage/JsonFields.h"
 #include "platform/storage/ObjectFile.h"
 #include "platform/storage/Resources.h"
 #include "platform/storage/Settings.h"
@@ -65,6 +69,74 @@ TEST_F(StorageTest, ReadTellsMissingFromUnreadable) {
   EXPECT_FALSE(folder.missing);
   EXPECT_FALSE(folder.bytes);
   EXPECT_FALSE(folder.error.empty());
+}
+
+TEST_F(StorageTest, StaleTemporariesOfThisFileAloneAreRemoved) {
+  const fs::path file = dir / "prefs.json";
+  Write(file, "{}");
+  Write(dir / "prefs.json.saving-Ab12Cd", "half");  // a save killed before its rename
+  Write(dir / "prefs.json.saving-Zz99zz", "half");
+  // Not temporaries of this file: kept.
+  for (const char* kept : {"prefs.json.damaged-20261222-231500", "prefs.json.saving-toolong",
+                           "other.json.saving-Ab12Cd", "prefs.json.backup"})
+    Write(dir / kept, "keep");
+  fs::create_directories(dir / "prefs.json.saving-Folder");
+
+  LogCapture log;
+  EXPECT_EQ(DiskFile::RemoveStaleTemporaries(file.string()), 2);
+  EXPECT_TRUE(log.Contains("interrupted save"));
+  EXPECT_FALSE(fs::exists(dir / "prefs.json.saving-Ab12Cd"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 6);
+  EXPECT_EQ(DiskFile::RemoveStaleTemporaries((dir / "absent" / "prefs.json").string()), 0);
+}
+
+TEST_F(StorageTest, DamagedFilesMovedAsideInOneSecondAreAllKept) {
+  const fs::path file = dir / "USERDATA_PROFILE";
+  std::set<std::string> copies;
+  for (const char* content : {"first", "second", "third"}) {
+    Write(file, content);
+    const std::string copy = DamagedFile::MoveAside(file.string());
+    ASSERT_FALSE(copy.empty());
+    EXPECT_TRUE(copy.starts_with(file.string() + ".damaged-")) << copy;
+    EXPECT_EQ(Read(copy), content);
+    copies.insert(copy);
+  }
+  EXPECT_EQ(copies.size(), 3u);
+  EXPECT_FALSE(fs::exists(file));
+  LogCapture log;
+  EXPECT_EQ(DamagedFile::MoveAside(file.string()), "");
+  EXPECT_TRUE(log.Contains("Cannot move the damaged file"));
+}
+
+TEST_F(StorageTest, CountersReadOnlyWholeNumbersInTheirRange) {
+  const auto record = nlohmann::json::parse(R"({
+    "ok": 42, "max": 2147483647, "over": 2147483648, "under": -2147483649, "negative": -5,
+    "huge": 1e30, "fraction": 2.5, "text": "12", "flag": true, "none": null, "list": [1],
+    "big64": 9223372036854775807, "over64": 18446744073709551615})");
+  struct Case {
+    const char* key;
+    long long min;
+    long long expected;
+    bool logged;
+  };
+  constexpr long long kIntMin = std::numeric_limits<int>::min();
+  const Case cases[] = {
+      {"ok", kIntMin, 42, false},     {"max", kIntMin, 2147483647, false}, {"over", kIntMin, 7, true},
+      {"under", kIntMin, 7, true},    {"negative", kIntMin, -5, false},    {"negative", 0, 7, true},
+      {"huge", kIntMin, 7, true},     {"fraction", kIntMin, 7, true},      {"text", kIntMin, 7, true},
+      {"flag", kIntMin, 7, true},     {"none", kIntMin, 7, true},          {"list", kIntMin, 7, true},
+      {"missing", kIntMin, 7, false}, {"big64", kIntMin, 7, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " from " + std::to_string(c.min));
+    LogCapture log;
+    EXPECT_EQ(ReadCounter<int>(record, c.key, 7, static_cast<int>(c.min)), c.expected);
+    EXPECT_EQ(log.Contains(c.key), c.logged);
+  }
+  EXPECT_EQ(ReadCounter<std::int64_t>(record, "big64", 0), std::numeric_limits<std::int64_t>::max());
+  EXPECT_EQ(ReadCounter<std::int64_t>(record, "over64", 3), 3);
+  EXPECT_EQ(ReadCounter<std::uint64_t>(record, "over64", 3), std::numeric_limits<std::uint64_t>::max());
+  EXPECT_EQ(ReadCounter<int>(nlohmann::json::array(), "ok", 9), 9);
 }
 
 TEST_F(StorageTest, SettingsKeepTypesAcrossSaveAndReopen) {
