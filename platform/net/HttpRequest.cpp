@@ -54,6 +54,30 @@ long Milliseconds(double seconds) {
   return seconds > 0.0 ? std::max(1L, std::lround(std::min(seconds, 1e9) * 1000.0)) : 0L;
 }
 
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The local path a file:// address names ("file:///a%20b", "file://localhost/a b"), as curl reads it.
+std::string FilePathOf(std::string_view url) {
+  std::string_view rest = url.substr(std::min(url.size(), std::string_view("file://").size()));
+  if (rest.starts_with("localhost/")) rest.remove_prefix(std::string_view("localhost").size());
+  rest = rest.substr(0, rest.find_first_of("?#"));
+  std::string path;
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] == '%' && i + 2 < rest.size() && HexValue(rest[i + 1]) >= 0 && HexValue(rest[i + 2]) >= 0) {
+      path += static_cast<char>(HexValue(rest[i + 1]) * 16 + HexValue(rest[i + 2]));
+      i += 2;
+    } else {
+      path += rest[i];
+    }
+  }
+  return path;
+}
+
 // A path as the path of a file:// address: every byte but the unreserved ones and "/" as %XX, so
 // "?", "#" and "%" in a name stay part of it.
 std::string FileUrl(const std::string& path) {
@@ -152,11 +176,12 @@ std::string HttpRequest::Refusal() const {
   const std::string scheme = SchemeOf(url_);
   if (transfer_->webOnly && scheme != "http" && scheme != "https")
     return fmt::format("Address refused: only http and https are allowed ({})", url_);
-  if (!localPath_.empty()) {
+  if (transfer_->isFile) {
     // A FIFO or device would hold the network thread for ever.
+    const std::string path = localPath_.empty() ? FilePathOf(url_) : localPath_;
     struct stat info {};
-    if (::stat(localPath_.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
-      return fmt::format("Not a regular file: {}", localPath_);
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+      return fmt::format("Not a regular file: {}", path);
   }
   if (!Network::IsReachable() && !transfer_->isFile) return "Cannot connect to destination host";
   return {};

@@ -207,10 +207,13 @@ TEST_F(HostileRepliesTest, LocalFilesAreReadByPathAndOnlyWhenRegular) {
   EXPECT_EQ(read->text(), "MThd cached");
 
   for (const std::filesystem::path& refused : {fifo, scratch.path()}) {
-    auto request = HttpRequest::GetLocalFile(refused.string());
-    EXPECT_LT(Run(*request), 1.0);
-    EXPECT_FALSE(request->succeeded());
-    EXPECT_EQ(request->error(), "Not a regular file: " + refused.string());
+    for (auto request :
+         {HttpRequest::GetLocalFile(refused.string()), HttpRequest::Get("file://" + refused.string())}) {
+      SCOPED_TRACE(request->url());
+      EXPECT_LT(Run(*request), 1.0);
+      EXPECT_FALSE(request->succeeded());
+      EXPECT_EQ(request->error(), "Not a regular file: " + refused.string());
+    }
   }
 
   auto over = HttpRequest::GetLocalFile(cached.string());
