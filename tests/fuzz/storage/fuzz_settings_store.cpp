@@ -14,8 +14,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool quiet = (engine::Log::SetConsoleEnabled(false), true);
   (void)quiet;
-  static const std::filesystem::path folder =
-      std::filesystem::path("/dev/shm") / ("lanesong-fuzz-settings-" + std::to_string(::getpid()));
+  // Removed again when the fuzzer exits.
+  static const struct Folder {
+    std::filesystem::path path =
+        std::filesystem::path("/dev/shm") / ("lanesong-fuzz-settings-" + std::to_string(::getpid()));
+    ~Folder() { std::filesystem::remove_all(path); }
+  } scratch;
+  const std::filesystem::path& folder = scratch.path;
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   const std::string path = (folder / "prefs.json").string();
