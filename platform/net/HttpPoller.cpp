@@ -11,6 +11,7 @@ namespace {
 struct Watched {
   std::vector<std::weak_ptr<HttpRequest>> requests;  // a request dropped by its owner was aborted
   Subscription frameHook;
+  bool waitForRequests = false;
 };
 
 Watched& TheWatched() {
@@ -27,10 +28,17 @@ void HttpPoller::Track(const std::shared_ptr<HttpRequest>& request) {
   watched.requests.push_back(request);
 }
 
+void HttpPoller::SetWaitForRequests(bool wait) {
+  TheWatched().waitForRequests = wait;
+}
+
 void HttpPoller::Poll() {
-  std::erase_if(TheWatched().requests, [](const std::weak_ptr<HttpRequest>& weak) {
+  const bool wait = TheWatched().waitForRequests;
+  std::erase_if(TheWatched().requests, [wait](const std::weak_ptr<HttpRequest>& weak) {
     std::shared_ptr<HttpRequest> request = weak.lock();
-    return !request || request->isDone() || request->TakeResults();
+    if (!request || request->isDone()) return true;
+    if (wait) request->WaitForTransfer();
+    return request->TakeResults();
   });
 }
 

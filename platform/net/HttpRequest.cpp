@@ -128,6 +128,10 @@ bool HttpRequest::TakeResults() {
   return true;
 }
 
+void HttpRequest::WaitForTransfer() const {
+  transfer_->finished.wait(false, std::memory_order_acquire);
+}
+
 void HttpRequest::Fail(std::string error) {
   done_ = true;
   responseCode_ = 0;

@@ -69,6 +69,8 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   friend class HttpPoller;
   // Takes the results of a transfer the network thread has finished; false while it runs.
   bool TakeResults();
+  // Blocks until the network thread has finished the transfer (sent requests only).
+  void WaitForTransfer() const;
   void Fail(std::string error);
 
   std::string url_;
