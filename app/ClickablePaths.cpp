@@ -10,9 +10,11 @@ namespace {
 
 bool Clickable(const engine::GameObject& object) {
   if (object.destroyed()) return false;
-  if (auto* widget = object.GetComponent<engine::Selectable>(); widget && !widget->IsInteractable()) return false;
+  if (auto* widget = object.GetComponent<engine::Selectable>(); widget && !widget->IsInteractable())
+    return false;
   for (const auto& component : object.components())
-    if (dynamic_cast<engine::IPointerClickHandler*>(component.get()) && component->isActiveAndEnabled()) return true;
+    if (dynamic_cast<engine::IPointerClickHandler*>(component.get()) && component->isActiveAndEnabled())
+      return true;
   return false;
 }
 
@@ -29,7 +31,8 @@ void Collect(engine::GameObject& object, std::vector<std::string>& out) {
 
 std::vector<std::string> ClickablePaths::List() {
   std::vector<std::string> paths;
-  for (engine::Scene* scene : {&engine::SceneManager::ActiveScene(), &engine::SceneManager::PersistentScene()})
+  for (engine::Scene* scene :
+       {&engine::SceneManager::ActiveScene(), &engine::SceneManager::PersistentScene()})
     scene->ForEachRoot([&](engine::GameObject* root) { Collect(*root, paths); });
   return paths;
 }

@@ -12,8 +12,8 @@ struct Options {
   bool help = false;
   bool version = false;
   bool offline = false;
-  std::string dataDir;  // empty: $XDG_DATA_HOME/lanesong
-  std::string assetsDir;  // empty: found by the game (engine::ResourceFolder)
+  std::string dataDir;     // empty: $XDG_DATA_HOME/lanesong
+  std::string assetsDir;   // empty: found by the game (engine::ResourceFolder)
   std::string configFile;  // empty: <assets>/config/settings.json
   std::optional<long long> frames;
   std::optional<double> seconds;

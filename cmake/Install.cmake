@@ -5,7 +5,7 @@ install(TARGETS lanesong lanesong-tool RUNTIME DESTINATION "${CMAKE_INSTALL_BIND
 install(DIRECTORY assets/ DESTINATION "${CMAKE_INSTALL_DATADIR}/lanesong" PATTERN desktop EXCLUDE)
 install(FILES assets/desktop/lanesong.desktop DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 install(FILES assets/desktop/lanesong.svg DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")
-install(FILES assets/LICENSES.md DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+install(FILES assets/LICENSES.md DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/lanesong" RENAME copyright)
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(manual "${CMAKE_BINARY_DIR}/man/lanesong.6.gz")

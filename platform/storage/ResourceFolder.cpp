@@ -50,7 +50,8 @@ ResourceFolderSearch ResourceFolder::Find(const std::string& given, const std::s
     looked += (looked.empty() ? "" : ", ") + candidate;
   }
   if (looked.empty()) looked = "nowhere: the program's own folder is unknown";
-  return {std::nullopt, "no game resources found (looked in " + looked + "); name the folder with --assets DIR"};
+  return {std::nullopt,
+          "no game resources found (looked in " + looked + "); name the folder with --assets DIR"};
 }
 
 std::string ResourceFolder::ProgramFolder() {

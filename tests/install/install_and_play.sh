@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# cmake --install into a temporary prefix puts the game, the tool, the resources, the desktop entry,
+# its icon and the manual page in place; the installed game, started from "/", plays a built-in song
+# with the piano audible in its recording; without its resources it stops with one line and exit 2.
+set -euo pipefail
+cmake="$1" build="$2" suppressions="$3"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export LSAN_OPTIONS="suppressions=$suppressions${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+prefix="$work/usr"
+
+"$cmake" --install "$build" --prefix "$prefix" > "$work/install.log"
+for f in bin/lanesong bin/lanesong-tool share/lanesong/config/settings.json share/lanesong/Piano/60.mp3 \
+  share/applications/lanesong.desktop share/icons/hicolor/scalable/apps/lanesong.svg share/man/man6/lanesong.6.gz; do
+  [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
+done
+[ ! -e "$prefix/share/lanesong/desktop" ] || { echo "the desktop entry went into the resources too"; exit 1; }
+# The manual lists every flag --help lists.
+for flag in $("$prefix/bin/lanesong" --help | grep -o '^  --[a-z-]*'); do
+  zcat "$prefix/share/man/man6/lanesong.6.gz" | grep -q -- "^\\\\fB${flag//-/\\\\-}" || { echo "manual misses $flag"; exit 1; }
+done
+
+cd /
+"$prefix/bin/lanesong" --version | grep -qx 'lanesong [0-9.]*'
+"$prefix/bin/lanesong" --headless --offline --play 31 --autoplay --seconds 12 --data-dir "$work/data" \
+  --record-audio "$work/piano.wav" 2> "$work/play.log"
+if grep -E '^\[(warning|error)\]' "$work/play.log"; then echo "the installed game complained"; exit 1; fi
+# Twinkle's first notes in the recording: clearly louder than silence (its RMS level, 0..1).
+rms=$(sox "$work/piano.wav" -n stat 2>&1 | awk '/^RMS +amplitude/ {print $3}')
+python3 -c "import sys; r = float(sys.argv[1]); sys.exit(0 if r > 0.01 else 'no piano in the recording: RMS %g' % r)" "$rms"
+
+mv "$prefix/share/lanesong" "$prefix/share/elsewhere"
+set +e
+"$prefix/bin/lanesong" --headless --frames 1 --data-dir "$work/data" > "$work/none.out" 2> "$work/none.log"
+rc=$?
+set -e
+[ "$rc" -eq 2 ] || { echo "without resources: exit $rc, not 2"; exit 1; }
+[ "$(wc -l < "$work/none.log")" -eq 1 ] && grep -q "no game resources found" "$work/none.log" \
+  || { echo "without resources, not one clear line:"; cat "$work/none.log"; exit 1; }
