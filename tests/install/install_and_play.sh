@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # cmake --install into a temporary prefix puts the game, the tool, the resources, the desktop entry,
 # its icon and the manual page in place; the installed game, started from "/", plays a built-in song
-# with the piano audible in its recording; without its resources it stops with one line and exit 2.
+# with the piano audible in its recording, and the tool finds the build settings; without its
+# resources the game stops with one line and exit 2.
 set -euo pipefail
 cmake="$1" build="$2" suppressions="$3"
 work=$(mktemp -d)
@@ -28,6 +29,9 @@ if grep -E '^\[(warning|error)\]' "$work/play.log"; then echo "the installed gam
 # Twinkle's first notes in the recording: clearly louder than silence (its RMS level, 0..1).
 rms=$(sox "$work/piano.wav" -n stat 2>&1 | awk '/^RMS +amplitude/ {print $3}')
 python3 -c "import sys; r = float(sys.argv[1]); sys.exit(0 if r > 0.01 else 'no piano in the recording: RMS %g' % r)" "$rms"
+# The installed tool finds the note-file key in the installed build settings (Turkish March's built-in
+# note file is an encrypted one).
+"$prefix/bin/lanesong-tool" notes "$prefix/share/lanesong/Embed/93TurkishMarchMozart.mid" --ext .inc --count > /dev/null
 
 mv "$prefix/share/lanesong" "$prefix/share/elsewhere"
 set +e
