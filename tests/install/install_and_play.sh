@@ -26,9 +26,19 @@ cd /
 "$prefix/bin/lanesong" --headless --offline --play 31 --autoplay --seconds 12 --data-dir "$work/data" \
   --record-audio "$work/piano.wav" 2> "$work/play.log"
 if grep -E '^\[(warning|error)\]' "$work/play.log"; then echo "the installed game complained"; exit 1; fi
-# Twinkle's first notes in the recording: clearly louder than silence (its RMS level, 0..1).
-rms=$(sox "$work/piano.wav" -n stat 2>&1 | awk '/^RMS +amplitude/ {print $3}')
-python3 -c "import sys; r = float(sys.argv[1]); sys.exit(0 if r > 0.01 else 'no piano in the recording: RMS %g' % r)" "$rms"
+# Twinkle's first notes are in the recording, and they are the piano's: the same run without the
+# installed piano samples is silent. (RMS levels, 0..1.)
+rms() { sox "$1" -n stat 2>&1 | awk '/^RMS +amplitude/ {print $3}'; }
+mv "$prefix/share/lanesong/Piano" "$work/Piano"
+"$prefix/bin/lanesong" --headless --offline --play 31 --autoplay --seconds 12 --data-dir "$work/data-without" \
+  --record-audio "$work/without.wav" 2> /dev/null
+mv "$work/Piano" "$prefix/share/lanesong/Piano"
+python3 - "$(rms "$work/piano.wav")" "$(rms "$work/without.wav")" <<'PY'
+import sys
+piano, without = map(float, sys.argv[1:])
+assert piano > 0.01, "no sound in the recording: RMS %g" % piano
+assert without < piano / 100, "as loud without the piano samples: RMS %g against %g" % (without, piano)
+PY
 # The installed tool finds the note-file key in the installed build settings (Turkish March's built-in
 # note file is an encrypted one).
 "$prefix/bin/lanesong-tool" notes "$prefix/share/lanesong/Embed/93TurkishMarchMozart.mid" --ext .inc --count > /dev/null
