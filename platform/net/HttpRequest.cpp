@@ -3,8 +3,10 @@
 #include <fmt/format.h>
 
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <string_view>
+#include <thread>
 
 #include "platform/core/Log.h"
 #include "platform/net/HttpPoller.h"
@@ -128,8 +130,15 @@ bool HttpRequest::TakeResults() {
   return true;
 }
 
-void HttpRequest::WaitForTransfer() const {
-  transfer_->finished.wait(false, std::memory_order_acquire);
+bool HttpRequest::WaitForTransfer(double maxSeconds) const {
+  // A file or a local server answers within a millisecond or two: polling every 0.1 ms costs
+  // nothing against that and needs no signal from the network thread.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
+  while (!transfer_->finished.load(std::memory_order_acquire)) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  return true;
 }
 
 void HttpRequest::Fail(std::string error) {

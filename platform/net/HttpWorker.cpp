@@ -174,7 +174,6 @@ void HttpWorker::Start(std::shared_ptr<HttpTransfer> transfer) {
     curl_easy_cleanup(entry.easy);
     entry.easy = nullptr;
     entry.transfer->finished.store(true, std::memory_order_release);
-    entry.transfer->finished.notify_all();
   }
 }
 
@@ -195,7 +194,6 @@ void HttpWorker::Finish(Active& active, int curlCode) {
   active.headers = nullptr;
   t.progress.store(1.0f, std::memory_order_relaxed);
   t.finished.store(true, std::memory_order_release);  // the main thread owns the results from here
-  t.finished.notify_all();
 }
 
 void HttpWorker::ReapFinished() {

@@ -11,6 +11,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/net/HttpPoller.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/Network.h"
@@ -147,6 +148,17 @@ TEST_F(HttpRequestTest, WaitingForRequestsFinishesEachOneAtTheNextFrame) {
   EXPECT_EQ(requests[0]->text(), "hello ");
   EXPECT_EQ(requests[1]->responseCode(), 404);
   EXPECT_FALSE(requests[2]->succeeded());
+}
+
+TEST_F(HttpRequestTest, ARequestThatOutlastsTheWaitIsLeftRunningWithAWarning) {
+  HttpPoller::SetWaitForRequests(true, 0.05);  // "/slow" answers after the test, at most 0.8 s
+  LogCapture log;
+  auto request = HttpRequest::Get(server.Url("/slow"));
+  request->Send();
+  Engine::Step(kFrame);
+  EXPECT_FALSE(request->isDone());
+  EXPECT_EQ(log.Count("no answer from " + server.Url("/slow"), LogLevel::Warning), 1);
+  request->Abort();
 }
 
 TEST_F(HttpRequestTest, PostSendsEncodedFormFields) {
