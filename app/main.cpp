@@ -44,10 +44,6 @@ bool ShouldStop(const app::Options& o, const app::PlayFileRunner* playFile, cons
 
 int RunHeadless(const app::Options& o, app::WindowHost& host, const app::PlayFileRunner* playFile,
                 const app::GameRunner* session) {
-  if (!o.frames && !o.seconds && !o.listUiAt) {
-    std::fprintf(stderr, "lanesong: --headless needs --frames N, --seconds S or --list-ui S\n");
-    return 2;
-  }
   while (!ShouldStop(o, playFile, session)) {
     engine::Engine::Step(kHeadlessFrame);
     host.AfterStep();
@@ -71,6 +67,11 @@ int main(int argc, char** argv) {
   if (parsed.options->version) {
     std::printf("lanesong %s\n", engine::AppInfo::Version().c_str());
     return 0;
+  }
+  if (parsed.options->headless && !parsed.options->frames && !parsed.options->seconds &&
+      !parsed.options->listUiAt) {
+    std::fprintf(stderr, "lanesong: --headless needs --frames N, --seconds S or --list-ui S\n");
+    return 2;
   }
   const engine::ResourceFolderSearch assets =
       engine::ResourceFolder::Find(parsed.options->assetsDir, engine::ResourceFolder::ProgramFolder());
