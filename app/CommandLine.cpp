@@ -23,10 +23,10 @@ std::string HelpText() {
   --seconds S           stop after S seconds of game time
   --report FILE.json    write what the run did (frames, time, scene, ...) when it ends
   --data-dir DIR        where saves and caches go (default $XDG_DATA_HOME/lanesong)
-  --assets DIR          the resources folder (default ./assets)
+  --assets DIR          the resources folder (default: the source tree's assets/ for a build, <prefix>/share/lanesong installed)
   --config FILE         build settings (default <assets>/config/settings.json)
   --offline             the device reports no network
-  --seed N              seed the random source
+  --seed N              seed the random source (headless runs: 0 unless given)
   --set KEY=VALUE       preset a settings-store value before the run (repeatable)
 
   --play SONG_ID        start a song from the catalogue
@@ -40,6 +40,8 @@ std::string HelpText() {
   --screenshot FILE.png[@FRAME]  save the screen at that frame (default: the last one)
   --audio-buffer N      audio device buffer in frames (default 256)
   --gallery             the widget and sound gallery scene
+  --list-ui SECONDS     print the clickable UI paths (for --input clicks) of the screen shown then, and stop
+  --version             print the version
   --help                this text
 )";
 }
@@ -59,6 +61,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.headless = true;
     else if (a == "--help" || a == "-h")
       o.help = true;
+    else if (a == "--version")
+      o.version = true;
     else if (a == "--offline")
       o.offline = true;
     else if (a == "--data-dir") {
@@ -123,6 +127,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
           return fail("--screenshot FILE.png@FRAME needs a frame number");
         o.screenshotFrame = frame;
       }
+    } else if (a == "--list-ui") {
+      double s = 0;
+      if (!value(v) || !ReadNumber(v, s) || s < 0) return fail("--list-ui needs a number of seconds");
+      o.listUiAt = s;
     } else if (a == "--set") {
       if (!value(v) || v.find('=') == std::string::npos || v.front() == '=')
         return fail("--set needs KEY=VALUE");

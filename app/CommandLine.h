@@ -10,9 +10,10 @@ namespace app {
 struct Options {
   bool headless = false;
   bool help = false;
+  bool version = false;
   bool offline = false;
-  std::string dataDir;  // empty: $XDG_DATA_HOME/lanesong
-  std::string assetsDir = "assets";
+  std::string dataDir;     // empty: $XDG_DATA_HOME/lanesong
+  std::string assetsDir;   // empty: found by the game (engine::ResourceFolder)
   std::string configFile;  // empty: <assets>/config/settings.json
   std::optional<long long> frames;
   std::optional<double> seconds;
@@ -37,6 +38,7 @@ struct Options {
 
   std::optional<int> audioBufferFrames;  // --audio-buffer N
   bool gallery = false;                  // the widget and sound gallery scene
+  std::optional<double> listUiAt;        // --list-ui SECONDS: print the clickable paths then, and stop
 };
 
 struct ParseResult {

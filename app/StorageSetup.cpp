@@ -12,6 +12,8 @@ namespace app {
 namespace {
 
 constexpr const char* kSettingsStoreFile = "prefs.json";
+// Without --seed a headless run still draws the same lanes every time, so one command is one run.
+constexpr unsigned kHeadlessSeed = 0;
 
 // "--set KEY=VALUE" has no type: a whole number is stored as an integer, another number as a float,
 // anything else as text, so the game's typed reads find what they expect.
@@ -33,7 +35,10 @@ void OpenStorage(const Options& o) {
   const std::string config = o.configFile.empty() ? o.assetsDir + "/config/settings.json" : o.configFile;
   if (engine::IoResult r = engine::BuildSettings::Load(config); !r)
     engine::Log::Error("Build settings not read: " + r.error);
-  if (o.seed) engine::RandomSource::Seed(*o.seed);
+  if (o.seed)
+    engine::RandomSource::Seed(*o.seed);
+  else if (o.headless)
+    engine::RandomSource::Seed(kHeadlessSeed);
   engine::Settings::Open(engine::AppInfo::DataFolder() + "/" + kSettingsStoreFile);
   for (const auto& [key, value] : o.settings) Preset(key, value);
 }

@@ -5,18 +5,23 @@
 #include <vector>
 
 #include "app/AudioSetup.h"
+#include "app/ClickablePaths.h"
 #include "app/CommandLine.h"
 #include "app/GameRunner.h"
 #include "app/PlayFileRunner.h"
 #include "app/StorageSetup.h"
 #include "app/WindowHost.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunReport.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/net/HttpPoller.h"
 #include "platform/net/Network.h"
+#include "platform/storage/AppInfo.h"
+#include "platform/storage/ResourceFolder.h"
 #include "screens/gallery/GalleryScene.h"
 
 namespace {
@@ -33,15 +38,12 @@ bool ShouldStop(const app::Options& o, const app::PlayFileRunner* playFile, cons
   if (session && session->Ended()) return true;
   if (o.frames && engine::Time::frameCount >= *o.frames) return true;
   if (o.seconds && engine::Time::time >= *o.seconds - 1e-9) return true;
+  if (o.listUiAt && engine::Time::time >= *o.listUiAt - 1e-9) return true;
   return false;
 }
 
 int RunHeadless(const app::Options& o, app::WindowHost& host, const app::PlayFileRunner* playFile,
                 const app::GameRunner* session) {
-  if (!o.frames && !o.seconds) {
-    std::fprintf(stderr, "lanesong: --headless needs --frames N or --seconds S\n");
-    return 2;
-  }
   while (!ShouldStop(o, playFile, session)) {
     engine::Engine::Step(kHeadlessFrame);
     host.AfterStep();
@@ -58,12 +60,33 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lanesong: %s\n", parsed.error.c_str());
     return 2;
   }
-  const app::Options& o = *parsed.options;
-  if (o.help) {
+  if (parsed.options->help) {
     std::fputs(app::HelpText().c_str(), stdout);
     return 0;
   }
+  if (parsed.options->version) {
+    std::printf("lanesong %s\n", engine::AppInfo::Version().c_str());
+    return 0;
+  }
+  if (parsed.options->headless && !parsed.options->frames && !parsed.options->seconds &&
+      !parsed.options->listUiAt) {
+    std::fprintf(stderr, "lanesong: --headless needs --frames N, --seconds S or --list-ui S\n");
+    return 2;
+  }
+  const engine::ResourceFolderSearch assets =
+      engine::ResourceFolder::Find(parsed.options->assetsDir, engine::ResourceFolder::ProgramFolder());
+  if (!assets.folder) {
+    std::fprintf(stderr, "lanesong: %s\n", assets.error.c_str());
+    return 2;
+  }
+  app::Options o = *parsed.options;
+  o.assetsDir = *assets.folder;
   engine::Network::SetOffline(o.offline);
+  if (o.headless) {
+    // Every load finishes at a fixed frame, whatever the machine's speed: one command, one run.
+    engine::HttpPoller::SetWaitForRequests(true);
+    engine::AudioClip::SetBackgroundDecoding(false);
+  }
   app::OpenStorage(o);
   if (!app::OpenAudio(o)) return 1;
 
@@ -88,6 +111,8 @@ int main(int argc, char** argv) {
   }
   int rc = o.headless ? RunHeadless(o, host, playFile.get(), session.get())
                       : host.RunWindowed([&] { return ShouldStop(o, playFile.get(), session.get()); });
+  if (o.listUiAt)
+    for (const std::string& path : app::ClickablePaths::List()) std::printf("%s\n", path.c_str());
   // The end of a run, like closing the window, sends the app to the background: the player record
   // is saved then (crediting a run does not save its diamonds and experience).
   engine::Engine::SetApplicationPaused(true);

@@ -49,7 +49,7 @@ std::optional<T> FileHelper::LoadObjectFromLocal(const std::string& fileName) {
   engine::ObjectFileRead read = engine::ObjectFile::Read(path);
   switch (read.status) {
     case engine::ObjectFileRead::Status::Missing:
-      engine::Log::Error(fileName + " can not be found: " + path);
+      engine::Log::Info(fileName + " can not be found: " + path);  // no copy yet: the caller decides
       return std::nullopt;
     case engine::ObjectFileRead::Status::Damaged:
       throw StorageError(StorageError::Kind::DamagedFile, read.error);

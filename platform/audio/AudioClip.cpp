@@ -40,6 +40,11 @@ bool DecodeInto(audio::Mp3Stream& stream, audio::ClipWriter& writer, std::int64_
   return true;
 }
 
+bool& BackgroundDecoding() {
+  static bool enabled = true;
+  return enabled;
+}
+
 void DecodeRest(audio::Mp3Stream& stream, audio::ClipWriter& writer, const std::string& name) {
   std::string error;
   while (!writer.complete() && !writer.Abandoned()) {
@@ -92,6 +97,10 @@ AudioClipResult AudioClip::Decode(std::span<const std::uint8_t> bytes, std::stri
   return {FromSamples(std::move(name), pcm.frequency, pcm.channels, pcm.samples), {}};
 }
 
+void AudioClip::SetBackgroundDecoding(bool enabled) {
+  BackgroundDecoding() = enabled;
+}
+
 AudioClipResult AudioClip::Stream(std::vector<std::uint8_t> bytes, std::string name) {
   if (IsWav(bytes)) return Decode(bytes, std::move(name));
   std::string error;
@@ -111,6 +120,10 @@ AudioClipResult AudioClip::Stream(std::vector<std::uint8_t> bytes, std::string n
     audio::ClipWriter writer;
   };
   auto rest = std::make_shared<Rest>(Rest{std::move(stream), std::move(writer)});
+  if (!BackgroundDecoding()) {
+    DecodeRest(*rest->stream, rest->writer, name);
+    return {clip, {}};
+  }
   try {
     std::thread([rest, name] { DecodeRest(*rest->stream, rest->writer, name); }).detach();
   } catch (const std::system_error& e) {

@@ -47,6 +47,10 @@ class AudioClip {
   // and the worker decodes several hundred times faster than the clip plays, so a voice
   // practically never catches up with it.
   static constexpr int kStreamFirstSeconds = 3;
+  // Off: Stream decodes the whole clip before it returns. Headless runs turn it off: they run many
+  // times faster than real time, so a voice could overtake the worker, and where it does would
+  // change from run to run.
+  static void SetBackgroundDecoding(bool enabled);
 
   const std::string& name() const { return name_; }
   int frequency() const { return frequency_; }

@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <string_view>
+#include <thread>
 
 #include "platform/core/Log.h"
 #include "platform/net/HttpPoller.h"
@@ -223,6 +225,17 @@ bool HttpRequest::TakeResults() {
   error_ = std::move(transfer_->error);
   bytes_ = std::move(transfer_->bytes);
   done_ = true;
+  return true;
+}
+
+bool HttpRequest::WaitForTransfer(double maxSeconds) const {
+  // A file or a local server answers within a millisecond or two: polling every 0.1 ms costs
+  // nothing against that and needs no signal from the network thread.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
+  while (!transfer_->finished.load(std::memory_order_acquire)) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
   return true;
 }
 

@@ -86,6 +86,9 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   friend class HttpPoller;
   // Takes the results of a transfer the network thread has finished; false while it runs.
   bool TakeResults();
+  // Blocks until the network thread has finished the transfer (sent requests only), at most
+  // `maxSeconds`; false when it has not finished by then.
+  bool WaitForTransfer(double maxSeconds) const;
   void Fail(std::string error);
   std::string Refusal() const;
 

@@ -29,7 +29,7 @@ void TabController::InitTabSong() {
   const std::vector<std::string> locations = services->catalogue.GetAllLocationSong();
   if (!locations.empty()) firstTab = locations.front();
   for (const std::string& location : locations) {
-    engine::Log::Error("TAB : " + location);
+    engine::Log::Debug("TAB : " + location);
     const auto* songs = services->catalogue.GetSongDataWithLocation(location);
     if (!songs || songs->empty()) continue;
     TabElement* tab = tabTemplate(tabParent ? tabParent : &transform());

@@ -117,7 +117,9 @@ engine::Routine GameServices::DownloadSongData(std::string url, std::string file
   request->SetTimeout(kCatalogueTimeoutSeconds);
   co_await *request;
   if (!request->succeeded()) {
-    Log::Error(request->error());
+    // No server to reach is an ordinary offline start; a server answering with an error is not.
+    Log::Write(request->responseCode() == 0 ? engine::LogLevel::Info : engine::LogLevel::Warning,
+               "Song catalogue not downloaded (" + request->error() + "): the saved or built-in one is used");
     OnSongDataReady(fileName, std::nullopt, Oncompleted);
     co_return;
   }

@@ -14,3 +14,9 @@ assert r["scene"], r
 PY
 # A bad flag is refused with exit 2 and a message.
 if "$game" --frames 2>/dev/null; then echo "bad flag accepted"; exit 1; fi
+# --headless without an end is refused at once: exit 2 and one line, before anything starts.
+set +e
+"$game" --headless --data-dir "$dir/data" 2> "$dir/endless.log"
+rc=$?
+set -e
+[ "$rc" -eq 2 ] && [ "$(wc -l < "$dir/endless.log")" -eq 1 ] || { echo "--headless alone: exit $rc"; cat "$dir/endless.log"; exit 1; }

@@ -97,8 +97,16 @@ def first_miss():
     return s
 
 
+def backing_track():
+    s = Script()
+    s.click(1.0, "Songlist/Lists/hot/Content/Song148/Card/Unlock/Play")   # Canon in D, with its track
+    s.start(3.0)                                   # loads still running then must not move the start
+    s.empty_lane_miss(14.0)
+    return s
+
+
 SCENARIOS = {"new_player": new_player, "continue_and_result": continue_and_result, "shop": shop,
-             "first_miss": first_miss, "menu_tour": menu_tour}
+             "first_miss": first_miss, "menu_tour": menu_tour, "backing_track": backing_track}
 
 if __name__ == "__main__":
     scenario, out = sys.argv[1], sys.argv[2]

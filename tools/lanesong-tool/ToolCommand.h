@@ -25,10 +25,11 @@ struct ToolCommand {
 
 // Common argument handling for commands: the flags every tool shares.
 struct CommonFlags {
-  std::string assetsDir = "assets";
+  std::string assetsDir;   // found like the game's when not given (engine::ResourceFolder)
   std::string configFile;  // empty: <assets>/config/settings.json
 };
-// Removes --assets DIR and --config FILE from args into flags; false with a message on error.
+// Removes --assets DIR and --config FILE from args into flags and finds the resources folder when
+// none is given; false with a message on error (a folder given that holds no resources too).
 bool TakeCommonFlags(std::vector<std::string>& args, CommonFlags& flags, std::string& error);
 
 }  // namespace tool

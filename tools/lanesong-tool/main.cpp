@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/storage/ResourceFolder.h"
 #include "tools/lanesong-tool/ToolCommand.h"
 
 namespace tool {
@@ -33,6 +34,14 @@ bool TakeCommonFlags(std::vector<std::string>& args, CommonFlags& flags, std::st
     }
   }
   args = std::move(rest);
+  const engine::ResourceFolderSearch found =
+      engine::ResourceFolder::Find(flags.assetsDir, engine::ResourceFolder::ProgramFolder());
+  if (found.folder) {
+    flags.assetsDir = *found.folder;
+  } else if (!flags.assetsDir.empty()) {
+    error = found.error;
+    return false;
+  }  // none found: only a command that needs the build settings fails, and says so
   return true;
 }
 

@@ -75,6 +75,23 @@ TEST(StreamingClipTest, DroppingTheClipWhileItIsDecodedIsSafe) {
   EXPECT_TRUE(WaitFor([&] { return watch.expired(); }));
 }
 
+TEST(StreamingClipTest, WithoutBackgroundDecodingTheClipComesBackWholeAndEqualToAFullDecode) {
+  const std::vector<std::uint8_t> mp3 = EncodedTones(10.0);
+  if (mp3.empty()) GTEST_SKIP() << "lame is not installed";
+  AudioClip::SetBackgroundDecoding(false);
+  AudioClipResult streamed = AudioClip::Stream(mp3, "whole.mp3");
+  AudioClip::SetBackgroundDecoding(true);
+  AudioClipResult full = AudioClip::Decode(mp3, "full.mp3");
+  ASSERT_TRUE(streamed) << streamed.error;
+  ASSERT_TRUE(full) << full.error;
+  ASSERT_TRUE(streamed.clip->complete())
+      << streamed.clip->decodedFrames() << " of " << streamed.clip->samples();
+  ASSERT_EQ(streamed.clip->samples(), full.clip->samples());
+  EXPECT_EQ(std::memcmp(streamed.clip->Frame(0), full.clip->Frame(0),
+                        static_cast<std::size_t>(full.clip->samples()) * 2 * sizeof(float)),
+            0);
+}
+
 class StreamingVoiceTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -11,6 +11,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/net/HttpPoller.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/Network.h"
 
@@ -84,6 +86,7 @@ class HttpRequestTest : public ::testing::Test {
   void SetUp() override { Engine::Reset(); }
   void TearDown() override {
     Network::SetOffline(false);
+    HttpPoller::SetWaitForRequests(false);
     Engine::Reset();
   }
   LoopbackServer server;
@@ -130,6 +133,32 @@ TEST_F(HttpRequestTest, FailuresReportTheirErrorText) {
     EXPECT_EQ(request->error(), c.error);
     EXPECT_EQ(request->text(), c.body);
   }
+}
+
+TEST_F(HttpRequestTest, WaitingForRequestsFinishesEachOneAtTheNextFrame) {
+  // A headless run's timeline: however long the answer takes, the next frame sees it.
+  HttpPoller::SetWaitForRequests(true);
+  std::vector<std::shared_ptr<HttpRequest>> requests = {HttpRequest::Get(server.Url("/hello")),
+                                                        HttpRequest::Get(server.Url("/missing")),
+                                                        HttpRequest::Get("file:///nonexistent/lanesong")};
+  for (auto& request : requests) request->Send();
+  for (auto& request : requests) EXPECT_FALSE(request->isDone()) << "not inside Send: " << request->url();
+  Engine::Step(kFrame);
+  for (auto& request : requests) EXPECT_TRUE(request->isDone()) << request->url();
+  EXPECT_EQ(requests[0]->text(), "hello ");
+  EXPECT_EQ(requests[1]->responseCode(), 404);
+  EXPECT_FALSE(requests[2]->succeeded());
+}
+
+TEST_F(HttpRequestTest, ARequestThatOutlastsTheWaitIsLeftRunningWithAWarning) {
+  HttpPoller::SetWaitForRequests(true, 0.05);  // "/slow" answers after the test, at most 0.8 s
+  LogCapture log;
+  auto request = HttpRequest::Get(server.Url("/slow"));
+  request->Send();
+  Engine::Step(kFrame);
+  EXPECT_FALSE(request->isDone());
+  EXPECT_EQ(log.Count("no answer from " + server.Url("/slow"), LogLevel::Warning), 1);
+  request->Abort();
 }
 
 TEST_F(HttpRequestTest, PostSendsEncodedFormFields) {
