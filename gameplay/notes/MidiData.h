@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gameplay/notes/TilePlan.h"
 #include "gameplay/notes/TrackData.h"
 
 namespace game {
@@ -19,7 +20,7 @@ struct MidiData {
   std::optional<std::vector<TrackData>> tracks;  // absent until the first AddTrack
 
   // Tracks with fewer notes than this (count-ins, markers, a lone chord) add nothing to CombieTrack.
-  static constexpr int kMinNotesToCombine = 10;
+  static constexpr int kMinNotesToCombine = static_cast<int>(TilePlanner::kMinNotesToCombine);
 
   // Appends, creating the list on first use.
   void AddTrack(TrackData trackData);

@@ -28,31 +28,106 @@ constexpr float kMillisecondsPerSecond = 1000.0f;
 
 }  // namespace
 
-MidiToNotes::Result<MidiData> MidiToNotes::Midi2Notes(std::span<const std::uint8_t> data) {
-  engine::MidiReadResult read = engine::MidiReader::Read(data);
-  if (!read) return Error<MidiData>("MIDI file refused: " + read.error);
-  const engine::MidiFile& file = *read.file;
+namespace {
 
-  int denominator = engine::MidiFile::kDefaultDenominatorExponent;
-  const auto signatures = file.EventsOfMetaType(engine::MidiFile::kMetaTimeSignature);
-  if (!signatures.empty()) {
-    const auto bytes = file.Data(*signatures.front());
-    if (bytes.size() < 2)
-      return Error<MidiData>(fmt::format("a time signature of {} bytes, 4 expected", bytes.size()));
-    denominator = bytes[1];
+// The first time signature and the first tempo of the file (tracks in file order), found without
+// reading further than needed: in most files both are among the first events.
+class FigureFinder {
+ public:
+  std::optional<std::vector<std::uint8_t>> signature, tempo;
+  int ticksPerQuarterNote = 0;
+
+  void Header(int, int division, int) { ticksPerQuarterNote = division; }
+  void BeginTrack(int, std::size_t) {}
+  void EndTrack(std::string) {}
+  bool Event(const engine::MidiEvent& event, std::span<const std::uint8_t> data) {
+    if (event.IsMeta(engine::MidiFile::kMetaTimeSignature) && !signature)
+      signature.emplace(data.begin(), data.end());
+    if (event.IsMeta(engine::MidiFile::kMetaTempo) && !tempo) tempo.emplace(data.begin(), data.end());
+    return !(signature && tempo);
+  }
+};
+
+// Pairs note-ons and note-offs into notes as the events go by. The first fault is kept and ends
+// the collecting, but not the scan: a fault in the file's structure further on is the one to tell.
+class NoteCollector {
+ public:
+  NoteCollector(MidiSongNotes& song, std::size_t fileBytes) : song_(song) {
+    // A note takes at least 6 bytes (two events of a delta time and two data bytes); memory the
+    // notes do not reach is reserved but never touched.
+    song_.timings.reserve(fileBytes / 6);
+    song_.sounds.reserve(fileBytes / 6);
+  }
+  std::string error;
+
+  void Header(int, int, int) {}
+  void BeginTrack(int index, std::size_t) {
+    track_ = index;
+    begin_ = static_cast<std::uint32_t>(song_.timings.size());
+    for (std::vector<OpenNote>& stack : open_) stack.clear();
+  }
+  void EndTrack(std::string name) {
+    song_.tracks.push_back(
+        NoteTrackSpan{std::move(name), begin_, static_cast<std::uint32_t>(song_.timings.size())});
+  }
+  bool Event(const engine::MidiEvent& event, std::span<const std::uint8_t>) {
+    if (event.kind == engine::MidiEventKind::NoteOn) {
+      if (error.empty()) open_[event.Key()].push_back(OpenNote{event.tick, event.Velocity()});
+      return true;
+    }
+    if (event.kind != engine::MidiEventKind::NoteOff || !error.empty()) return true;
+    std::vector<OpenNote>& stack = open_[event.Key()];
+    if (stack.empty()) {
+      error = fmt::format("track {}: a note-off of key {} at tick {} without a note-on", track_, event.Key(),
+                          event.tick);
+      return true;
+    }
+    const OpenNote on = stack.back();
+    stack.pop_back();
+    const std::int64_t ticks = event.tick - on.tick;
+    if (ticks > std::numeric_limits<std::int32_t>::max()) {
+      error = fmt::format("track {}: a note of key {} lasting {} ticks, too long to count", track_,
+                          event.Key(), ticks);
+      return true;
+    }
+    const float tickDuration = song_.tickDuration;
+    song_.timings.push_back(NoteTiming{static_cast<float>(on.tick) * tickDuration,
+                                       ticks > 0 ? static_cast<float>(ticks) * tickDuration : 0.0f,
+                                       static_cast<std::int32_t>(ticks)});
+    song_.sounds.push_back(MidiSongNotes::Sound{event.Key(), on.velocity});
+    return true;
   }
 
+ private:
+  struct OpenNote {
+    std::int64_t tick;
+    std::uint8_t velocity;
+  };
+  MidiSongNotes& song_;
+  // One stack of open note-ons per key (keys are below 128), whatever the channel: the last one
+  // opened closes first.
+  std::array<std::vector<OpenNote>, 128> open_;
+  int track_ = 0;
+  std::uint32_t begin_ = 0;
+};
+
+// Tempo figures from the first time signature and tempo; an error message when they are broken.
+std::string SetFigures(const FigureFinder& found, int ticksPerQuarterNote, MidiSongNotes& song) {
+  int denominator = engine::MidiFile::kDefaultDenominatorExponent;
+  if (found.signature) {
+    if (found.signature->size() < 2)
+      return fmt::format("a time signature of {} bytes, 4 expected", found.signature->size());
+    denominator = (*found.signature)[1];
+  }
   float bpm = static_cast<float>(engine::MidiFile::kDefaultBpm);
   std::uint32_t microsecondsPerQuarterNote = engine::MidiFile::kDefaultMicrosecondsPerQuarterNote;
   // Only the first tempo counts: one constant tick length serves the whole song.
-  const auto tempos = file.EventsOfMetaType(engine::MidiFile::kMetaTempo);
-  if (!tempos.empty()) {
-    const auto tempo = file.TempoOf(*tempos.front());
-    if (!tempo)
-      return Error<MidiData>(
-          fmt::format("a tempo event of {} bytes, 3 expected", file.Data(*tempos.front()).size()));
-    if (*tempo == 0) return Error<MidiData>("a tempo of 0 microseconds per quarter note");
-    microsecondsPerQuarterNote = *tempo;
+  if (found.tempo) {
+    const std::vector<std::uint8_t>& data = *found.tempo;
+    if (data.size() != 3) return fmt::format("a tempo event of {} bytes, 3 expected", data.size());
+    const std::uint32_t tempo = (std::uint32_t{data[0]} << 16) | (std::uint32_t{data[1]} << 8) | data[2];
+    if (tempo == 0) return "a tempo of 0 microseconds per quarter note";
+    microsecondsPerQuarterNote = tempo;
     // The exponent scales the beats (an eighth-note signature counts twice the beats), not the ticks.
     bpm = (kMicrosecondsPerMinute / static_cast<float>(microsecondsPerQuarterNote)) *
           (std::ldexp(1.0f, denominator) * 0.25f);
@@ -60,59 +135,62 @@ MidiToNotes::Result<MidiData> MidiToNotes::Midi2Notes(std::span<const std::uint8
   engine::Log::Info(fmt::format("midi bpm :: {}", bpm));
   const float roundedBpm = std::nearbyint(bpm);  // halves to the even neighbour
   if (!(roundedBpm <= static_cast<float>(std::numeric_limits<std::int32_t>::max())))
-    return Error<MidiData>(fmt::format("a tempo of {} beats per minute is out of range", bpm));
-
-  MidiData midi;
-  midi.bpm = static_cast<std::int32_t>(roundedBpm);
-  midi.tickDuration = static_cast<float>(microsecondsPerQuarterNote) / kMicrosecondsPerSecond /
-                      static_cast<float>(file.ticksPerQuarterNote);
-  midi.denominator = denominator;
-  midi.deltaTicksPerQuarterNote = file.ticksPerQuarterNote;
-  for (std::size_t i = 0; i < file.tracks.size(); ++i) {
-    Result<NoteList> notes = Evt2NoteTime(file.tracks[i].events, midi.tickDuration);
-    if (!notes) return Error<MidiData>(fmt::format("track {}: {}", i, notes.error));
-    TrackData track;
-    track.trackName = file.tracks[i].name;
-    track.notes = std::move(*notes.value);
-    midi.AddTrack(std::move(track));
-  }
-  return Result<MidiData>{std::move(midi), {}};
+    return fmt::format("a tempo of {} beats per minute is out of range", bpm);
+  song.bpm = static_cast<std::int32_t>(roundedBpm);
+  song.tickDuration = static_cast<float>(microsecondsPerQuarterNote) / kMicrosecondsPerSecond /
+                      static_cast<float>(ticksPerQuarterNote);
+  song.denominator = denominator;
+  song.deltaTicksPerQuarterNote = ticksPerQuarterNote;
+  return {};
 }
 
-MidiToNotes::Result<NoteList> MidiToNotes::Evt2NoteTime(std::span<const engine::MidiEvent> midiEvents,
-                                                        float tickDuration) {
-  struct OpenNote {
-    std::int64_t tick;
-    std::uint8_t velocity;
-  };
-  // One stack of open note-ons per key, whatever the channel: the last one opened closes first.
-  std::array<std::vector<OpenNote>, 256> open;
-  NoteList notes;
-  for (const engine::MidiEvent& event : midiEvents) {
-    if (event.kind == engine::MidiEventKind::NoteOn) {
-      open[event.Key()].push_back(OpenNote{event.tick, event.Velocity()});
-      continue;
-    }
-    if (event.kind != engine::MidiEventKind::NoteOff) continue;
-    std::vector<OpenNote>& stack = open[event.Key()];
-    if (stack.empty())
-      return Error<NoteList>(
-          fmt::format("a note-off of key {} at tick {} without a note-on", event.Key(), event.tick));
-    const OpenNote on = stack.back();
-    stack.pop_back();
-    const std::int64_t ticks = event.tick - on.tick;
-    if (ticks > std::numeric_limits<std::int32_t>::max())
-      return Error<NoteList>(
-          fmt::format("a note of key {} lasting {} ticks, too long to count", event.Key(), ticks));
-    auto note = std::make_shared<NoteData>();
-    note->pitch = event.Key();
-    note->timeAppear = static_cast<float>(on.tick) * tickDuration;
-    note->duration = ticks > 0 ? static_cast<float>(ticks) * tickDuration : 0.0f;
-    note->totalTick = static_cast<std::int32_t>(ticks);
-    note->volume = static_cast<float>(on.velocity) / kVelocityForFullVolume;
-    notes.push_back(std::move(note));
+}  // namespace
+
+MidiToNotes::Result<MidiSongNotes> MidiToNotes::ReadMidiNotes(std::span<const std::uint8_t> data) {
+  FigureFinder found;
+  const engine::MidiScanResult figures = engine::MidiReader::Scan(data, found);
+  if (!figures) return Error<MidiSongNotes>("MIDI file refused: " + figures.error);
+  MidiSongNotes song;
+  const std::string figureError = SetFigures(found, found.ticksPerQuarterNote, song);
+  NoteCollector collector(song, data.size());
+  const engine::MidiScanResult scan = engine::MidiReader::Scan(data, collector);
+  // A fault in the file's structure comes first, then broken tempo figures, then broken notes.
+  if (!scan) return Error<MidiSongNotes>("MIDI file refused: " + scan.error);
+  if (!figureError.empty()) return Error<MidiSongNotes>(figureError);
+  if (!collector.error.empty()) return Error<MidiSongNotes>(collector.error);
+  return Result<MidiSongNotes>{std::move(song), {}};
+}
+
+MidiData MidiToNotes::ToMidiData(const MidiSongNotes& song) {
+  MidiData midi;
+  midi.bpm = song.bpm;
+  midi.tickDuration = song.tickDuration;
+  midi.denominator = song.denominator;
+  midi.deltaTicksPerQuarterNote = song.deltaTicksPerQuarterNote;
+  auto block = std::make_shared<std::vector<NoteData>>(song.timings.size());
+  std::vector<NoteData>& notes = *block;
+  for (std::size_t i = 0; i < notes.size(); ++i) {
+    notes[i].pitch = song.sounds[i].pitch;
+    notes[i].timeAppear = song.timings[i].timeAppear;
+    notes[i].duration = song.timings[i].duration;
+    notes[i].totalTick = song.timings[i].totalTick;
+    notes[i].volume = static_cast<float>(song.sounds[i].velocity) / kVelocityForFullVolume;
   }
-  return Result<NoteList>{std::move(notes), {}};
+  for (const NoteTrackSpan& span : song.tracks) {
+    TrackData track;
+    track.trackName = span.name;
+    track.notes.emplace().reserve(span.Count());
+    // Each note shares the one block's ownership: one allocation for the song instead of one a note.
+    for (std::uint32_t i = span.begin; i < span.end; ++i) track.notes->push_back(NoteRef(block, &notes[i]));
+    midi.AddTrack(std::move(track));
+  }
+  return midi;
+}
+
+MidiToNotes::Result<MidiData> MidiToNotes::Midi2Notes(std::span<const std::uint8_t> data) {
+  Result<MidiSongNotes> song = ReadMidiNotes(data);
+  if (!song) return Error<MidiData>(std::move(song.error));
+  return Result<MidiData>{ToMidiData(*song.value), {}};
 }
 
 MidiToNotes::Result<MidiData> MidiToNotes::Json2Notes(std::string_view json) {

@@ -6,11 +6,30 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "gameplay/notes/MidiData.h"
-#include "platform/midi/MidiEvent.h"
+#include "gameplay/notes/TilePlan.h"
 
 namespace game {
+
+// A MIDI song's notes as plain values: every track's notes in one array, tracks in file order and
+// each track's notes in note-off order. About 14 bytes a note, where NoteData objects take over 60.
+struct MidiSongNotes {
+  struct Sound {
+    std::uint8_t pitch = 0;
+    std::uint8_t velocity = 0;
+  };
+  std::int32_t denominator = 2;
+  std::int32_t bpm = 0;
+  std::int32_t deltaTicksPerQuarterNote = 0;
+  float tickDuration = 0.0f;
+  std::vector<NoteTiming> timings;
+  std::vector<Sound> sounds;  // parallel to timings
+  std::vector<NoteTrackSpan> tracks;
+
+  TilePlanner::Song ForPlanning() const { return {timings, tracks, tickDuration}; }
+};
 
 class MidiToNotes {
  public:
@@ -26,8 +45,11 @@ class MidiToNotes {
   static Result<MidiData> Midi2Notes(std::span<const std::uint8_t> data);
   // A JSON note file: one unnamed track of the kept notes.
   static Result<MidiData> Json2Notes(std::string_view json);
-  // One track's events to its notes, listed in note-off order.
-  static Result<NoteList> Evt2NoteTime(std::span<const engine::MidiEvent> midiEvents, float tickDuration);
+  // The same song as plain values, read in one pass without keeping the file's events. A note-off
+  // closes the last open note-on of its key, whatever the channel.
+  static Result<MidiSongNotes> ReadMidiNotes(std::span<const std::uint8_t> data);
+  // Note objects for the plain values, all in one allocation.
+  static MidiData ToMidiData(const MidiSongNotes& song);
 
   // The loading flow's choice: ext exactly ".json" goes to Json2Notes, anything else to Midi2Notes.
   static Result<MidiData> ConvertNoteFile(std::span<const std::uint8_t> bytes, std::string_view ext);

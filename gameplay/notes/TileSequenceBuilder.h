@@ -19,6 +19,7 @@
 
 #include "gameplay/notes/MidiData.h"
 #include "gameplay/notes/NoteGroup.h"
+#include "gameplay/notes/TilePlan.h"
 
 namespace game {
 
@@ -49,17 +50,14 @@ class TileSequenceBuilder {
   // Why the last OnInitMidiFile or Build failed; empty after a success.
   const std::string& LastError() const { return lastError_; }
 
-  // Notes within this share of one tile's time of a group's first note join its group.
-  static constexpr float kGroupWindowOfTile = 0.8f;
-  // A sounding note must start this long before its tile ends to belong to it, seconds.
-  static constexpr float kInsideNoteMargin = 0.07f;
-  // A song whose first note comes later than this (seconds) is moved to start at kFirstNoteTime.
-  static constexpr float kMaxLeadingSilence = 3.0f;
-  static constexpr float kFirstNoteTime = 1.0f;
+  static constexpr float kGroupWindowOfTile = TilePlanner::kGroupWindowOfTile;
+  static constexpr float kInsideNoteMargin = TilePlanner::kInsideNoteMargin;
+  static constexpr float kMaxLeadingSilence = TilePlanner::kMaxLeadingSilence;
+  static constexpr float kFirstNoteTime = TilePlanner::kFirstNoteTime;
 
  private:
-  void BuildPlain(const NoteList& sorted);
-  void BuildFromTileTrack(const std::vector<TrackData>& tracks);
+  // Appends the planned tiles as groups of the notes refs[i] (the song's notes, indexed as planned).
+  void AddGroups(const TilePlan& plan, std::span<const NoteRef* const> refs);
   bool Fail(std::string error);
 
   std::string lastError_;

@@ -9,6 +9,7 @@
 
 #include "data/storage/EncryptHelper.h"
 #include "data/storage/StorageError.h"
+#include "gameplay/notes/MidiToNotes.h"
 #include "gameplay/notes/NoteJson.h"
 #include "gameplay/notes/TileSequenceBuilder.h"
 #include "platform/core/Log.h"
@@ -64,23 +65,63 @@ bool ParseFlags(std::vector<std::string> args, NotesFlags& flags, CommonFlags& c
   return error.empty();
 }
 
-std::string MidiSummary(const game::TileSequenceBuilder& builder) {
-  const game::MidiData& midi = *builder.midiData;
+std::span<const std::uint8_t> AsBytes(const std::string& bytes) {
+  return std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+struct TrackCount {
+  std::string_view name;
+  std::size_t notes;
+};
+
+std::string MidiSummary(std::int32_t bpm, std::int32_t denominator, std::int32_t ticksPerQuarterNote,
+                        float tickDuration, const std::vector<TrackCount>& tracks) {
   std::string out = fmt::format(
-      "{{\"bpm\": {}, \"denominator\": {}, \"deltaTicksPerQuarterNote\": {}, \"tickDuration\": ", midi.bpm,
-      midi.denominator, midi.deltaTicksPerQuarterNote);
-  game::NoteJson::AppendFloat(out, midi.tickDuration);
+      "{{\"bpm\": {}, \"denominator\": {}, \"deltaTicksPerQuarterNote\": {}, \"tickDuration\": ", bpm,
+      denominator, ticksPerQuarterNote);
+  game::NoteJson::AppendFloat(out, tickDuration);
   out += ", \"tracks\": [";
-  if (midi.tracks) {
-    for (std::size_t i = 0; i < midi.tracks->size(); ++i) {
-      const game::TrackData& track = (*midi.tracks)[i];
-      out += i ? ", {\"trackName\": " : "{\"trackName\": ";
-      game::NoteJson::AppendString(out, track.trackName);
-      out += fmt::format(", \"noteCount\": {}}}", track.NoteCount());
-    }
+  for (std::size_t i = 0; i < tracks.size(); ++i) {
+    out += i ? ", {\"trackName\": " : "{\"trackName\": ";
+    game::NoteJson::AppendString(out, tracks[i].name);
+    out += fmt::format(", \"noteCount\": {}}}", tracks[i].notes);
   }
   out += "]}";
   return out;
+}
+
+std::string MidiSummary(const game::MidiData& midi) {
+  std::vector<TrackCount> tracks;
+  if (midi.tracks)
+    for (const game::TrackData& track : *midi.tracks)
+      tracks.push_back({track.trackName, static_cast<std::size_t>(track.NoteCount())});
+  return MidiSummary(midi.bpm, midi.denominator, midi.deltaTicksPerQuarterNote, midi.tickDuration, tracks);
+}
+
+std::string MidiSummary(const game::MidiSongNotes& song) {
+  std::vector<TrackCount> tracks;
+  for (const game::NoteTrackSpan& track : song.tracks) tracks.push_back({track.name, track.Count()});
+  return MidiSummary(song.bpm, song.denominator, song.deltaTicksPerQuarterNote, song.tickDuration, tracks);
+}
+
+// --count of a MIDI file: the tiles are planned from the notes as plain values and counted, without
+// making the note and group objects the game plays from (most of the time and memory of a build).
+int CountMidiTiles(std::string bytes, const NotesFlags& flags) {
+  game::MidiToNotes::Result<game::MidiSongNotes> song = game::MidiToNotes::ReadMidiNotes(AsBytes(bytes));
+  std::string().swap(bytes);  // the notes are all that is needed from here on
+  std::string error = std::move(song.error);
+  game::TilePlan plan;
+  if (song && !game::TilePlanner::Plan(song.value->ForPlanning(), flags.tickPerTile, !flags.backingTrack,
+                                       plan, error))
+    song.value.reset();
+  if (!song) {
+    std::fprintf(stderr, "lanesong-tool notes: %s: %s\n", flags.file.c_str(), error.c_str());
+    return kExitFailed;
+  }
+  const std::string out =
+      "{\"midi\": " + MidiSummary(*song.value) + fmt::format(", \"groupCount\": {}}}\n", plan.tiles.size());
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  return kExitOk;
 }
 
 void AppendGroup(std::string& out, const game::NoteGroup& group) {
@@ -108,7 +149,7 @@ int RunNotes(const std::vector<std::string>& args) {
     std::fprintf(stderr, "lanesong-tool notes: cannot read %s\n", in.error.c_str());
     return kExitUsage;
   }
-  game::EncryptHelper::Bytes bytes(in.bytes->begin(), in.bytes->end());
+  std::string bytes = std::move(*in.bytes);
   if (ext == ".inc") {
     const std::string config =
         common.configFile.empty() ? common.assetsDir + "/config/settings.json" : common.configFile;
@@ -117,24 +158,31 @@ int RunNotes(const std::vector<std::string>& args) {
       return kExitUsage;
     }
     try {
-      bytes = game::EncryptHelper::Decrypt(bytes);
+      const game::EncryptHelper::Bytes plain =
+          game::EncryptHelper::Decrypt(game::EncryptHelper::Bytes(bytes.begin(), bytes.end()));
+      bytes.assign(plain.begin(), plain.end());
     } catch (const game::StorageError& e) {
       std::fprintf(stderr, "lanesong-tool notes: %s\n", e.what());
       return kExitFailed;
     }
   }
 
-  // The builder logs its failure; the tool prints it once, as its own line.
+  // The converters log their failures; the tool prints them once, as its own line.
   engine::Log::SetConsoleEnabled(false);
+  if (flags.countOnly && ext != ".json") {
+    const int code = CountMidiTiles(std::move(bytes), flags);
+    engine::Log::SetConsoleEnabled(true);
+    return code;
+  }
   game::TileSequenceBuilder builder;
-  const bool built = builder.OnInitMidiFile(bytes, flags.tickPerTile, !flags.backingTrack, ext);
+  const bool built = builder.OnInitMidiFile(AsBytes(bytes), flags.tickPerTile, !flags.backingTrack, ext);
   engine::Log::SetConsoleEnabled(true);
   if (!built) {
     std::fprintf(stderr, "lanesong-tool notes: %s: %s\n", flags.file.c_str(), builder.LastError().c_str());
     return kExitFailed;
   }
 
-  std::string out = "{\"midi\": " + MidiSummary(builder);
+  std::string out = "{\"midi\": " + MidiSummary(*builder.midiData);
   if (flags.countOnly) {
     out += fmt::format(", \"groupCount\": {}}}\n", builder.list_group_notes.size());
   } else {

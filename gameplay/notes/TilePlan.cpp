@@ -1,0 +1,211 @@
+#include "gameplay/notes/TilePlan.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "platform/core/Log.h"
+
+namespace game {
+
+namespace {
+
+// A float's bits turned so that unsigned order is the float's order; -0 and +0 are equal, as for <.
+std::uint32_t OrderKey(float value) {
+  std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+  if (bits == 0x80000000u) bits = 0;
+  return (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+}
+
+// Ticks of a tile length, halves to the even neighbour. A length past the 32-bit range (only a
+// JSON file with absurd times gets there) saturates rather than overflowing.
+std::int32_t RoundTicks(float ticks) {
+  const float rounded = std::nearbyint(ticks);
+  if (std::isnan(rounded)) return 0;
+  constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+  if (rounded >= static_cast<float>(kMax)) return kMax;
+  if (rounded <= static_cast<float>(std::numeric_limits<std::int32_t>::min()))
+    return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(rounded);
+}
+
+void AppendSpan(std::vector<std::uint32_t>& order, const NoteTrackSpan& track) {
+  for (std::uint32_t i = track.begin; i < track.end; ++i) order.push_back(i);
+}
+
+std::vector<std::uint32_t> Combined(const TilePlanner::Song& song) {
+  std::vector<std::uint32_t> order;
+  std::size_t count = 0;
+  for (const NoteTrackSpan& track : song.tracks)
+    if (track.Count() >= TilePlanner::kMinNotesToCombine) count += track.Count();
+  order.reserve(count);
+  for (const NoteTrackSpan& track : song.tracks)
+    if (track.Count() >= TilePlanner::kMinNotesToCombine) AppendSpan(order, track);
+  return order;
+}
+
+void PlanOneTilePerNote(const std::vector<std::uint32_t>& sorted, TilePlan& plan) {
+  plan.rule = TilePlan::Rule::OneTilePerNote;
+  plan.tiles.reserve(sorted.size());
+  for (const std::uint32_t note : sorted) plan.tiles.push_back(TilePlan::Tile{note, 0, 0, 0.0f});
+}
+
+// Each tile takes the pool notes no earlier tile took that start by its limit (0.07 s before it
+// ends). Every note at or below the highest limit so far is taken, so with the pool in time order a
+// tile's notes are the next run of it, put back in pool order: n log n instead of a scan per tile.
+void PlanTileTrack(const TilePlanner::Song& song, TilePlan& plan) {
+  std::size_t tileTrack = song.tracks.size() - 1;
+  for (std::size_t i = 0; i < song.tracks.size(); ++i)
+    if (song.tracks[i].name == "Note" || song.tracks[i].name == "View") tileTrack = i;
+
+  std::vector<std::uint32_t> tiles;
+  tiles.reserve(song.tracks[tileTrack].Count());
+  AppendSpan(tiles, song.tracks[tileTrack]);
+  tiles = TilePlanner::SortedByTime(song.notes, std::move(tiles));
+  std::vector<std::uint32_t> pool;
+  pool.reserve(song.notes.size() - song.tracks[tileTrack].Count());
+  for (std::size_t i = 0; i < song.tracks.size(); ++i)
+    if (i != tileTrack) AppendSpan(pool, song.tracks[i]);
+  // Indices grow with track order, so sorting a run by index puts it back in pool order.
+  std::vector<std::uint32_t> byTime = TilePlanner::SortedByTime(song.notes, std::move(pool));
+
+  plan.rule = TilePlan::Rule::TileTrack;
+  plan.tiles.reserve(tiles.size());
+  std::size_t taken = 0;
+  for (const std::uint32_t tile : tiles) {
+    const NoteTiming& main = song.notes[tile];
+    const float limit = main.timeAppear + main.duration - TilePlanner::kInsideNoteMargin;
+    std::size_t end = taken;
+    while (end < byTime.size() && song.notes[byTime[end]].timeAppear <= limit) ++end;
+    TilePlan::Tile planned{tile, static_cast<std::uint32_t>(taken), static_cast<std::uint32_t>(end - taken),
+                           0.0f};
+    if (end > taken) {
+      planned.timeAppearGroup = song.notes[byTime[taken]].timeAppear;  // the earliest start among them
+      std::sort(byTime.begin() + static_cast<std::ptrdiff_t>(taken),
+                byTime.begin() + static_cast<std::ptrdiff_t>(end));
+      taken = end;
+    }
+    plan.tiles.push_back(planned);
+  }
+  plan.members = std::move(byTime);
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> TilePlanner::SortedByTime(std::span<const NoteTiming> notes,
+                                                     std::vector<std::uint32_t> order) {
+  // Least significant digit first, 11 bits a pass: each pass keeps the order of equal digits, so
+  // notes that start together keep theirs. A pass whose digit is the same for every note is skipped
+  // (the high bits of the start times of one song mostly are).
+  constexpr int kBits = 11;
+  constexpr int kPasses = 3;
+  constexpr std::uint32_t kBuckets = 1u << kBits;
+  std::array<std::array<std::uint32_t, kBuckets>, kPasses> counts{};
+  for (const std::uint32_t i : order) {
+    const std::uint32_t key = OrderKey(notes[i].timeAppear);
+    for (int pass = 0; pass < kPasses; ++pass) ++counts[pass][(key >> (pass * kBits)) & (kBuckets - 1)];
+  }
+  std::vector<std::uint32_t> scratch;
+  for (int pass = 0; pass < kPasses; ++pass) {
+    std::array<std::uint32_t, kBuckets>& count = counts[pass];
+    if (std::any_of(count.begin(), count.end(), [&](std::uint32_t c) { return c == order.size(); })) continue;
+    std::uint32_t sum = 0;
+    for (std::uint32_t& c : count) sum += std::exchange(c, sum);
+    scratch.resize(order.size());
+    for (const std::uint32_t i : order)
+      scratch[count[(OrderKey(notes[i].timeAppear) >> (pass * kBits)) & (kBuckets - 1)]++] = i;
+    order.swap(scratch);
+  }
+  return order;
+}
+
+bool TilePlanner::AutoGroup(std::span<const NoteTiming> notes, std::vector<std::uint32_t> order,
+                            float tickDuration, std::int32_t tickPerTile, TilePlan& plan,
+                            std::string& error) {
+  if (order.empty()) {
+    error = "no notes to group into tiles";
+    return false;
+  }
+  plan.rule = TilePlan::Rule::AutoGroup;
+  const float time2BreakNote = tickDuration * static_cast<float>(tickPerTile) * kGroupWindowOfTile;
+  float earliest = notes[order.front()].timeAppear;
+  for (const std::uint32_t i : order) earliest = std::min(earliest, notes[i].timeAppear);
+  const bool shifted = earliest > kMaxLeadingSilence;
+  plan.shift = shifted ? earliest - kFirstNoteTime : 0.0f;
+  const auto start = [&](std::uint32_t i) {
+    return shifted ? notes[i].timeAppear - plan.shift : notes[i].timeAppear;
+  };
+
+  // The list is sorted, so the notes within the window of the earliest remaining one are always
+  // the next run of the list: one pass instead of a filtered scan of the rest per group.
+  //   A tile reaches up to the next one; the last keeps one tile's length.
+  //   A group holding a short note (half a tile or less) gets a silent twin right after it, which
+  //   the placement turns into a two-tile row; the last group never does.
+  const std::int32_t shortNoteTicks = tickPerTile / 2;
+  const NoteTiming normal{-1.0f, static_cast<float>(tickPerTile) * tickDuration, tickPerTile};
+  plan.tiles.reserve(plan.tiles.size() + order.size());
+  for (std::size_t first = 0; first < order.size();) {
+    const float t0 = start(order[first]);
+    if (!plan.placeholders.empty()) {
+      NoteTiming& previous = plan.placeholders.back();
+      previous.duration = t0 - previous.timeAppear;
+      previous.totalTick = RoundTicks(previous.duration / tickDuration);
+    }
+    const auto main = static_cast<std::uint32_t>(plan.placeholders.size());
+    plan.placeholders.push_back(normal);
+    plan.placeholders.back().timeAppear = t0;
+    bool hasShortNote = false;
+    std::size_t next = first;
+    do {  // the first note always belongs to its own group
+      hasShortNote = hasShortNote || notes[order[next]].totalTick <= shortNoteTicks;
+      ++next;
+    } while (next < order.size() && std::fabs(start(order[next]) - t0) <= time2BreakNote);
+    plan.tiles.push_back(TilePlan::Tile{main, static_cast<std::uint32_t>(first),
+                                        static_cast<std::uint32_t>(next - first), t0});
+    if (hasShortNote && next < order.size()) plan.tiles.push_back(TilePlan::Tile{main, 0, 0, t0});
+    first = next;
+  }
+  plan.members = std::move(order);
+  engine::Log::Info("notes left after grouping : 0");
+  return true;
+}
+
+bool TilePlanner::Plan(const Song& song, std::int32_t tickPerTile, bool isMidiSound, TilePlan& plan,
+                       std::string& error) {
+  plan = TilePlan{};
+  // Below one tick a tile has no height and the grouping window no width (or a negative one,
+  // which would never close a group).
+  if (tickPerTile < 1) {
+    error = fmt::format("tickPerTile of {}; it must be at least 1", tickPerTile);
+    return false;
+  }
+  if (isMidiSound && song.tracks.size() >= 3 && song.tracks.back().Count() > 0) {
+    PlanTileTrack(song, plan);
+  } else {
+    std::vector<std::uint32_t> notes;
+    if (!isMidiSound) {
+      const auto main = std::find_if(song.tracks.begin(), song.tracks.end(),
+                                     [](const NoteTrackSpan& t) { return t.name == "main"; });
+      if (main != song.tracks.end()) engine::Log::Info(fmt::format("has main track : {}", main->Count()));
+      if (main != song.tracks.end() && main->Count() > 0) AppendSpan(notes, *main);
+    }
+    if (notes.empty()) notes = Combined(song);
+    notes = SortedByTime(song.notes, std::move(notes));
+    if (!isMidiSound)
+      PlanOneTilePerNote(notes, plan);
+    else if (!AutoGroup(song.notes, std::move(notes), song.tickDuration, tickPerTile, plan, error))
+      return false;
+  }
+  if (plan.tiles.empty()) {
+    error = "the song has no notes to make tiles from";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace game
