@@ -95,7 +95,7 @@ Sequence& Sequence::PrependInterval(float seconds) {
   return *this;
 }
 
-Sequence& Sequence::AppendCallback(std::function<void()> callback) {
+Sequence& Sequence::AppendCallback(TweenCallback callback) {
   if (TweenCore* seq = Building()) {
     seq->lastAppendStart = seq->duration;
     Place(*seq, SequenceItem{seq->duration, 0.0, nullptr, std::move(callback), false});
@@ -103,7 +103,7 @@ Sequence& Sequence::AppendCallback(std::function<void()> callback) {
   return *this;
 }
 
-Sequence& Sequence::InsertCallback(float atSeconds, std::function<void()> callback) {
+Sequence& Sequence::InsertCallback(float atSeconds, TweenCallback callback) {
   if (TweenCore* seq = Building())
     Place(*seq, SequenceItem{std::max(atSeconds, 0.0f), 0.0, nullptr, std::move(callback), false});
   return *this;

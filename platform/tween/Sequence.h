@@ -7,8 +7,6 @@
 //
 //   Sequence seq = Sequence::Create();
 //   seq.AppendInterval(i * 0.15f).Append(Tween::Scale(t, 1.0f, 0.25f)).AppendInterval(1.5f).Append(fade);
-#include <functional>
-
 #include "platform/tween/Tween.h"
 
 namespace engine {
@@ -24,8 +22,8 @@ class Sequence : public Tween {
   Sequence& Insert(float atSeconds, const Tween& tween);
   Sequence& AppendInterval(float seconds);
   Sequence& PrependInterval(float seconds);
-  Sequence& AppendCallback(std::function<void()> callback);
-  Sequence& InsertCallback(float atSeconds, std::function<void()> callback);
+  Sequence& AppendCallback(TweenCallback callback);
+  Sequence& InsertCallback(float atSeconds, TweenCallback callback);
 
  private:
   explicit Sequence(const Tween& tween) : Tween(tween) {}

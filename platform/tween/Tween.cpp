@@ -80,15 +80,12 @@ Tween Tween::Create(std::unique_ptr<TweenValue> value, float duration) {
   return Tween(core);
 }
 
-Tween Tween::Value(float from, float to, float duration, std::function<void(float)> onValue) {
-  return To([from] { return from; },
-            [onValue = std::move(onValue)](float v) {
-              if (onValue) onValue(v);
-            },
-            to, duration);
+Tween Tween::Value(float from, float to, float duration, SmallFunction<void(float)> onValue) {
+  return To([from] { return from; }, [onValue = std::move(onValue)](float v) mutable { onValue(v); }, to,
+            duration);
 }
 
-Tween Tween::DelayedCall(float seconds, std::function<void()> callback) {
+Tween Tween::DelayedCall(float seconds, TweenCallback callback) {
   Tween tween = Create(nullptr, seconds);
   tween.OnComplete(std::move(callback));
   return tween;
@@ -201,17 +198,17 @@ Tween& Tween::SetId(std::string id) {
   return *this;
 }
 
-Tween& Tween::OnUpdate(std::function<void()> callback) {
+Tween& Tween::OnUpdate(TweenCallback callback) {
   if (TweenCore* c = Live()) c->onUpdate = std::move(callback);
   return *this;
 }
 
-Tween& Tween::OnComplete(std::function<void()> callback) {
+Tween& Tween::OnComplete(TweenCallback callback) {
   if (TweenCore* c = Live()) c->onComplete = std::move(callback);
   return *this;
 }
 
-Tween& Tween::OnKill(std::function<void()> callback) {
+Tween& Tween::OnKill(TweenCallback callback) {
   if (TweenCore* c = Live()) c->onKill = std::move(callback);
   return *this;
 }

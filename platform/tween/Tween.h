@@ -10,7 +10,6 @@
 // A tween with a target (every Transform helper targets the transform's GameObject) is killed
 // silently, without callbacks, once that object is destroyed, so it never touches freed memory.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +20,7 @@
 #include "platform/tween/Ease.h"
 #include "platform/tween/LoopType.h"
 #include "platform/tween/PropertyValue.h"
+#include "platform/tween/SmallFunction.h"
 
 namespace engine {
 
@@ -36,9 +36,9 @@ class Tween {
   template <class Getter, class Setter, class T = std::decay_t<std::invoke_result_t<Getter&>>>
   static Tween To(Getter getter, Setter setter, std::type_identity_t<T> end, float duration);
   // A number from `from` to `to`, handed to `onValue` every frame.
-  static Tween Value(float from, float to, float duration, std::function<void(float)> onValue);
+  static Tween Value(float from, float to, float duration, SmallFunction<void(float)> onValue);
   // Runs `callback` after `seconds` (as the tween's complete callback).
-  static Tween DelayedCall(float seconds, std::function<void()> callback);
+  static Tween DelayedCall(float seconds, TweenCallback callback);
 
   // Transform helpers; each targets the transform's GameObject.
   static Tween Move(Transform& transform, Vector3 end, float duration);  // world position
@@ -69,9 +69,9 @@ class Tween {
   Tween& SetUpdate(bool unscaledTime);                            // true: runs at time scale 0
   Tween& SetTarget(const Object* target);
   Tween& SetId(std::string id);
-  Tween& OnUpdate(std::function<void()> callback);    // after each frame's value
-  Tween& OnComplete(std::function<void()> callback);  // once, at the end
-  Tween& OnKill(std::function<void()> callback);      // when killed or finished
+  Tween& OnUpdate(TweenCallback callback);    // after each frame's value
+  Tween& OnComplete(TweenCallback callback);  // once, at the end
+  Tween& OnKill(TweenCallback callback);      // when killed or finished
 
   // ---- Control ----
   void Pause();

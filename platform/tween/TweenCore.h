@@ -2,7 +2,6 @@
 // One tween's record in the runner's pool. Game code holds Tween handles, never these; a record is
 // reused once its tween is killed and collected, and the generation tells old handles apart.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "platform/core/Object.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/LoopType.h"
+#include "platform/tween/SmallFunction.h"
 #include "platform/tween/TweenValue.h"
 
 namespace engine {
@@ -21,7 +21,7 @@ struct SequenceItem {
   double start = 0.0;
   double length = 0.0;
   TweenCore* tween = nullptr;  // owned by the sequence
-  std::function<void()> callback;
+  TweenCallback callback;
   bool fired = false;  // the callback ran in this pass
 };
 
@@ -49,9 +49,9 @@ struct TweenCore {
   std::weak_ptr<char> targetAlive;
   std::string id;
 
-  std::function<void()> onComplete;
-  std::function<void()> onUpdate;
-  std::function<void()> onKill;
+  TweenCallback onComplete;
+  TweenCallback onUpdate;
+  TweenCallback onKill;
 
   // Sequences: the timeline, sorted by start, and where it was last shown.
   bool isSequence = false;
