@@ -70,7 +70,7 @@ class NoteCollector {
     song_.tracks.push_back(
         NoteTrackSpan{std::move(name), begin_, static_cast<std::uint32_t>(song_.timings.size())});
   }
-  bool Event(const engine::MidiEvent& event, std::span<const std::uint8_t>) {
+  [[gnu::always_inline]] bool Event(const engine::MidiEvent& event, std::span<const std::uint8_t>) {
     if (event.kind == engine::MidiEventKind::NoteOn) {
       if (error.empty()) open_[event.Key()].push_back(OpenNote{event.tick, event.Velocity()});
       return true;

@@ -3,8 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -14,13 +12,6 @@
 namespace game {
 
 namespace {
-
-// A float's bits turned so that unsigned order is the float's order; -0 and +0 are equal, as for <.
-std::uint32_t OrderKey(float value) {
-  std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
-  if (bits == 0x80000000u) bits = 0;
-  return (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
-}
 
 // Ticks of a tile length, halves to the even neighbour. A length past the 32-bit range (only a
 // JSON file with absurd times gets there) saturates rather than overflowing.
@@ -99,27 +90,47 @@ void PlanTileTrack(const TilePlanner::Song& song, TilePlan& plan) {
 
 std::vector<std::uint32_t> TilePlanner::SortedByTime(std::span<const NoteTiming> notes,
                                                      std::vector<std::uint32_t> order) {
-  // Least significant digit first, 11 bits a pass: each pass keeps the order of equal digits, so
-  // notes that start together keep theirs. A pass whose digit is the same for every note is skipped
-  // (the high bits of the start times of one song mostly are).
-  constexpr int kBits = 11;
-  constexpr int kPasses = 3;
-  constexpr std::uint32_t kBuckets = 1u << kBits;
-  std::array<std::array<std::uint32_t, kBuckets>, kPasses> counts{};
-  for (const std::uint32_t i : order) {
-    const std::uint32_t key = OrderKey(notes[i].timeAppear);
-    for (int pass = 0; pass < kPasses; ++pass) ++counts[pass][(key >> (pass * kBits)) & (kBuckets - 1)];
+  const auto earlier = [notes](std::uint32_t a, std::uint32_t b) {
+    return notes[a].timeAppear < notes[b].timeAppear;
+  };
+  // A track lists its notes as they end, so in start order each is at most a few places off (the
+  // notes it overlaps): insertion sorts the list into runs in one pass over it, reading the notes
+  // nearly in memory order. A note that belongs further back than kMaxShift places (the next track
+  // of the list, or a far from sorted one) starts a new run; the runs are then merged pairwise, so
+  // no list costs more than kMaxShift steps a note plus a merge sort.
+  constexpr std::size_t kMaxShift = 32;
+  std::vector<std::size_t> runs = {0};
+  for (std::size_t i = 1; i < order.size(); ++i) {
+    const std::uint32_t note = order[i];
+    const std::size_t limit = std::max(runs.back(), i - std::min(i, kMaxShift));
+    std::size_t j = i;
+    while (j > limit && earlier(note, order[j - 1])) --j;
+    if (j == limit && j > runs.back() && earlier(note, order[j - 1])) {
+      runs.push_back(i);
+      continue;
+    }
+    std::copy_backward(order.begin() + static_cast<std::ptrdiff_t>(j),
+                       order.begin() + static_cast<std::ptrdiff_t>(i),
+                       order.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+    order[j] = note;
   }
-  std::vector<std::uint32_t> scratch;
-  for (int pass = 0; pass < kPasses; ++pass) {
-    std::array<std::uint32_t, kBuckets>& count = counts[pass];
-    if (std::any_of(count.begin(), count.end(), [&](std::uint32_t c) { return c == order.size(); })) continue;
-    std::uint32_t sum = 0;
-    for (std::uint32_t& c : count) sum += std::exchange(c, sum);
-    scratch.resize(order.size());
-    for (const std::uint32_t i : order)
-      scratch[count[(OrderKey(notes[i].timeAppear) >> (pass * kBits)) & (kBuckets - 1)]++] = i;
-    order.swap(scratch);
+  runs.push_back(order.size());
+  std::vector<std::uint32_t> merged;
+  while (runs.size() > 2) {
+    merged.resize(order.size());
+    std::vector<std::size_t> next;
+    for (std::size_t r = 0; r + 1 < runs.size(); r += 2) {
+      const auto from = order.begin() + static_cast<std::ptrdiff_t>(runs[r]);
+      const auto middle = order.begin() + static_cast<std::ptrdiff_t>(runs[r + 1]);
+      const std::size_t endRun = std::min(r + 2, runs.size() - 1);
+      const auto to = order.begin() + static_cast<std::ptrdiff_t>(runs[endRun]);
+      // Stable: a note of the first run goes before an equal one of the second.
+      std::merge(from, middle, middle, to, merged.begin() + static_cast<std::ptrdiff_t>(runs[r]), earlier);
+      next.push_back(runs[r]);
+    }
+    next.push_back(order.size());
+    order.swap(merged);
+    runs.swap(next);
   }
   return order;
 }

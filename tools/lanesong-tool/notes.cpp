@@ -65,8 +65,30 @@ bool ParseFlags(std::vector<std::string> args, NotesFlags& flags, CommonFlags& c
   return error.empty();
 }
 
-std::span<const std::uint8_t> AsBytes(const std::string& bytes) {
-  return std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+using Bytes = std::vector<std::uint8_t>;
+
+// The file's bytes in one read of its size: the general reader grows a string as it goes, a tenth
+// of the time of counting a large file. When anything fails, the general reader is asked again,
+// for its message.
+bool ReadNoteFile(const std::string& path, Bytes& bytes, std::string& error) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (!ec && std::filesystem::is_regular_file(path, ec)) {
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+      bytes.resize(static_cast<std::size_t>(size));
+      const bool whole =
+          std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fgetc(file) == EOF;
+      std::fclose(file);
+      if (whole) return true;
+    }
+  }
+  engine::FileReadResult in = engine::DiskFile::Read(path);
+  if (!in.bytes) {
+    error = std::move(in.error);
+    return false;
+  }
+  bytes.assign(in.bytes->begin(), in.bytes->end());
+  return true;
 }
 
 struct TrackCount {
@@ -106,9 +128,9 @@ std::string MidiSummary(const game::MidiSongNotes& song) {
 
 // --count of a MIDI file: the tiles are planned from the notes as plain values and counted, without
 // making the note and group objects the game plays from (most of the time and memory of a build).
-int CountMidiTiles(std::string bytes, const NotesFlags& flags) {
-  game::MidiToNotes::Result<game::MidiSongNotes> song = game::MidiToNotes::ReadMidiNotes(AsBytes(bytes));
-  std::string().swap(bytes);  // the notes are all that is needed from here on
+int CountMidiTiles(Bytes bytes, const NotesFlags& flags) {
+  game::MidiToNotes::Result<game::MidiSongNotes> song = game::MidiToNotes::ReadMidiNotes(bytes);
+  Bytes().swap(bytes);  // the notes are all that is needed from here on
   std::string error = std::move(song.error);
   game::TilePlan plan;
   if (song && !game::TilePlanner::Plan(song.value->ForPlanning(), flags.tickPerTile, !flags.backingTrack,
@@ -144,12 +166,11 @@ int RunNotes(const std::vector<std::string>& args) {
   }
   const std::string ext =
       flags.ext.empty() ? std::filesystem::path(flags.file).extension().string() : flags.ext;
-  engine::FileReadResult in = engine::DiskFile::Read(flags.file);
-  if (!in.bytes) {
-    std::fprintf(stderr, "lanesong-tool notes: cannot read %s\n", in.error.c_str());
+  Bytes bytes;
+  if (!ReadNoteFile(flags.file, bytes, error)) {
+    std::fprintf(stderr, "lanesong-tool notes: cannot read %s\n", error.c_str());
     return kExitUsage;
   }
-  std::string bytes = std::move(*in.bytes);
   if (ext == ".inc") {
     const std::string config =
         common.configFile.empty() ? common.assetsDir + "/config/settings.json" : common.configFile;
@@ -158,9 +179,7 @@ int RunNotes(const std::vector<std::string>& args) {
       return kExitUsage;
     }
     try {
-      const game::EncryptHelper::Bytes plain =
-          game::EncryptHelper::Decrypt(game::EncryptHelper::Bytes(bytes.begin(), bytes.end()));
-      bytes.assign(plain.begin(), plain.end());
+      bytes = game::EncryptHelper::Decrypt(bytes);
     } catch (const game::StorageError& e) {
       std::fprintf(stderr, "lanesong-tool notes: %s\n", e.what());
       return kExitFailed;
@@ -175,7 +194,7 @@ int RunNotes(const std::vector<std::string>& args) {
     return code;
   }
   game::TileSequenceBuilder builder;
-  const bool built = builder.OnInitMidiFile(AsBytes(bytes), flags.tickPerTile, !flags.backingTrack, ext);
+  const bool built = builder.OnInitMidiFile(bytes, flags.tickPerTile, !flags.backingTrack, ext);
   engine::Log::SetConsoleEnabled(true);
   if (!built) {
     std::fprintf(stderr, "lanesong-tool notes: %s: %s\n", flags.file.c_str(), builder.LastError().c_str());
