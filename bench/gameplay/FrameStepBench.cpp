@@ -1,15 +1,20 @@
-// The play scene's frame step without drawing: a long song on autoplay, so 15 tiles are always on
-// the playfield, tiles are tapped, finished, recycled and placed, and laps come round. Reports the
-// time per frame and the heap allocations per frame once the run is in its steady state.
+// The play scene's frame step: a long song on autoplay, so 15 tiles are always on the playfield,
+// tiles are tapped, finished, recycled and placed, and laps come round. Reports the time per frame
+// and the heap allocations per frame once the run is in its steady state.
+//   BM_PlayFrameStep        without drawing, with and without the score panels
+//   BM_PlayFrameWithTiles   with drawing (software, 540 x 960) and 15, 30 or 60 tiles on the
+//                           playfield, so the cost of one more tile shows between the rows
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <new>
 #include <vector>
 
 #include "data/records/SessionGameData.h"
+#include "gameplay/AlignCamera.h"
 #include "gameplay/GamePlayConfig.h"
 #include "gameplay/GamePlayCtrl.h"
 #include "gameplay/PlayScene.h"
@@ -21,6 +26,10 @@
 #include "platform/core/RandomSource.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/TextureCache.h"
+#include "platform/ui/FontLibrary.h"
 #include "session/services/PlaySessionServices.h"
 #include "tests/support/FakePlaySession.h"
 
@@ -68,58 +77,94 @@ std::vector<game::NoteGroup> Song(int count) {
   return groups;
 }
 
-void BM_PlayFrameStep(benchmark::State& state) {
-  engine::Log::SetConsoleEnabled(false);
-  engine::Engine::Reset();
-  engine::InputSystem::Reset();
-  engine::RandomSource::Seed(1);
-  BenchSession session;
-  session.data.song = std::make_shared<game::SongDataModel>();
-  game::PlaySessionServices::current = &session;
-  game::PlaySceneObjects scene = game::PlayScene::Build();
-  game::GamePlayCtrl* ctrl = scene.gamePlayCtrl;
-  // Argument 0: the score, star and badge panels switched off, leaving the loop and the tiles.
-  const bool panels = state.range(0) != 0;
-  engine::GameObject::Find("Canvas")->SetActive(panels);
-  ctrl->builder.list_group_notes = Song(2000);
-  ctrl->builder.tickPerTile = 240;
-  ctrl->builder.deltaTicksPerQuarterNote = 480;
-  ctrl->builder.bpm = 120;
-  ctrl->isAutoMode = true;
-  ctrl->OnGamePlayStart();
-  game::TileData::OnTileStartUp.Invoke();
-  // Warm-up: 60 s of play, so the pool, the engine's lists and the tweens' records have grown.
-  for (int i = 0; i < 60 * 60; ++i) engine::Engine::Step(kFrame);
+// A run of the play scene on autoplay through a song of 2000 groups, warmed up so that the pool,
+// the engine's lists and the tweens' records have grown.
+class PlayRun {
+ public:
+  PlayRun(bool panels, int warmUpFrames, bool draw) : draw_(draw) {
+    engine::Log::SetConsoleEnabled(false);
+    engine::Engine::Reset();
+    engine::InputSystem::Reset();
+    engine::RandomSource::Seed(1);
+    session_.data.song = std::make_shared<game::SongDataModel>();
+    game::PlaySessionServices::current = &session_;
+    game::PlaySceneObjects scene = game::PlayScene::Build();
+    ctrl = scene.gamePlayCtrl;
+    // Without the panels: the score, star and badge panels switched off, leaving the loop and the tiles.
+    engine::GameObject::Find("Canvas")->SetActive(panels);
+    ctrl->builder.list_group_notes = Song(2000);
+    ctrl->builder.tickPerTile = 240;
+    ctrl->builder.deltaTicksPerQuarterNote = 480;
+    ctrl->builder.bpm = 120;
+    ctrl->isAutoMode = true;
+    ctrl->OnGamePlayStart();
+    game::TileData::OnTileStartUp.Invoke();
+    for (int i = 0; i < warmUpFrames; ++i) Frame();
+  }
+  ~PlayRun() {
+    game::PlaySessionServices::current = nullptr;
+    engine::Engine::Reset();
+  }
 
-  // Frames with a tap also run the score, badge and star animations; they are counted apart.
-  int taps = 0;
-  engine::Subscription tapped = game::TileData::OnTileTapped.Subscribe([&taps](game::TileData*) { ++taps; });
-  long long frames = 0, tapFrames = 0, quietAllocs = 0, tapAllocs = 0, fullFrames = 0;
-  counting = true;
-  for (auto _ : state) {
+  void Frame() {
+    engine::Engine::Step(kFrame);
+    if (extraTiles_) extraTiles_();
+    if (draw_) engine::RenderSystem::DrawFrame();
+  }
+  void SetExtraTiles(std::function<void()> follow) { extraTiles_ = std::move(follow); }
+
+  game::GamePlayCtrl* ctrl = nullptr;
+
+ private:
+  BenchSession session_;
+  bool draw_;
+  std::function<void()> extraTiles_;
+};
+
+// Counts the heap allocations of each frame, those with a tap apart.
+struct FrameAllocations {
+  long long frames = 0, tapFrames = 0, quiet = 0, tapped = 0;
+
+  template <class Step>
+  void Count(Step step, const int& taps) {
     const long long before = allocations.load();
     const int tapsBefore = taps;
-    engine::Engine::Step(kFrame);
+    step();
     const long long made = allocations.load() - before;
     ++frames;
     if (taps != tapsBefore) {
       ++tapFrames;
-      tapAllocs += made;
+      tapped += made;
     } else {
-      quietAllocs += made;
+      quiet += made;
     }
+  }
+  void Report(benchmark::State& state) const {
+    state.counters["allocs/frame"] = static_cast<double>(quiet + tapped) / static_cast<double>(frames);
+    state.counters["allocs/quietFrame"] =
+        static_cast<double>(quiet) / static_cast<double>(frames - tapFrames);
+    state.counters["allocs/tapFrame"] =
+        tapFrames ? static_cast<double>(tapped) / static_cast<double>(tapFrames) : 0.0;
+  }
+};
+
+void BM_PlayFrameStep(benchmark::State& state) {
+  PlayRun run(state.range(0) != 0, 60 * 60, false);
+  game::GamePlayCtrl* ctrl = run.ctrl;
+  // Frames with a tap also run the score, badge and star animations; they are counted apart.
+  int taps = 0;
+  engine::Subscription tapped = game::TileData::OnTileTapped.Subscribe([&taps](game::TileData*) { ++taps; });
+  FrameAllocations counted;
+  long long fullFrames = 0;
+  counting = true;
+  for (auto _ : state) {
+    counted.Count([&run] { run.Frame(); }, taps);
     fullFrames += ctrl->tileActives.size() == game::GamePlayConfig::MAX_POOL_NOTES;
   }
   counting = false;
-  state.counters["allocs/frame"] = static_cast<double>(quietAllocs + tapAllocs) / static_cast<double>(frames);
-  state.counters["allocs/quietFrame"] =
-      static_cast<double>(quietAllocs) / static_cast<double>(frames - tapFrames);
-  state.counters["allocs/tapFrame"] =
-      tapFrames ? static_cast<double>(tapAllocs) / static_cast<double>(tapFrames) : 0.0;
-  state.counters["framesWith15Tiles"] = static_cast<double>(fullFrames) / static_cast<double>(frames);
+  counted.Report(state);
+  state.counters["framesWith15Tiles"] = static_cast<double>(fullFrames) / static_cast<double>(counted.frames);
   state.counters["laps"] = ctrl->LapCount();
-  game::PlaySessionServices::current = nullptr;
-  engine::Engine::Reset();
 }
 BENCHMARK(BM_PlayFrameStep)
     ->ArgName("panels")
@@ -127,6 +172,71 @@ BENCHMARK(BM_PlayFrameStep)
     ->Arg(0)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(30000);
+
+// The game keeps at most 15 tiles placed; the tiles beyond those are short tiles of the same pool
+// spread over the screen, each moved up by a screen height when it has left it at the bottom, so
+// that the count on the playfield stays at N. They are updated and drawn like the song's tiles but
+// not judged (the judging loop is a few comparisons a tile).
+void BM_PlayFrameWithTiles(benchmark::State& state) {
+  engine::Engine::Reset();
+  engine::TextureCache::SetRoot(LANESONG_SOURCE_DIR "/assets");
+  engine::FontLibrary::SetFolder(LANESONG_SOURCE_DIR "/assets/fonts");
+  if (!engine::Renderer::OpenOffscreen(540, 960)) return state.SkipWithError("no offscreen renderer");
+  {
+    PlayRun run(true, 0, true);
+    game::GamePlayCtrl* ctrl = run.ctrl;
+    const int extra = static_cast<int>(state.range(0)) - game::GamePlayConfig::MAX_POOL_NOTES;
+    std::vector<game::TileData*> tiles;
+    const float bottom = ctrl->alignCamera->bottom->position().y, top = ctrl->alignCamera->top->position().y;
+    const float span = top - bottom + ctrl->tilePerPixel;
+    for (int i = 0; i < extra; ++i) {
+      game::TileData* tile = ctrl->tilePool->GetTileShort();
+      tile->transform().SetParent(ctrl->tileActiveTf, false);
+      const int lane = i % 4;
+      tile->OnInit({ctrl->alignCamera->lanes[static_cast<std::size_t>(lane)],
+                    bottom + span * static_cast<float>(i) / static_cast<float>(extra), 0.0f},
+                   {ctrl->alignCamera->linePadding, ctrl->tilePerPixel}, nullptr, -1, lane);
+      tile->cameraTarget = ctrl->gameCamera;
+      tile->gameObject()->SetActive(true);
+      tiles.push_back(tile);
+    }
+    run.SetExtraTiles([ctrl, tiles, span] {
+      const float bottomNow = ctrl->alignCamera->bottom->position().y;
+      for (game::TileData* tile : tiles)
+        if (tile->GetTopTile() < bottomNow) {
+          engine::Vector3 at = tile->transform().position();
+          at.y += span;
+          tile->transform().SetPosition(at);
+        }
+    });
+    for (int i = 0; i < 10 * 60; ++i) run.Frame();  // 10 s of play: textures made, glyphs laid out
+
+    int taps = 0;
+    engine::Subscription tapped =
+        game::TileData::OnTileTapped.Subscribe([&taps](game::TileData*) { ++taps; });
+    FrameAllocations counted;
+    double onField = 0, sprites = 0;
+    counting = true;
+    for (auto _ : state) {
+      counted.Count([&run] { run.Frame(); }, taps);
+      onField += static_cast<double>(ctrl->tileActives.size() + tiles.size());
+      sprites += engine::RenderSystem::drawnSprites();
+    }
+    counting = false;
+    counted.Report(state);
+    state.counters["tiles"] = onField / static_cast<double>(counted.frames);
+    state.counters["sprites"] = sprites / static_cast<double>(counted.frames);
+  }
+  engine::Renderer::Close();
+  engine::FontLibrary::Clear();
+}
+BENCHMARK(BM_PlayFrameWithTiles)
+    ->ArgName("tiles")
+    ->Arg(15)
+    ->Arg(30)
+    ->Arg(60)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(3000);
 
 }  // namespace
 
