@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "gameplay/notes/MidiToNotes.h"
 #include "platform/core/Log.h"
 #include "tests/support/MidiBytes.h"
@@ -102,6 +104,46 @@ TEST(MidiToNotes, RefusesANoteOffWithoutAnOpenNoteOnAndBrokenTempoEvents) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto result = MidiToNotes::Midi2Notes(MidiFileBytes({c.track}, 0));
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.error.find(c.message), std::string::npos) << result.error;
+  }
+}
+
+// The notes are read in one pass, so the tempo they are timed by is looked up first: the first
+// tempo of the file counts even when a later track holds it. Of several faults the one to tell is
+// a broken file structure, then a broken tempo, then broken notes, wherever each one is.
+TEST(MidiToNotes, TheFirstTempoTimesEveryTrackAndFaultsAreToldInOrderOfWeight) {
+  TrackBytes notes;
+  notes.On(0, 60).Off(480, 60).End();
+  TrackBytes tempo;
+  tempo.Tempo(0, 250000).Tempo(0, 1000000).End();
+  const MidiData midi = ConvertOk(MidiFileBytes({notes, tempo}, 1, 480));
+  ASSERT_TRUE(midi.tracks);
+  const NoteList& first = *(*midi.tracks)[0].notes;
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_FLOAT_EQ(first[0]->duration, 0.25f);  // one quarter at 250000 microseconds
+  EXPECT_EQ(midi.bpm, 240);
+
+  TrackBytes strayOff;
+  strayOff.Off(0, 60).End();
+  TrackBytes zeroTempo;
+  zeroTempo.Tempo(0, 0).End();
+  TrackBytes broken;
+  broken.Raw({0, 0xF4});
+  struct Case {
+    const char* name;
+    std::vector<TrackBytes> tracks;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a broken track after a stray note-off", {strayOff, broken}, "MIDI file refused: track 1"},
+      {"a broken track after a broken tempo", {zeroTempo, broken}, "MIDI file refused: track 1"},
+      {"a broken tempo after a stray note-off", {strayOff, zeroTempo}, "tempo of 0"},
+      {"a stray note-off in a later track", {notes, strayOff}, "track 1: a note-off of key 60"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto result = MidiToNotes::Midi2Notes(MidiFileBytes(c.tracks));
     EXPECT_FALSE(result);
     EXPECT_NE(result.error.find(c.message), std::string::npos) << result.error;
   }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/midi/MidiReader.h"
 #include "tests/support/MidiBytes.h"
 
@@ -184,6 +187,34 @@ TEST(MidiReader, ReadsFormatTwoAndIgnoresTracksBeyondTheHeaderCount) {
   EXPECT_EQ(file.format, 2);
   ASSERT_EQ(file.tracks.size(), 1u);
   EXPECT_EQ(file.tracks[0].events[0].Key(), 60);
+}
+
+// Scan hands each track's events and then its name to the handler, and ends where the handler
+// asks it to, without reading (or refusing) the rest.
+TEST(MidiReader, ScanEndsWhereTheHandlerAsks) {
+  struct FirstTempo {
+    std::vector<std::string> names;
+    int events = 0;
+    void Header(int, int, int) {}
+    void BeginTrack(int, std::size_t) {}
+    void EndTrack(std::string name) { names.push_back(std::move(name)); }
+    bool Event(const engine::MidiEvent& event, std::span<const std::uint8_t>) {
+      ++events;
+      return !event.IsMeta(MidiFile::kMetaTempo);
+    }
+  };
+  TrackBytes first;
+  first.Name("Piano").On(0, 60).Off(10, 60).End();
+  TrackBytes second;
+  second.Name("Tempo").Tempo(0, 500000).On(0, 62).End();
+  TrackBytes broken;
+  broken.Raw({0, 0xF4});
+  FirstTempo handler;
+  const engine::MidiScanResult result = MidiReader::Scan(MidiFileBytes({first, second, broken}), handler);
+  EXPECT_TRUE(result) << result.error;
+  EXPECT_TRUE(result.stopped);
+  EXPECT_EQ(handler.events, 4 + 2);
+  EXPECT_EQ(handler.names, (std::vector<std::string>{"Piano", "Tempo"}));
 }
 
 }  // namespace

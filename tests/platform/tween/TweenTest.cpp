@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "platform/core/Time.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Sequence.h"
+#include "platform/tween/SmallFunction.h"
 #include "platform/tween/Tween.h"
 
 using namespace engine;
@@ -279,6 +282,51 @@ TEST_F(TweenTest, ResetEndsEveryTweenAndFreesItsRecordsOnce) {
   for (int i = 0; i < 8; ++i) Linear(values[i], i + 1.0f, 0.5f);
   Steps(30);
   for (int i = 0; i < 8; ++i) EXPECT_EQ(values[i], i + 1.0f);
+}
+
+// Captures of every size the callbacks keep: in place (a std::function and two pointers, as the
+// score panels' fade has) and on the heap (more than 64 bytes). Each runs, and each captured
+// object is released once the tween is collected, whatever the storage.
+TEST_F(TweenTest, CallbacksOfAnySizeRunAndReleaseWhatTheyCaptured) {
+  struct Big {
+    double padding[12];
+  };
+  const auto token = std::make_shared<int>(0);
+  int alphaCalls = 0, done = 0;
+  std::function<void(float)> setAlpha = [token, &alphaCalls](float) { ++alphaCalls; };
+  float x = 0.0f;
+  float* slot = &x;
+  Linear(x, 1.0f, 0.1f).OnComplete([setAlpha, slot, &done] {
+    setAlpha(*slot);
+    ++done;
+  });
+  Tween::DelayedCall(0.1f, [token, big = Big{}, &done] { done += big.padding[0] == 0.0 ? 1 : 100; });
+  Tween::Value(0.0f, 1.0f, 0.1f, setAlpha);
+  setAlpha = nullptr;
+  EXPECT_EQ(token.use_count(), 4);  // the completion's copy, the delayed call and the value's copy
+
+  Steps(12);
+  EXPECT_EQ(done, 2);
+  EXPECT_GT(alphaCalls, 2);  // every frame of the value, and the completion
+  EXPECT_EQ(token.use_count(), 1);
+}
+
+TEST(SmallFunction, EmptyStdFunctionsAndNullStayEmptyAndMovesKeepTheCallable) {
+  std::function<void()> none;
+  EXPECT_FALSE(engine::TweenCallback(none));
+  EXPECT_FALSE(engine::TweenCallback(nullptr));
+  void (*noPointer)() = nullptr;
+  EXPECT_FALSE(engine::TweenCallback(noPointer));
+  engine::TweenCallback empty;
+  empty();  // does nothing
+
+  int calls = 0;
+  engine::SmallFunction<int(int)> add = [&calls](int n) { return calls += n; };
+  engine::SmallFunction<int(int)> moved = std::move(add);
+  EXPECT_FALSE(add);  // NOLINT: a moved-from function is empty
+  EXPECT_EQ(moved(3), 3);
+  add = std::move(moved);
+  EXPECT_EQ(add(4), 7);
 }
 
 }  // namespace
