@@ -1,9 +1,11 @@
 #include "gameplay/notes/MidiToNotes.h"
 
 #include <fmt/format.h>
+#include <sys/mman.h>
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -38,7 +40,7 @@ class FigureFinder {
   int ticksPerQuarterNote = 0;
 
   void Header(int, int division, int) { ticksPerQuarterNote = division; }
-  void BeginTrack(int, std::size_t) {}
+  void BeginTrack(int, std::span<const std::uint8_t>) {}
   void EndTrack(std::string) {}
   bool Event(const engine::MidiEvent& event, std::span<const std::uint8_t> data) {
     if (event.IsMeta(engine::MidiFile::kMetaTimeSignature) && !signature)
@@ -48,27 +50,45 @@ class FigureFinder {
   }
 };
 
+// A large array filled from the start is faster in 2 MiB pages: a song of a million notes would
+// otherwise take a page fault every 340 notes, a fifth of the conversion. Only a hint.
+void AdviseLargePages(void* data, std::size_t bytes) {
+#ifdef MADV_HUGEPAGE
+  constexpr std::uintptr_t kLargePage = 2u << 20;
+  const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kLargePage - 1) & ~(kLargePage - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kLargePage - 1);
+  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+  (void)data, (void)bytes;
+#endif
+}
+
 // Pairs note-ons and note-offs into notes as the events go by. The first fault is kept and ends
 // the collecting, but not the scan: a fault in the file's structure further on is the one to tell.
 class NoteCollector {
  public:
-  NoteCollector(MidiSongNotes& song, std::size_t fileBytes) : song_(song) {
+  NoteCollector(MidiSongNotes& song, std::span<const std::uint8_t> file,
+                const MidiToNotes::BytesDone& bytesDone)
+      : song_(song), file_(file), bytesDone_(bytesDone) {
     // A note takes at least 6 bytes (two events of a delta time and two data bytes); memory the
     // notes do not reach is reserved but never touched.
-    song_.timings.reserve(fileBytes / 6);
-    song_.sounds.reserve(fileBytes / 6);
+    song_.timings.reserve(file.size() / 6);
+    song_.sounds.reserve(file.size() / 6);
+    AdviseLargePages(song_.timings.data(), song_.timings.capacity() * sizeof(NoteTiming));
   }
   std::string error;
 
   void Header(int, int, int) {}
-  void BeginTrack(int index, std::size_t) {
+  void BeginTrack(int index, std::span<const std::uint8_t> chunk) {
     track_ = index;
+    chunkEnd_ = static_cast<std::size_t>(chunk.data() + chunk.size() - file_.data());
     begin_ = static_cast<std::uint32_t>(song_.timings.size());
     for (std::vector<OpenNote>& stack : open_) stack.clear();
   }
   void EndTrack(std::string name) {
     song_.tracks.push_back(
         NoteTrackSpan{std::move(name), begin_, static_cast<std::uint32_t>(song_.timings.size())});
+    if (bytesDone_) bytesDone_(chunkEnd_);
   }
   [[gnu::always_inline]] bool Event(const engine::MidiEvent& event, std::span<const std::uint8_t>) {
     if (event.kind == engine::MidiEventKind::NoteOn) {
@@ -104,6 +124,9 @@ class NoteCollector {
     std::uint8_t velocity;
   };
   MidiSongNotes& song_;
+  std::span<const std::uint8_t> file_;
+  const MidiToNotes::BytesDone& bytesDone_;
+  std::size_t chunkEnd_ = 0;
   // One stack of open note-ons per key (keys are below 128), whatever the channel: the last one
   // opened closes first.
   std::array<std::vector<OpenNote>, 128> open_;
@@ -146,13 +169,14 @@ std::string SetFigures(const FigureFinder& found, int ticksPerQuarterNote, MidiS
 
 }  // namespace
 
-MidiToNotes::Result<MidiSongNotes> MidiToNotes::ReadMidiNotes(std::span<const std::uint8_t> data) {
+MidiToNotes::Result<MidiSongNotes> MidiToNotes::ReadMidiNotes(std::span<const std::uint8_t> data,
+                                                              const BytesDone& bytesDone) {
   FigureFinder found;
   const engine::MidiScanResult figures = engine::MidiReader::Scan(data, found);
   if (!figures) return Error<MidiSongNotes>("MIDI file refused: " + figures.error);
   MidiSongNotes song;
   const std::string figureError = SetFigures(found, found.ticksPerQuarterNote, song);
-  NoteCollector collector(song, data.size());
+  NoteCollector collector(song, data, bytesDone);
   const engine::MidiScanResult scan = engine::MidiReader::Scan(data, collector);
   // A fault in the file's structure comes first, then broken tempo figures, then broken notes.
   if (!scan) return Error<MidiSongNotes>("MIDI file refused: " + scan.error);

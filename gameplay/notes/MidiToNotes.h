@@ -2,6 +2,7 @@
 // Note files to MidiData. Keeps no state: every operation is static. A conversion error comes
 // back as a message and no MidiData; nothing is thrown.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -45,9 +46,13 @@ class MidiToNotes {
   static Result<MidiData> Midi2Notes(std::span<const std::uint8_t> data);
   // A JSON note file: one unnamed track of the kept notes.
   static Result<MidiData> Json2Notes(std::string_view json);
+  // Told, as the reading passes the end of each track, that the bytes before `done` are not looked
+  // at again (a caller holding a large file can let go of them).
+  using BytesDone = std::function<void(std::size_t done)>;
   // The same song as plain values, read in one pass without keeping the file's events. A note-off
   // closes the last open note-on of its key, whatever the channel.
-  static Result<MidiSongNotes> ReadMidiNotes(std::span<const std::uint8_t> data);
+  static Result<MidiSongNotes> ReadMidiNotes(std::span<const std::uint8_t> data,
+                                             const BytesDone& bytesDone = {});
   // Note objects for the plain values, all in one allocation.
   static MidiData ToMidiData(const MidiSongNotes& song);
 

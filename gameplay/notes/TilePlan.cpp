@@ -43,7 +43,7 @@ std::vector<std::uint32_t> Combined(const TilePlanner::Song& song) {
 void PlanOneTilePerNote(const std::vector<std::uint32_t>& sorted, TilePlan& plan) {
   plan.rule = TilePlan::Rule::OneTilePerNote;
   plan.tiles.reserve(sorted.size());
-  for (const std::uint32_t note : sorted) plan.tiles.push_back(TilePlan::Tile{note, 0, 0, 0.0f});
+  for (const std::uint32_t note : sorted) plan.tiles.push_back(TilePlan::Tile{note, 0});
 }
 
 // Each tile takes the pool notes no earlier tile took that start by its limit (0.07 s before it
@@ -54,16 +54,17 @@ void PlanTileTrack(const TilePlanner::Song& song, TilePlan& plan) {
   for (std::size_t i = 0; i < song.tracks.size(); ++i)
     if (song.tracks[i].name == "Note" || song.tracks[i].name == "View") tileTrack = i;
 
-  std::vector<std::uint32_t> tiles;
-  tiles.reserve(song.tracks[tileTrack].Count());
-  AppendSpan(tiles, song.tracks[tileTrack]);
-  tiles = TilePlanner::SortedByTime(song.notes, std::move(tiles));
+  // The pool first: its sort needs room for a second copy, best taken before the tiles' list is made.
   std::vector<std::uint32_t> pool;
   pool.reserve(song.notes.size() - song.tracks[tileTrack].Count());
   for (std::size_t i = 0; i < song.tracks.size(); ++i)
     if (i != tileTrack) AppendSpan(pool, song.tracks[i]);
   // Indices grow with track order, so sorting a run by index puts it back in pool order.
   std::vector<std::uint32_t> byTime = TilePlanner::SortedByTime(song.notes, std::move(pool));
+  std::vector<std::uint32_t> tiles;
+  tiles.reserve(song.tracks[tileTrack].Count());
+  AppendSpan(tiles, song.tracks[tileTrack]);
+  tiles = TilePlanner::SortedByTime(song.notes, std::move(tiles));
 
   plan.rule = TilePlan::Rule::TileTrack;
   plan.tiles.reserve(tiles.size());
@@ -73,20 +74,30 @@ void PlanTileTrack(const TilePlanner::Song& song, TilePlan& plan) {
     const float limit = main.timeAppear + main.duration - TilePlanner::kInsideNoteMargin;
     std::size_t end = taken;
     while (end < byTime.size() && song.notes[byTime[end]].timeAppear <= limit) ++end;
-    TilePlan::Tile planned{tile, static_cast<std::uint32_t>(taken), static_cast<std::uint32_t>(end - taken),
-                           0.0f};
-    if (end > taken) {
-      planned.timeAppearGroup = song.notes[byTime[taken]].timeAppear;  // the earliest start among them
-      std::sort(byTime.begin() + static_cast<std::ptrdiff_t>(taken),
-                byTime.begin() + static_cast<std::ptrdiff_t>(end));
-      taken = end;
-    }
-    plan.tiles.push_back(planned);
+    plan.tiles.push_back(TilePlan::Tile{tile, static_cast<std::uint32_t>(taken)});
+    std::sort(byTime.begin() + static_cast<std::ptrdiff_t>(taken),
+              byTime.begin() + static_cast<std::ptrdiff_t>(end));
+    taken = end;
   }
   plan.members = std::move(byTime);
+  plan.membersUsed = static_cast<std::uint32_t>(taken);
 }
 
 }  // namespace
+
+std::span<const std::uint32_t> TilePlan::Members(std::size_t tile) const {
+  const std::uint32_t end = tile + 1 < tiles.size() ? tiles[tile + 1].firstMember : membersUsed;
+  return std::span(members).subspan(tiles[tile].firstMember, end - tiles[tile].firstMember);
+}
+
+float TilePlan::TimeAppearGroup(std::size_t tile, std::span<const NoteTiming> notes) const {
+  if (rule == Rule::AutoGroup) return placeholders[tiles[tile].main].timeAppear;
+  const std::span<const std::uint32_t> sounding = Members(tile);
+  if (rule == Rule::OneTilePerNote || sounding.empty()) return 0.0f;
+  float earliest = notes[sounding.front()].timeAppear;
+  for (const std::uint32_t note : sounding) earliest = std::min(earliest, notes[note].timeAppear);
+  return earliest;
+}
 
 std::vector<std::uint32_t> TilePlanner::SortedByTime(std::span<const NoteTiming> notes,
                                                      std::vector<std::uint32_t> order) {
@@ -176,11 +187,12 @@ bool TilePlanner::AutoGroup(std::span<const NoteTiming> notes, std::vector<std::
       hasShortNote = hasShortNote || notes[order[next]].totalTick <= shortNoteTicks;
       ++next;
     } while (next < order.size() && std::fabs(start(order[next]) - t0) <= time2BreakNote);
-    plan.tiles.push_back(TilePlan::Tile{main, static_cast<std::uint32_t>(first),
-                                        static_cast<std::uint32_t>(next - first), t0});
-    if (hasShortNote && next < order.size()) plan.tiles.push_back(TilePlan::Tile{main, 0, 0, t0});
+    plan.tiles.push_back(TilePlan::Tile{main, static_cast<std::uint32_t>(first)});
+    if (hasShortNote && next < order.size())
+      plan.tiles.push_back(TilePlan::Tile{main, static_cast<std::uint32_t>(next)});
     first = next;
   }
+  plan.membersUsed = static_cast<std::uint32_t>(order.size());
   plan.members = std::move(order);
   engine::Log::Info("notes left after grouping : 0");
   return true;

@@ -31,23 +31,28 @@ struct TilePlan {
     AutoGroup,       // notes grouped by time; each tile gets a fresh main note (placeholders)
     TileTrack,       // one tile per note of the tile track; the other tracks sound under them
   };
+  // 8 bytes, as a song may have a million tiles: what sounds on the tap runs from firstMember to
+  // the next tile's firstMember (membersUsed after the last), its start is worked out from them.
   struct Tile {
     std::uint32_t main = 0;         // note index; with AutoGroup, index into placeholders
-    std::uint32_t firstMember = 0;  // members[firstMember, firstMember + memberCount) sound on the tap
-    std::uint32_t memberCount = 0;
-    float timeAppearGroup = 0.0f;
+    std::uint32_t firstMember = 0;  // into members
   };
 
   Rule rule = Rule::OneTilePerNote;
   std::vector<Tile> tiles;
-  std::vector<std::uint32_t> members;
+  std::vector<std::uint32_t> members;  // note indices, each tile's in the order of the song's notes
+  std::uint32_t membersUsed = 0;
   std::vector<NoteTiming> placeholders;  // AutoGroup: pitch 60 and volume 1 besides these
   // AutoGroup: a long leading silence is cut by this many seconds from every grouped note's start.
   float shift = 0.0f;
 
+  std::span<const std::uint32_t> Members(std::size_t tile) const;
   // AutoGroup only: a silent twin row after a tile with a short note; it shares that tile's main
   // note and sounds nothing (every other AutoGroup tile sounds at least its first note).
-  bool IsSilentTwin(const Tile& tile) const { return rule == Rule::AutoGroup && tile.memberCount == 0; }
+  bool IsSilentTwin(std::size_t tile) const { return rule == Rule::AutoGroup && Members(tile).empty(); }
+  // Where the tile's sounding notes start: AutoGroup, its main note's start; TileTrack, the earliest
+  // start among its notes; otherwise (or without notes) 0.
+  float TimeAppearGroup(std::size_t tile, std::span<const NoteTiming> notes) const;
 };
 
 class TilePlanner {

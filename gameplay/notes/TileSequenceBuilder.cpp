@@ -53,7 +53,7 @@ bool TileSequenceBuilder::Build(MidiData midi, std::int32_t _tickPerTile, bool _
   if (!TilePlanner::Plan(TilePlanner::Song{timings, tracks, tickDuration}, tickPerTile, isMidiSound, plan,
                          error))
     return Fail(std::move(error));
-  AddGroups(plan, refs);
+  AddGroups(plan, refs, timings);
   midiData = std::move(midi);
   return true;
 }
@@ -74,12 +74,13 @@ bool TileSequenceBuilder::AutoGroupMidiNotes(NoteList& notes) {
   std::string error;
   if (!TilePlanner::AutoGroup(timings, std::move(order), tickDuration, tickPerTile, plan, error))
     return Fail(std::move(error));
-  AddGroups(plan, refs);
+  AddGroups(plan, refs, timings);
   notes.clear();
   return true;
 }
 
-void TileSequenceBuilder::AddGroups(const TilePlan& plan, std::span<const NoteRef* const> refs) {
+void TileSequenceBuilder::AddGroups(const TilePlan& plan, std::span<const NoteRef* const> refs,
+                                    std::span<const NoteTiming> timings) {
   // The grouped notes are shared with the song's tracks, so the cut silence shows there too.
   if (plan.shift != 0.0f)
     for (const std::uint32_t member : plan.members) (*refs[member])->timeAppear -= plan.shift;
@@ -97,7 +98,8 @@ void TileSequenceBuilder::AddGroups(const TilePlan& plan, std::span<const NoteRe
     }
   }
   list_group_notes.reserve(list_group_notes.size() + plan.tiles.size());
-  for (const TilePlan::Tile& tile : plan.tiles) {
+  for (std::size_t i = 0; i < plan.tiles.size(); ++i) {
+    const TilePlan::Tile& tile = plan.tiles[i];
     if (plan.rule == TilePlan::Rule::OneTilePerNote) {
       NoteGroup group(false);
       group.AddMainNote(*refs[tile.main]);
@@ -106,16 +108,16 @@ void TileSequenceBuilder::AddGroups(const TilePlan& plan, std::span<const NoteRe
     }
     NoteRef main = plan.rule == TilePlan::Rule::AutoGroup ? NoteRef(placeholders, &(*placeholders)[tile.main])
                                                           : *refs[tile.main];
-    if (plan.IsSilentTwin(tile)) {
+    if (plan.IsSilentTwin(i)) {
       list_group_notes.push_back(NoteGroup::CloneSilence(main));
       continue;
     }
     NoteGroup group(true);
     group.AddMainNote(std::move(main));
-    group.timeAppearGroup = tile.timeAppearGroup;
-    group.notes->reserve(tile.memberCount);
-    for (std::uint32_t k = tile.firstMember; k < tile.firstMember + tile.memberCount; ++k)
-      group.notes->push_back(*refs[plan.members[k]]);
+    group.timeAppearGroup = plan.TimeAppearGroup(i, timings);
+    const std::span<const std::uint32_t> members = plan.Members(i);
+    group.notes->reserve(members.size());
+    for (const std::uint32_t member : members) group.notes->push_back(*refs[member]);
     list_group_notes.push_back(std::move(group));
   }
 }

@@ -56,8 +56,10 @@ class TileSequenceBuilder {
   static constexpr float kFirstNoteTime = TilePlanner::kFirstNoteTime;
 
  private:
-  // Appends the planned tiles as groups of the notes refs[i] (the song's notes, indexed as planned).
-  void AddGroups(const TilePlan& plan, std::span<const NoteRef* const> refs);
+  // Appends the planned tiles as groups of the notes refs[i] (the song's notes, indexed as planned,
+  // timings[i] their times as planned).
+  void AddGroups(const TilePlan& plan, std::span<const NoteRef* const> refs,
+                 std::span<const NoteTiming> timings);
   bool Fail(std::string error);
 
   std::string lastError_;

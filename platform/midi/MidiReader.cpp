@@ -13,10 +13,10 @@ class FileCollector {
     file_.format = format;
     file_.ticksPerQuarterNote = ticksPerQuarterNote;
   }
-  void BeginTrack(int, std::size_t chunkBytes) {
+  void BeginTrack(int, std::span<const std::uint8_t> chunk) {
     // A rough guess from typical files (3 to 4 bytes an event) saves most regrowth; it is bounded
     // by the chunk's real size, which was checked against the file.
-    file_.tracks.emplace_back().events.reserve(chunkBytes / 4 + 1);
+    file_.tracks.emplace_back().events.reserve(chunk.size() / 4 + 1);
   }
   bool Event(MidiEvent event, std::span<const std::uint8_t> data) {
     if (event.kind == MidiEventKind::Meta || event.kind == MidiEventKind::SysEx)

@@ -7,7 +7,7 @@
 // keeps none, for callers that want a few figures or the notes of a large file without holding
 // 16 bytes for each of its events. A handler has:
 //   void Header(int format, int ticksPerQuarterNote, int trackCount);
-//   void BeginTrack(int index, std::size_t chunkBytes);
+//   void BeginTrack(int index, std::span<const std::uint8_t> chunk);  // the track chunk's bytes
 //   bool Event(const MidiEvent& event, std::span<const std::uint8_t> data);  // data: meta and SysEx
 //                                                           // bytes; false ends the scan, no error
 //   void EndTrack(std::string name);  // the first track-name text, UTF-8 (invalid bytes replaced)
@@ -238,7 +238,7 @@ MidiScanResult MidiReader::Scan(std::span<const std::uint8_t> bytes, Handler& ha
     if (IsChunk(chunk, "MTrk") && tracks < trackCount) {
       std::string error;
       bool stopped = false;
-      handler.BeginTrack(tracks, length);
+      handler.BeginTrack(tracks, bytes.subspan(pos, length));
       TrackParser<Handler> parser(bytes.subspan(pos, length), tracks, handler);
       if (!parser.Parse(error, stopped)) return refuse(std::move(error));
       if (stopped) return MidiScanResult{{}, true};

@@ -1,6 +1,8 @@
 // lanesong-tool notes FILE: converts a note file and builds its tile sequence like the loading
 // flow does, and prints the result as one JSON object.
 #include <fmt/format.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cstdio>
@@ -129,7 +131,19 @@ std::string MidiSummary(const game::MidiSongNotes& song) {
 // --count of a MIDI file: the tiles are planned from the notes as plain values and counted, without
 // making the note and group objects the game plays from (most of the time and memory of a build).
 int CountMidiTiles(Bytes bytes, const NotesFlags& flags) {
-  game::MidiToNotes::Result<game::MidiSongNotes> song = game::MidiToNotes::ReadMidiNotes(bytes);
+  // The file's pages are given back as the reading leaves them behind (they would read as zeros,
+  // but they are never read again), so a large file and its notes are not in memory together.
+  const long pageSize = ::sysconf(_SC_PAGESIZE);
+  const auto page = static_cast<std::uintptr_t>(pageSize > 0 ? pageSize : 4096);
+  const auto start = reinterpret_cast<std::uintptr_t>(bytes.data());
+  std::uintptr_t released = (start + page - 1) & ~(page - 1);
+  game::MidiToNotes::Result<game::MidiSongNotes> song =
+      game::MidiToNotes::ReadMidiNotes(bytes, [&](std::size_t done) {
+        const std::uintptr_t end = (start + done) & ~(page - 1);
+        if (end <= released) return;
+        ::madvise(reinterpret_cast<void*>(released), end - released, MADV_DONTNEED);
+        released = end;
+      });
   Bytes().swap(bytes);  // the notes are all that is needed from here on
   std::string error = std::move(song.error);
   game::TilePlan plan;

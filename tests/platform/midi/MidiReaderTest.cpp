@@ -196,7 +196,7 @@ TEST(MidiReader, ScanEndsWhereTheHandlerAsks) {
     std::vector<std::string> names;
     int events = 0;
     void Header(int, int, int) {}
-    void BeginTrack(int, std::size_t) {}
+    void BeginTrack(int, std::span<const std::uint8_t>) {}
     void EndTrack(std::string name) { names.push_back(std::move(name)); }
     bool Event(const engine::MidiEvent& event, std::span<const std::uint8_t>) {
       ++events;
