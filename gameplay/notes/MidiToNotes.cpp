@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -41,7 +42,7 @@ class FigureFinder {
 
   void Header(int, int division, int) { ticksPerQuarterNote = division; }
   void BeginTrack(int, std::span<const std::uint8_t>) {}
-  void EndTrack(std::string) {}
+  void EndTrack(const std::string&) {}
   bool Event(const engine::MidiEvent& event, std::span<const std::uint8_t> data) {
     if (event.IsMeta(engine::MidiFile::kMetaTimeSignature) && !signature)
       signature.emplace(data.begin(), data.end());
@@ -55,9 +56,11 @@ class FigureFinder {
 void AdviseLargePages(void* data, std::size_t bytes) {
 #ifdef MADV_HUGEPAGE
   constexpr std::uintptr_t kLargePage = 2u << 20;
-  const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kLargePage - 1) & ~(kLargePage - 1);
-  const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kLargePage - 1);
-  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+  const auto address = reinterpret_cast<std::uintptr_t>(data);
+  const std::uintptr_t skip = (kLargePage - address % kLargePage) % kLargePage;
+  if (bytes <= skip) return;
+  const std::uintptr_t whole = (bytes - skip) / kLargePage * kLargePage;
+  if (whole > 0) ::madvise(static_cast<std::byte*>(data) + skip, whole, MADV_HUGEPAGE);
 #else
   (void)data, (void)bytes;
 #endif

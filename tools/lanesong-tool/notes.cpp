@@ -134,14 +134,15 @@ int CountMidiTiles(Bytes bytes, const NotesFlags& flags) {
   // The file's pages are given back as the reading leaves them behind (they would read as zeros,
   // but they are never read again), so a large file and its notes are not in memory together.
   const long pageSize = ::sysconf(_SC_PAGESIZE);
-  const auto page = static_cast<std::uintptr_t>(pageSize > 0 ? pageSize : 4096);
-  const auto start = reinterpret_cast<std::uintptr_t>(bytes.data());
-  std::uintptr_t released = (start + page - 1) & ~(page - 1);
+  const std::size_t page = pageSize > 0 ? static_cast<std::size_t>(pageSize) : 4096;
+  const std::size_t misalignment = reinterpret_cast<std::uintptr_t>(bytes.data()) % page;
+  // Offsets into bytes; pages start where (offset + misalignment) is a multiple of page.
+  std::size_t released = misalignment ? page - misalignment : 0;
   game::MidiToNotes::Result<game::MidiSongNotes> song =
       game::MidiToNotes::ReadMidiNotes(bytes, [&](std::size_t done) {
-        const std::uintptr_t end = (start + done) & ~(page - 1);
-        if (end <= released) return;
-        ::madvise(reinterpret_cast<void*>(released), end - released, MADV_DONTNEED);
+        const std::size_t end = (done + misalignment) / page * page - misalignment;
+        if (done + misalignment < page || end <= released) return;
+        ::madvise(bytes.data() + released, end - released, MADV_DONTNEED);
         released = end;
       });
   Bytes().swap(bytes);  // the notes are all that is needed from here on
