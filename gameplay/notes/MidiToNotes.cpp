@@ -52,9 +52,13 @@ class FigureFinder {
 };
 
 // A large array filled from the start is faster in 2 MiB pages: a song of a million notes would
-// otherwise take a page fault every 340 notes, a fifth of the conversion. Only a hint.
+// otherwise take a page fault every 340 notes, a fifth of the conversion. Below 16 MiB the faults
+// cost a few milliseconds and the last, partly filled large page a larger share of the memory, so
+// small arrays keep small pages. Only a hint.
 void AdviseLargePages(void* data, std::size_t bytes) {
 #ifdef MADV_HUGEPAGE
+  constexpr std::size_t kWorthIt = 16u << 20;
+  if (bytes < kWorthIt) return;
   constexpr std::uintptr_t kLargePage = 2u << 20;
   const auto address = reinterpret_cast<std::uintptr_t>(data);
   const std::uintptr_t skip = (kLargePage - address % kLargePage) % kLargePage;
