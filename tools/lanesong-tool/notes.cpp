@@ -69,13 +69,13 @@ bool ParseFlags(std::vector<std::string> args, NotesFlags& flags, CommonFlags& c
 
 using Bytes = std::vector<std::uint8_t>;
 
-// The file's bytes in one read of its size: the general reader grows a string as it goes, a tenth
-// of the time of counting a large file. When anything fails, the general reader is asked again,
-// for its message.
+// The file's bytes in one read of its size, straight into the byte array the reader takes (the
+// general reader's text would be one more copy of a large file in memory). Anything but a regular
+// file within the note-file limit goes to the general reader, for its refusal and message.
 bool ReadNoteFile(const std::string& path, Bytes& bytes, std::string& error) {
   std::error_code ec;
   const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (!ec && std::filesystem::is_regular_file(path, ec)) {
+  if (!ec && size <= engine::file_limits::kNoteFile.bytes && std::filesystem::is_regular_file(path, ec)) {
     if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
       bytes.resize(static_cast<std::size_t>(size));
       const bool whole =
@@ -84,7 +84,7 @@ bool ReadNoteFile(const std::string& path, Bytes& bytes, std::string& error) {
       if (whole) return true;
     }
   }
-  engine::FileReadResult in = engine::DiskFile::Read(path);
+  engine::FileReadResult in = engine::DiskFile::Read(path, engine::file_limits::kNoteFile);
   if (!in.bytes) {
     error = std::move(in.error);
     return false;
@@ -183,7 +183,7 @@ int RunNotes(const std::vector<std::string>& args) {
       flags.ext.empty() ? std::filesystem::path(flags.file).extension().string() : flags.ext;
   Bytes bytes;
   if (!ReadNoteFile(flags.file, bytes, error)) {
-    std::fprintf(stderr, "lanesong-tool notes: cannot read %s\n", error.c_str());
+    std::fprintf(stderr, "lanesong-tool notes: %s\n", error.c_str());
     return kExitUsage;
   }
   if (ext == ".inc") {
