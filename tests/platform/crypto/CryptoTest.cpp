@@ -5,6 +5,7 @@
 #include "platform/crypto/Aes128Cbc.h"
 #include "platform/crypto/Base64.h"
 #include "platform/crypto/Md5.h"
+#include "platform/crypto/Sha256.h"
 #include "platform/crypto/TripleDes.h"
 
 using namespace engine;
@@ -77,3 +78,27 @@ TEST(CryptoTest, Base64RoundTripsAndRejectsWhatIsNotBase64) {
 }
 
 }  // namespace
+
+TEST(CryptoTest, Sha256AndHmacMatchKnownVectors) {
+  EXPECT_EQ(Sha256::HexDigest(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  EXPECT_EQ(Sha256::HexDigest("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  // RFC 4231, test case 2.
+  CryptoResult tag = HmacSha256::Tag(FromText("Jefe"), "what do ya want for nothing?");
+  ASSERT_TRUE(tag.ok());
+  EXPECT_EQ(HexEncode(tag.bytes), "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
+}
+
+TEST(CryptoTest, ConstantTimeEqualsComparesWholeTexts) {
+  EXPECT_TRUE(ConstantTimeEquals("", ""));
+  EXPECT_TRUE(ConstantTimeEquals("tag", "tag"));
+  EXPECT_FALSE(ConstantTimeEquals("tag", "tab"));
+  EXPECT_FALSE(ConstantTimeEquals("tag", "tag "));
+  EXPECT_FALSE(ConstantTimeEquals(std::string_view("a\0b", 3), std::string_view("a\0c", 3)));
+}
+
+TEST(CryptoTest, RandomBytesDiffer) {
+  CryptoResult a = RandomBytes(32), b = RandomBytes(32);
+  ASSERT_TRUE(a.ok() && b.ok());
+  EXPECT_EQ(a.bytes.size(), 32u);
+  EXPECT_NE(a.bytes, b.bytes);
+}

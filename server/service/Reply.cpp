@@ -1,0 +1,55 @@
+#include "server/service/Reply.h"
+
+#include <chrono>
+
+namespace server {
+
+Clock SystemClock() {
+  return [] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+  };
+}
+
+Reply Reply::FromJson(int status, const Json& json) {
+  // Replace, not throw, on bad UTF-8: stored texts were checked on the way in.
+  return Reply{status, json.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json", {}};
+}
+
+RequestError::RequestError(int status, std::string message, std::int64_t retry_after_seconds)
+    : std::runtime_error(std::move(message)), status_(status), retry_after_seconds_(retry_after_seconds) {}
+
+Reply RequestError::ToReply() const {
+  Reply reply = Reply::FromJson(status_, Json{{"error", ErrorCode(status_)}, {"message", what()}});
+  if (retry_after_seconds_ > 0)
+    reply.headers.emplace_back("Retry-After", std::to_string(retry_after_seconds_));
+  return reply;
+}
+
+const char* ErrorCode(int status) {
+  switch (status) {
+    case 400:
+      return "bad_request";
+    case 401:
+      return "unauthorized";
+    case 403:
+      return "forbidden";
+    case 404:
+      return "not_found";
+    case 405:
+      return "method_not_allowed";
+    case 409:
+      return "conflict";
+    case 413:
+      return "too_large";
+    case 429:
+      return "rate_limited";
+    case 503:
+      return "unavailable";
+    default:
+      return status >= 500 ? "internal" : "error";
+  }
+}
+
+}  // namespace server

@@ -1,0 +1,88 @@
+#include "server/store/Migrations.h"
+
+#include <array>
+#include <chrono>
+#include <vector>
+
+namespace server {
+namespace {
+
+struct Migration {
+  int version;
+  std::vector<Sql> statements;
+};
+
+// Append only: a released migration never changes, a change is a new number.
+const std::vector<Migration>& All() {
+  static const std::vector<Migration> migrations = {
+      {1,
+       {
+           // One copy of the player record per account, with the columns the rankings and the update
+           // rule read, so neither parses records.
+           "CREATE TABLE accounts (account TEXT PRIMARY KEY, record TEXT NOT NULL,"
+           " index_update BIGINT NOT NULL, writer TEXT NOT NULL, revision BIGINT NOT NULL,"
+           " name TEXT NOT NULL, exp BIGINT NOT NULL, total_ranking BIGINT NOT NULL,"
+           " total_star BIGINT NOT NULL, total_crown BIGINT NOT NULL)",
+           "CREATE INDEX accounts_by_ranking ON accounts (total_ranking DESC, account)",
+           // The revision of a copy that "Login" handed to a device.
+           "CREATE TABLE handouts (account TEXT NOT NULL, device TEXT NOT NULL, revision BIGINT NOT NULL,"
+           " PRIMARY KEY (account, device))",
+           "CREATE TABLE song_bests (song BIGINT NOT NULL, account TEXT NOT NULL, score BIGINT NOT NULL,"
+           " achieved BIGINT NOT NULL, name TEXT NOT NULL, exp BIGINT NOT NULL, PRIMARY KEY (song, account))",
+           "CREATE INDEX song_bests_by_score ON song_bests (song, score DESC, achieved, account)",
+           "CREATE INDEX song_bests_by_account ON song_bests (account)",
+           "CREATE TABLE challenge_entries (day TEXT NOT NULL, player TEXT NOT NULL, name TEXT NOT NULL,"
+           " sub TEXT NOT NULL, score BIGINT NOT NULL, achieved BIGINT NOT NULL, PRIMARY KEY (day, player))",
+           "CREATE INDEX challenge_by_score ON challenge_entries (day, score DESC, achieved, player)",
+           "CREATE TABLE idp_accounts (name TEXT PRIMARY KEY, id TEXT NOT NULL UNIQUE)",
+       }},
+  };
+  return migrations;
+}
+
+std::int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+void LockAndPrepare(Database& database, SqlSession& session) {
+  if (database.dialect() == Dialect::kPostgres)
+    session.Query("SELECT pg_advisory_xact_lock(7305811100)", {});  // our own lock number
+  session.Execute(
+      "CREATE TABLE IF NOT EXISTS schema_migrations (version BIGINT PRIMARY KEY, applied_at BIGINT NOT NULL)",
+      {});
+}
+
+int CurrentVersion(SqlSession& session) {
+  const SqlRows rows = session.Query("SELECT COALESCE(MAX(version), 0) FROM schema_migrations", {});
+  const int current = static_cast<int>(rows.at(0).Int(0));
+  if (current > LatestSchemaVersion())
+    throw DatabaseError("the database has schema version " + std::to_string(current) +
+                        ", newer than this server's " + std::to_string(LatestSchemaVersion()));
+  return current;
+}
+
+}  // namespace
+
+int LatestSchemaVersion() {
+  return All().back().version;
+}
+
+void Migrate(Database& database) {
+  database.Write([&](SqlSession& session) {
+    LockAndPrepare(database, session);
+    CurrentVersion(session);
+  });
+  for (const Migration& migration : All()) {
+    database.Write([&](SqlSession& session) {
+      LockAndPrepare(database, session);
+      if (CurrentVersion(session) >= migration.version) return;  // applied already (maybe by a peer)
+      for (Sql statement : migration.statements) session.Execute(statement, {});
+      session.Execute("INSERT INTO schema_migrations (version, applied_at) VALUES ($1, $2)",
+                      {std::int64_t{migration.version}, NowMs()});
+    });
+  }
+}
+
+}  // namespace server

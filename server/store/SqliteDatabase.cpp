@@ -1,0 +1,191 @@
+#include <sqlite3.h>
+
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "server/store/Database.h"
+
+namespace server {
+namespace {
+
+class SqliteConnection final : public SqlSession {
+ public:
+  SqliteConnection(const std::string& path, int flags) {
+    if (sqlite3_open_v2(path.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+      const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
+      sqlite3_close(db_);
+      db_ = nullptr;
+      throw DatabaseError("cannot open SQLite database " + path + ": " + message);
+    }
+    sqlite3_busy_timeout(db_, 5000);
+    sqlite3_extended_result_codes(db_, 1);
+  }
+  ~SqliteConnection() override {
+    for (auto& [text, statement] : statements_) sqlite3_finalize(statement);
+    sqlite3_close(db_);
+  }
+  SqliteConnection(const SqliteConnection&) = delete;
+  SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+  // Runs a fixed text of our own that takes no parameters (pragmas, BEGIN, COMMIT).
+  void Run(Sql sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db_, sql.text(), nullptr, nullptr, &error) != SQLITE_OK) {
+      const std::string message = error ? error : sqlite3_errmsg(db_);
+      sqlite3_free(error);
+      throw DatabaseError(std::string("SQLite: ") + message);
+    }
+  }
+
+  SqlRows Query(Sql sql, const SqlParams& params) override {
+    sqlite3_stmt* statement = Prepare(sql, params);
+    SqlRows rows;
+    for (;;) {
+      const int step = sqlite3_step(statement);
+      if (step == SQLITE_DONE) break;
+      if (step != SQLITE_ROW) Fail(statement);
+      std::vector<std::optional<std::string>> columns;
+      const int count = sqlite3_column_count(statement);
+      for (int i = 0; i < count; ++i) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
+        if (text == nullptr)
+          columns.emplace_back();
+        else
+          columns.emplace_back(std::string(text, sqlite3_column_bytes(statement, i)));
+      }
+      rows.emplace_back(std::move(columns));
+    }
+    sqlite3_reset(statement);
+    return rows;
+  }
+
+  std::int64_t Execute(Sql sql, const SqlParams& params) override {
+    sqlite3_stmt* statement = Prepare(sql, params);
+    int step;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+    }
+    if (step != SQLITE_DONE) Fail(statement);
+    sqlite3_reset(statement);
+    return sqlite3_changes64(db_);
+  }
+
+ private:
+  sqlite3_stmt* Prepare(Sql sql, const SqlParams& params) {
+    sqlite3_stmt*& statement = statements_[sql.text()];
+    if (statement == nullptr && sqlite3_prepare_v3(db_, sql.text(), -1, SQLITE_PREPARE_PERSISTENT, &statement,
+                                                   nullptr) != SQLITE_OK) {
+      statements_.erase(sql.text());
+      throw DatabaseError(std::string("SQLite cannot prepare a statement: ") + sqlite3_errmsg(db_));
+    }
+    sqlite3_clear_bindings(statement);
+    for (std::size_t i = 0; i < params.size(); ++i) {
+      const std::string name = "$" + std::to_string(i + 1);
+      const int index = sqlite3_bind_parameter_index(statement, name.c_str());
+      if (index == 0) continue;  // a statement may leave a parameter unused
+      const SqlValue& value = params[i];
+      int bound = SQLITE_OK;
+      if (const auto* number = std::get_if<std::int64_t>(&value))
+        bound = sqlite3_bind_int64(statement, index, *number);
+      else if (const auto* text = std::get_if<std::string>(&value))
+        bound =
+            sqlite3_bind_text64(statement, index, text->data(), text->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+      else
+        bound = sqlite3_bind_null(statement, index);
+      if (bound != SQLITE_OK) throw DatabaseError(std::string("SQLite cannot bind: ") + sqlite3_errmsg(db_));
+    }
+    return statement;
+  }
+
+  [[noreturn]] void Fail(sqlite3_stmt* statement) {
+    const std::string message = sqlite3_errmsg(db_);
+    sqlite3_reset(statement);
+    throw DatabaseError("SQLite: " + message);
+  }
+
+  sqlite3* db_ = nullptr;
+  std::map<const char*, sqlite3_stmt*> statements_;  // keyed by the fixed text's address
+};
+
+class SqliteDatabase final : public Database {
+ public:
+  explicit SqliteDatabase(const SqliteOptions& options)
+      : writer_(options.path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) {
+    writer_.Run("PRAGMA journal_mode=WAL");
+    // NORMAL in WAL mode: a killed process loses no commit; only a power cut can lose the last ones.
+    if (options.full_sync)
+      writer_.Run("PRAGMA synchronous=FULL");
+    else
+      writer_.Run("PRAGMA synchronous=NORMAL");
+    for (int i = 0; i < std::max(1, options.readers); ++i) {
+      readers_.push_back(std::make_unique<SqliteConnection>(options.path, SQLITE_OPEN_READONLY));
+      idle_.push_back(readers_.back().get());
+    }
+  }
+
+  Dialect dialect() const override { return Dialect::kSqlite; }
+
+  void Write(const std::function<void(SqlSession&)>& work) override {
+    std::lock_guard lock(write_mutex_);
+    Transaction(writer_, work, "BEGIN IMMEDIATE");
+  }
+
+  void Read(const std::function<void(SqlSession&)>& work) override {
+    SqliteConnection* reader = Borrow();
+    try {
+      Transaction(*reader, work, "BEGIN");
+    } catch (...) {
+      Return(reader);
+      throw;
+    }
+    Return(reader);
+  }
+
+ private:
+  static void Transaction(SqliteConnection& connection, const std::function<void(SqlSession&)>& work,
+                          Sql begin) {
+    connection.Run(begin);
+    try {
+      work(connection);
+      connection.Run("COMMIT");
+    } catch (...) {
+      try {
+        connection.Run("ROLLBACK");
+      } catch (const DatabaseError&) {
+        // SQLite has rolled back already when the failure was the commit itself.
+      }
+      throw;
+    }
+  }
+
+  SqliteConnection* Borrow() {
+    std::unique_lock lock(pool_mutex_);
+    pool_ready_.wait(lock, [this] { return !idle_.empty(); });
+    SqliteConnection* reader = idle_.back();
+    idle_.pop_back();
+    return reader;
+  }
+  void Return(SqliteConnection* reader) {
+    {
+      std::lock_guard lock(pool_mutex_);
+      idle_.push_back(reader);
+    }
+    pool_ready_.notify_one();
+  }
+
+  std::mutex write_mutex_;
+  SqliteConnection writer_;
+  std::mutex pool_mutex_;
+  std::condition_variable pool_ready_;
+  std::vector<std::unique_ptr<SqliteConnection>> readers_;
+  std::vector<SqliteConnection*> idle_;
+};
+
+}  // namespace
+
+std::unique_ptr<Database> OpenSqlite(const SqliteOptions& options) {
+  return std::make_unique<SqliteDatabase>(options);
+}
+
+}  // namespace server

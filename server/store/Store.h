@@ -1,0 +1,103 @@
+#pragma once
+// Everything the server keeps, as operations of the game's services. Each write is one transaction;
+// the update rule is one conditional statement, so several server processes on one database need no
+// lock of their own.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "server/store/Database.h"
+
+namespace server {
+
+struct SongScore {
+  int song = 0;
+  std::int64_t score = 0;
+};
+
+// An account's copy of the player record, with the values the boards and the update rule need.
+struct PlayerCopy {
+  std::string account;  // the record's facebook_id
+  std::string record;   // the normalised record as JSON text
+  std::int64_t index_update = 0;
+  std::string writer;  // device_sync_name
+  std::string name;
+  std::int64_t exp = 0;
+  std::int64_t total_ranking = 0;
+  std::int64_t total_star = 0;
+  std::int64_t total_crown = 0;
+  std::vector<SongScore> songs;  // the record's song_data, for the per-song boards
+};
+
+struct LoginOutcome {
+  bool created = false;  // no copy existed: the sent record is now the copy
+  std::string record;    // the copy as stored
+};
+
+enum class UpdateOutcome { kStored, kConflict, kNoCopy };
+
+struct RankedPlayer {
+  std::string account, name;
+  std::int64_t exp = 0, total_ranking = 0, total_star = 0, total_crown = 0;
+};
+
+struct SongBest {
+  std::string account, name;
+  std::int64_t exp = 0, score = 0;
+};
+
+struct ChallengeEntry {
+  std::string player;  // hex SHA-256 of the device id
+  std::string name, sub;
+  std::int64_t score = 0;
+};
+
+struct IdpAccount {
+  std::string id, name;
+};
+
+class Store {
+ public:
+  // Migrates the database first (see Migrations.h).
+  explicit Store(std::unique_ptr<Database> database);
+
+  LoginOutcome Login(const PlayerCopy& sent, std::int64_t now_ms);
+  UpdateOutcome Update(const PlayerCopy& sent, std::int64_t now_ms);
+  void DeleteAccount(const std::string& account);
+
+  struct Ranking {
+    std::vector<RankedPlayer> players;
+    std::int64_t index_me = -1;
+  };
+  Ranking GlobalRanking(std::int64_t skip, std::int64_t limit, std::optional<std::int64_t> my_ranking);
+  std::vector<SongBest> SongRanking(int song, std::int64_t limit);
+  void RecordSongScore(int song, const SongBest& best, std::int64_t now_ms);
+
+  void AddChallengeEntry(const std::string& day, const ChallengeEntry& entry, std::int64_t now_ms);
+  std::vector<ChallengeEntry> ChallengeList(const std::string& day, std::int64_t limit);
+
+  // The account's id, made from `new_id` at its first sign-in and the same ever after.
+  std::string IdpSignIn(const std::string& name, const std::string& new_id);
+  std::optional<IdpAccount> IdpFind(const std::string& id);
+  std::vector<IdpAccount> IdpOthers(const std::string& id, std::int64_t limit);
+
+  // Every row of every table in a fixed order, to compare a database before and after.
+  std::string Dump();
+
+  Dialect dialect() const { return database_->dialect(); }
+
+ private:
+  std::unique_ptr<Database> database_;
+};
+
+// "sqlite:PATH" or a postgresql:// address; DatabaseError when it cannot be opened.
+struct StoreSettings {
+  std::string url;
+  bool sqlite_full_sync = false;
+  int pool_size = 8;
+};
+std::unique_ptr<Store> OpenStore(const StoreSettings& settings);
+
+}  // namespace server
