@@ -16,6 +16,8 @@ class Backend {
   virtual std::string FreshUrl() = 0;
   // --key-file to go with it, when the server cannot find one itself.
   virtual std::string KeyFile() = 0;
+  // The first column of the first row of a test's own statement on the database at `url`.
+  virtual std::string QueryOne(const std::string& url, const std::string& sql) = 0;
 };
 
 Backend& TestBackend();

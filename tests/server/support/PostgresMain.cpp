@@ -71,6 +71,15 @@ class PostgresBackend final : public Backend {
     url.replace(url.find("/postgres?"), std::strlen("/postgres?"), "/" + name + "?");
     return url;
   }
+  std::string QueryOne(const std::string& url, const std::string& sql) override {
+    PGconn* conn = PQconnectdb(url.c_str());
+    PGresult* result = PQexec(conn, sql.c_str());
+    std::string value =
+        PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) > 0 ? PQgetvalue(result, 0, 0) : "";
+    PQclear(result);
+    PQfinish(conn);
+    return value;
+  }
   std::string KeyFile() override { return folder_ + "/key" + std::to_string(++count_); }
 
  private:
