@@ -57,6 +57,7 @@ struct HttpServer::Parts {
   std::optional<ContentFiles> content;
   httplib::Server http;
   std::mutex log_mutex;
+  socket_t listen_socket = INVALID_SOCKET;
 };
 
 HttpServer::HttpServer(const ServerOptions& options, Store& store, Clock clock)
@@ -67,6 +68,14 @@ HttpServer::HttpServer(const ServerOptions& options, Store& store, Clock clock)
   http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
   http.set_payload_max_length(kMaxBody);
   http.set_keep_alive_max_count(1000);
+  http.set_tcp_nodelay(true);
+  // SO_REUSEADDR only: the library's default SO_REUSEPORT would let a second server start on a port in
+  // use and quietly take part of its connections. The socket is kept to widen its backlog in Bind().
+  http.set_socket_options([&p](socket_t sock) {
+    const int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    p.listen_socket = sock;
+  });  // else small replies on kept-alive connections wait out delayed ACKs (40 ms)
 
   http.set_pre_routing_handler([&p](const httplib::Request& req, httplib::Response& res) {
     request_start = std::chrono::steady_clock::now();
@@ -179,8 +188,12 @@ HttpServer::~HttpServer() = default;
 int HttpServer::Bind() {
   httplib::Server& http = parts_->http;
   const ServerOptions& options = parts_->options;
-  if (options.port == 0) return http.bind_to_any_port(options.bind);
-  return http.bind_to_port(options.bind, options.port) ? options.port : -1;
+  const int port = options.port == 0 ? http.bind_to_any_port(options.bind)
+                                     : (http.bind_to_port(options.bind, options.port) ? options.port : -1);
+  // The library listens with a backlog of 5: a burst of new connections would overflow it and the
+  // kernel would drop some half-open ones. Listening again on Linux only widens the queue.
+  if (port > 0) ::listen(parts_->listen_socket, SOMAXCONN);
+  return port;
 }
 
 void HttpServer::Serve() {

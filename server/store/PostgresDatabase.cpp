@@ -86,7 +86,8 @@ class PostgresConnection final : public SqlSession {
   PGresult* Exec(Sql sql, const SqlParams& params) {
     auto named = prepared_.find(sql.text());
     if (named == prepared_.end()) {
-      const std::string name = "s" + std::to_string(prepared_.size());
+      std::string name = std::to_string(prepared_.size());
+      name.insert(name.begin(), 's');  // not "s" + ...: GCC 12 warns falsely on that at -O3
       PgResult prepared(PQprepare(conn_, name.c_str(), sql.text(), 0, nullptr));
       Check(prepared);
       named = prepared_.emplace(sql.text(), name).first;

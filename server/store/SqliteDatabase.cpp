@@ -81,7 +81,8 @@ class SqliteConnection final : public SqlSession {
     }
     sqlite3_clear_bindings(statement);
     for (std::size_t i = 0; i < params.size(); ++i) {
-      const std::string name = "$" + std::to_string(i + 1);
+      std::string name = std::to_string(i + 1);
+      name.insert(name.begin(), '$');  // not "$" + ...: GCC 12 warns falsely on that at -O3
       const int index = sqlite3_bind_parameter_index(statement, name.c_str());
       if (index == 0) continue;  // a statement may leave a parameter unused
       const SqlValue& value = params[i];

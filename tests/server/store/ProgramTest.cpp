@@ -148,6 +148,20 @@ TEST_F(Program, RefusesBadFlagsWithOneLineAndStatus2) {
   }
 }
 
+TEST_F(Program, RefusesAPortAnotherServerHolds) {
+  std::filesystem::create_directories(folder.path());
+  ServerProcess first(Flags(), Log("first.log"));
+  const int port = first.Port();
+  ASSERT_GT(port, 0) << first.Stderr();
+  std::vector<std::string> flags = Flags();
+  flags[5] = std::to_string(port);  // the value of --port
+  ServerProcess second(flags, Log("second.log"));
+  EXPECT_EQ(second.Wait(), 2);
+  EXPECT_NE(second.Stderr().find("cannot listen on 127.0.0.1:" + std::to_string(port)), std::string::npos)
+      << second.Stderr();
+  EXPECT_EQ(first.Stop(), 0);
+}
+
 TEST_F(Program, RefusesADatabaseFromANewerBuildNamingBothVersions) {
   std::filesystem::create_directories(folder.path());
   server::OpenStore({url, false, 1});
