@@ -30,6 +30,14 @@ std::optional<std::string> Param(const httplib::Request& req, const char* name) 
 
 thread_local std::chrono::steady_clock::time_point request_start;
 
+// The decoded path with control characters shown as "?": a "%0A" in a request must not start a
+// forged line of the log.
+std::string LoggablePath(std::string path) {
+  for (char& c : path)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return path;
+}
+
 }  // namespace
 
 struct HttpServer::Parts {
@@ -93,7 +101,8 @@ HttpServer::HttpServer(const ServerOptions& options, Store& store, Clock clock)
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - request_start).count();
     std::lock_guard lock(p.log_mutex);
-    std::fprintf(stderr, "%s %s %d %.1fms\n", req.method.c_str(), req.path.c_str(), res.status, ms);
+    std::fprintf(stderr, "%s %s %d %.1fms\n", LoggablePath(req.method).c_str(),
+                 LoggablePath(req.path).c_str(), res.status, ms);
   });
   http.set_error_handler(
       httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {

@@ -110,6 +110,7 @@ TEST_F(Program, ServesTheGameAndLogsNoSecretsAndStopsOnSigterm) {
   EXPECT_EQ(client.Get("/functions/Login")->status, 405);
   EXPECT_EQ(client.Post("/health", "", "text/plain")->status, 405);
   EXPECT_EQ(client.Get("/nowhere")->status, 404);
+  EXPECT_EQ(client.Get("/data/x%0AGET%20/forged%20200%200.1ms")->status, 404);
   Call(client, "NoSuchFunction", Json::object(), 404);
   const auto huge =
       client.Post("/functions/Login", AppHeaders(), std::string(1'100'000, ' '), "application/json");
@@ -120,6 +121,7 @@ TEST_F(Program, ServesTheGameAndLogsNoSecretsAndStopsOnSigterm) {
   EXPECT_EQ(process.Stop(SIGTERM), 0);
   const std::string log = process.Stderr();
   EXPECT_NE(log.find("POST /functions/Login 200"), std::string::npos) << log;
+  EXPECT_EQ(log.find("\nGET /forged"), std::string::npos) << log;
   for (const std::string& secret :
        {token, std::string("device-7f3a"), std::string("Ann Lee"), std::string("Ann")})
     EXPECT_EQ(log.find(secret), std::string::npos) << secret << " in the log";
