@@ -5,6 +5,8 @@
 namespace server {
 namespace {
 
+constexpr std::int64_t kRankingBucket = 1000;  // points per row of ranking_buckets (see Migrations.cpp)
+
 void WriteSongScores(SqlSession& session, const PlayerCopy& copy, std::int64_t now_ms) {
   for (const SongScore& song : copy.songs) {
     if (song.score <= 0) continue;  // a finish without points ranks nobody
@@ -93,9 +95,12 @@ Store::Ranking Store::GlobalRanking(std::int64_t skip, std::int64_t limit,
     for (const SqlRow& row : rows)
       ranking.players.push_back({row.Text(0), row.Text(1), row.Int(2), row.Int(3), row.Int(4), row.Int(5)});
     if (my_ranking) {
-      // A range of the ranking index, not a scan of the table.
-      const SqlRows above =
-          session.Query("SELECT COUNT(*) FROM accounts WHERE total_ranking > $1", {*my_ranking});
+      // The buckets above the player's, then the players above it in its own bucket.
+      const std::int64_t bucket = *my_ranking / kRankingBucket;
+      const SqlRows above = session.Query(
+          "SELECT (SELECT COALESCE(SUM(players), 0) FROM ranking_buckets WHERE bucket > $2)"
+          " + (SELECT COUNT(*) FROM accounts WHERE total_ranking > $1 AND total_ranking < $3)",
+          {*my_ranking, bucket, (bucket + 1) * kRankingBucket});
       ranking.index_me = 1 + above.at(0).Int(0);
     }
   });
@@ -202,6 +207,8 @@ std::string Store::Dump() {
                       {}),
         6, "challenge_entries");
     add(session.Query("SELECT name, id FROM idp_accounts ORDER BY id", {}), 2, "idp_accounts");
+    add(session.Query("SELECT bucket, players FROM ranking_buckets WHERE players <> 0 ORDER BY bucket", {}),
+        2, "ranking_buckets");
   });
   return dump;
 }

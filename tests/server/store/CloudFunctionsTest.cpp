@@ -1,6 +1,8 @@
 // The cloud functions against a real store (SQLite or PostgreSQL, by test program).
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
 #include <thread>
 
 #include "tests/server/support/Game.h"
@@ -246,6 +248,42 @@ TEST(GlobalRanking, OrdersByPointsThenIdClampsTheLimitAndCountsThoseAbove) {
   EXPECT_EQ(Game::Body(game.Call("GetGlobalRanking", Json::object()))["index_me"], -1);
   EXPECT_EQ(Game::Body(game.Call("GetGlobalRanking", {{"total_ranking", 100}}))["index_me"], 1);
   EXPECT_EQ(game.Call("GetGlobalRanking", {{"total_ranking", "5"}}).status, 400);
+}
+
+TEST(GlobalRanking, CountsThoseAboveRightAsPlayersMoveAndLeave) {
+  Game game;
+  std::mt19937 random(7);
+  std::map<std::string, std::int64_t> points;  // what index_me must count, by account
+  std::map<std::string, int> counters;
+  auto send = [&](const std::string& account, const char* function) {
+    const std::int64_t exp = std::uniform_int_distribution<std::int64_t>(0, 3000)(random);
+    const int star = std::uniform_int_distribution<int>(0, 6)(random);
+    Json record = WithSongs(Game::Record(account, "d", counters[account]++),
+                            Json::array({{{"id", 1}, {"star", star}}}));
+    record["exp"] = exp;
+    ASSERT_EQ(game.Send(function, record).status, 200);
+    points[account] = exp + 10000 * std::max(star - 3, 0);
+  };
+  auto check = [&] {
+    for (std::int64_t mine : {0, 999, 1000, 1001, 2500, 10000, 10999, 31000, 40000}) {
+      std::int64_t above = 0;
+      for (const auto& [account, p] : points) above += p > mine;
+      ASSERT_EQ(Game::Body(game.Call("GetGlobalRanking", {{"total_ranking", mine}}))["index_me"], 1 + above)
+          << mine;
+    }
+  };
+  for (int i = 0; i < 40; ++i) send("a" + std::to_string(i), "Login");
+  check();
+  for (int i = 0; i < 40; ++i) send("a" + std::to_string(i % 13), "UpdateUserData");
+  check();
+  for (int i = 0; i < 40; i += 3) {
+    const std::string account = "a" + std::to_string(i);
+    ASSERT_EQ(game.Call("DeleteAccount", {{"facebook_id", account}, {"access_token", game.TokenFor(account)}})
+                  .status,
+              200);
+    points.erase(account);
+  }
+  check();
 }
 
 TEST(SongRanking, KeepsEachBestOrdersByScoreEarliestFirstAndStopsAt100) {
