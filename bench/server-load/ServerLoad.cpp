@@ -77,7 +77,7 @@ void Seed(const std::string& url, const Settings& settings) {
     s.Execute(
         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < $1)"
         " INSERT INTO song_bests (song, account, score, achieved, name, exp)"
-        " SELECT i % 1000, 'seed' || (i / 1000 + 1), (i * 7919) % 1000000, i, 'Seed', 0 FROM n",
+        " SELECT i % 1000, 'seed' || (i / 1000 + 1), (i % 1000003) * 997 % 1000000, i, 'Seed', 0 FROM n",
         {static_cast<std::int64_t>(settings.bests)});
   });
   std::printf("  seeded %lld accounts and %lld bests in %.1f s\n", settings.accounts, settings.bests,
@@ -290,6 +290,7 @@ void Bench(const char* label, const std::string& url, const std::string& key_fil
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each line as it comes, also into a file
   Settings settings;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i], value = argv[i + 1];
