@@ -139,8 +139,8 @@ std::string RecordParams(const Player& p, int index) {
                     {"profile", {{"facebook_id", p.id}}},
                     {"device_sync_name", p.device},
                     {"index_update", index},
-                    {"exp", index},
-                    {"song_data", {{{"id", 1 + index % 50}, {"score", index}, {"star", index % 7}}}}};
+                    {"exp", 25 * index},  // as runs add experience: a player rarely crosses 1000 points
+                    {"song_data", {{{"id", 1 + index % 50}, {"score", index}, {"star", 4}}}}};
   return Json{{"user_data_raw", record.dump()}, {"access_token", p.token}}.dump();
 }
 
