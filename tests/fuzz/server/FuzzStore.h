@@ -1,5 +1,5 @@
 #pragma once
-// One SQLite store for a whole fuzzing run, in a folder of the process's own.
+// One SQLite store for a whole fuzzing run, in a folder of the process's own, removed at exit.
 #include <unistd.h>
 
 #include <filesystem>
@@ -8,13 +8,26 @@
 
 #include "server/store/Store.h"
 
+class FuzzStoreFolder {
+ public:
+  FuzzStoreFolder()
+      : folder_(std::filesystem::temp_directory_path() / ("lanesong-fuzz-" + std::to_string(getpid()))) {
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    store_ = server::OpenStore({"sqlite:" + (folder_ / "fuzz.db").string(), false, 1});
+  }
+  ~FuzzStoreFolder() {
+    store_.reset();
+    std::filesystem::remove_all(folder_);
+  }
+  server::Store& store() { return *store_; }
+
+ private:
+  std::filesystem::path folder_;
+  std::unique_ptr<server::Store> store_;
+};
+
 inline server::Store& FuzzStore() {
-  static const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("lanesong-fuzz-" + std::to_string(getpid()));
-  static std::unique_ptr<server::Store> store = [] {
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return server::OpenStore({"sqlite:" + (folder / "fuzz.db").string(), false, 1});
-  }();
-  return *store;
+  static FuzzStoreFolder folder;
+  return folder.store();
 }
