@@ -316,7 +316,11 @@ int main(int argc, char** argv) {
     if (url.empty()) {
       std::printf("PostgreSQL skipped: scripts/pg-temp could not start a cluster\n");
     } else {
-      Bench("PostgreSQL", url, cluster + "/load.key", settings);
+      try {
+        Bench("PostgreSQL", url, cluster + "/load.key", settings);
+      } catch (const std::exception& error) {  // the cluster is stopped all the same
+        std::printf("PostgreSQL failed: %s\n", error.what());
+      }
       Run(std::string(LANESONG_SOURCE_DIR) + "/scripts/pg-temp stop " + cluster);
     }
   }
