@@ -101,17 +101,17 @@ void ResultScreen::ConsiderRating() {
 }
 
 void ResultScreen::ScheduleInterstitial(int songStartCount) {
-  const RemoteConfig& config = CurrentRemoteConfig();
+  const RemoteConfigPtr config = CurrentRemoteConfig();
   const GameServices* services = GameServices::instance;
   const SessionGameData* run = services ? &services->sessionData : nullptr;
   const UserDataModel* record = Record();
-  const bool due = songStartCount >= config.showFullAdsAtSongStart ||
-                   (run && run->song && run->playTime >= config.showFullAdsFirstPlayTime) ||
-                   (record && record->GetTotalSongPlayed() >= config.showFullAdsAtSongStart);
+  const bool due = songStartCount >= config->showFullAdsAtSongStart ||
+                   (run && run->song && run->playTime >= config->showFullAdsFirstPlayTime) ||
+                   (record && record->GetTotalSongPlayed() >= config->showFullAdsAtSongStart);
   if (!due) return;
   StopRoutine(interstitial_);
   interstitial_ =
-      StartRoutine(ShowInterstitialAfter(config.delayShowFullAds > 0.0f ? config.delayShowFullAds : 1.0f));
+      StartRoutine(ShowInterstitialAfter(config->delayShowFullAds > 0.0f ? config->delayShowFullAds : 1.0f));
 }
 
 engine::Routine ResultScreen::ShowInterstitialAfter(float seconds) {
