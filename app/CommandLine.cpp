@@ -42,6 +42,7 @@ std::string HelpText() {
   --gallery             the widget and sound gallery scene
   --list-ui SECONDS     print the clickable UI paths (for --input clicks) of the screen shown then, and stop
   --version             print the version
+  --exit-at-home        end the run on the first frame the home song list can be used
   --help                this text
 )";
 }
@@ -95,6 +96,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.autoplay = true;
     } else if (a == "--gallery") {
       o.gallery = true;
+    } else if (a == "--exit-at-home") {
+      o.exitAtHome = true;
     } else if (a == "--play-file") {
       if (!value(o.playFile)) return fail("--play-file needs a file");
     } else if (a == "--backing-track") {

@@ -39,6 +39,7 @@ struct Options {
   std::optional<int> audioBufferFrames;  // --audio-buffer N
   bool gallery = false;                  // the widget and sound gallery scene
   std::optional<double> listUiAt;        // --list-ui SECONDS: print the clickable paths then, and stop
+  bool exitAtHome = false;               // end the run on the first usable home frame
 };
 
 struct ParseResult {

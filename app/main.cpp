@@ -27,6 +27,8 @@
 namespace {
 
 constexpr double kHeadlessFrame = 1.0 / 60.0;
+// --exit-at-home alone: home must be usable within this much game time (start-up waits at most 8 s).
+constexpr double kHomeDeadlineSeconds = 30.0;
 
 // The first scene is an empty stage: the services object and the screens come in over it.
 void RegisterFirstScene() {
@@ -44,7 +46,13 @@ bool ShouldStop(const app::Options& o, const app::PlayFileRunner* playFile, cons
 
 int RunHeadless(const app::Options& o, app::WindowHost& host, const app::PlayFileRunner* playFile,
                 const app::GameRunner* session) {
+  const bool deadline = o.exitAtHome && !o.frames && !o.seconds;
   while (!ShouldStop(o, playFile, session)) {
+    if (deadline && engine::Time::time >= kHomeDeadlineSeconds) {
+      std::fprintf(stderr, "lanesong: --exit-at-home: the home screen was not usable after %.0f s\n",
+                   kHomeDeadlineSeconds);
+      return 1;
+    }
     engine::Engine::Step(kHeadlessFrame);
     host.AfterStep();
   }
@@ -69,8 +77,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (parsed.options->headless && !parsed.options->frames && !parsed.options->seconds &&
-      !parsed.options->listUiAt) {
-    std::fprintf(stderr, "lanesong: --headless needs --frames N, --seconds S or --list-ui S\n");
+      !parsed.options->listUiAt && !parsed.options->exitAtHome) {
+    std::fprintf(stderr,
+                 "lanesong: --headless needs --frames N, --seconds S, --list-ui S or --exit-at-home\n");
     return 2;
   }
   const engine::ResourceFolderSearch assets =

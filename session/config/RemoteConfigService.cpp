@@ -45,6 +45,7 @@ void RemoteConfigService::Awake() {
   engine::SceneManager::DontDestroyOnLoad(gameObject());
   initCompleted = false;
   checkAndFixDependenciesCompleted = false;
+  fetchFailed = false;
   Init();
 }
 
@@ -91,6 +92,7 @@ void RemoteConfigService::OnDependencies(int status) {
   OnCheckAndFixDependenciesCompleted.Invoke(status);
   if (status != RemoteConfigClient::kDependencyAvailable) {
     Log::Error(fmt::format("Could not resolve all Firebase dependencies: {0}", status));
+    fetchFailed = true;
     return;
   }
   FetchConfig();
@@ -103,6 +105,7 @@ void RemoteConfigService::FetchConfig() {
 void RemoteConfigService::OnFetched(bool taskSucceeded, const std::string& error) {
   if (!taskSucceeded) {
     Log::Info("Fetch Firebase RemoteConfig is FAILED!" + (error.empty() ? "" : " (" + error + ")"));
+    fetchFailed = true;
     return;
   }
   switch (client_->LastFetchStatus()) {
@@ -111,9 +114,11 @@ void RemoteConfigService::OnFetched(bool taskSucceeded, const std::string& error
       break;
     case RemoteConfigClient::FetchStatus::Failure:
       Log::Info("Latest Fetch failed.");
+      fetchFailed = true;
       break;
     case RemoteConfigClient::FetchStatus::Pending:
       Log::Info("Latest Fetch call still pending.");
+      fetchFailed = true;
       break;
   }
 }
@@ -127,7 +132,10 @@ void RemoteConfigService::ApplyRemoteConfig() {
   if (text.size() > 1) text.pop_back();
   text += "}";
   std::optional<RemoteConfig> config = ReadText(text, "fetched");
-  if (!config) return;  // record and cache stay as they were
+  if (!config) {  // record and cache stay as they were
+    fetchFailed = true;
+    return;
+  }
   MakeCurrent(std::move(*config));
   configSource = "online";
   XLoader::SaveFile(JsonAsAscii(text), REMOTE_CONFIG_FILENAME, true);

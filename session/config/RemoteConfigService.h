@@ -32,6 +32,9 @@ class RemoteConfigService : public engine::Component {
   std::optional<std::string> localConfig;  // a configuration text attached in place of the resource
   bool initCompleted = false;
   bool checkAndFixDependenciesCompleted = false;
+  // True once this run's fetch has failed at any stage (dependencies, transport, status, text):
+  // nothing more is coming, so start-up need not wait for it.
+  bool fetchFailed = false;
   // Where the current record came from: "cache", "shipped", "defaults" or "online".
   std::string configSource = "defaults";
 
