@@ -13,6 +13,56 @@ bool ReadNumber(const std::string& text, T& out) {
   return ec == std::errc() && ptr == end;
 }
 
+// The device-language names the translation table's columns use.
+bool IsLanguageName(const std::string& name) {
+  static const char* const kNames[] = {"Afrikaans",
+                                       "Arabic",
+                                       "Basque",
+                                       "Belarusian",
+                                       "Bulgarian",
+                                       "Catalan",
+                                       "Chinese",
+                                       "Czech",
+                                       "Danish",
+                                       "Dutch",
+                                       "English",
+                                       "Estonian",
+                                       "Faroese",
+                                       "Finnish",
+                                       "French",
+                                       "German",
+                                       "Greek",
+                                       "Hebrew",
+                                       "Hungarian",
+                                       "Icelandic",
+                                       "Indonesian",
+                                       "Italian",
+                                       "Japanese",
+                                       "Korean",
+                                       "Latvian",
+                                       "Lithuanian",
+                                       "Norwegian",
+                                       "Polish",
+                                       "Portuguese",
+                                       "Romanian",
+                                       "Russian",
+                                       "SerboCroatian",
+                                       "Slovak",
+                                       "Slovenian",
+                                       "Spanish",
+                                       "Swedish",
+                                       "Thai",
+                                       "Turkish",
+                                       "Ukrainian",
+                                       "Vietnamese",
+                                       "ChineseSimplified",
+                                       "ChineseTraditional",
+                                       "Unknown"};
+  for (const char* known : kNames)
+    if (name == known) return true;
+  return false;
+}
+
 }  // namespace
 
 std::string HelpText() {
@@ -43,6 +93,7 @@ std::string HelpText() {
   --list-ui SECONDS     print the clickable UI paths (for --input clicks) of the screen shown then, and stop
   --version             print the version
   --exit-at-home        end the run on the first frame the home song list can be used
+  --lang NAME           show the game in that language (English, Vietnamese, Spanish, German, ...)
   --help                this text
 )";
 }
@@ -98,6 +149,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.gallery = true;
     } else if (a == "--exit-at-home") {
       o.exitAtHome = true;
+    } else if (a == "--lang") {
+      if (!value(o.language) || !IsLanguageName(o.language))
+        return fail("--lang needs a language name (English, Vietnamese, Spanish, German, ...)");
     } else if (a == "--play-file") {
       if (!value(o.playFile)) return fail("--play-file needs a file");
     } else if (a == "--backing-track") {

@@ -40,6 +40,7 @@ struct Options {
   bool gallery = false;                  // the widget and sound gallery scene
   std::optional<double> listUiAt;        // --list-ui SECONDS: print the clickable paths then, and stop
   bool exitAtHome = false;               // end the run on the first usable home frame
+  std::string language;                  // --lang NAME: in place of the device's language
 };
 
 struct ParseResult {

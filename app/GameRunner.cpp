@@ -18,6 +18,8 @@
 #include "screens/menu/MenuScreen.h"
 #include "screens/songlist/SonglistScrollView.h"
 #include "session/config/RemoteConfigService.h"
+#include "session/l10n/Localization.h"
+#include "session/l10n/LocationService.h"
 #include "session/services/GameServices.h"
 #include "session/startup/InitGameManager.h"
 #include "session/startup/SessionStartup.h"
@@ -27,6 +29,7 @@
 namespace app {
 
 bool GameRunner::Start() {
+  game::LocationService::languageOverride = options_.language;
   services_ = game::SessionStartup::BuildServices();
   RegisterGameScenes();
   if (!options_.inputScript.empty()) {
@@ -146,6 +149,9 @@ void GameRunner::WriteStartupReport() const {
   section["localizationFrame"] = optional(p.localizationFrame);
   section["notificationsFrame"] = optional(p.notificationsFrame);
   section["homeFrame"] = optional(homeFrame_);
+  const game::LocationService* location = game::LocationService::Instance;
+  section["language"] = game::Localization::currentLanguage();
+  section["tableSource"] = location ? location->tableSource : "none";
   engine::RunReport::Root()["startup"] = section;
 }
 

@@ -20,6 +20,7 @@
 #include "screens/songlist/RecommendSonglist.h"
 #include "session/ads/AdsManager.h"
 #include "session/ads/AnalyticHelper.h"
+#include "session/l10n/Localization.h"
 #include "session/services/GameServices.h"
 #include "session/soundfx/SoundFx.h"
 #include "shell/navigation/PopupController.h"
@@ -152,10 +153,10 @@ void ResultScreen::UpdateState() {
     // Read before the run is credited below: it still holds the best before this run.
     if (best && best->score < s.score) {
       newBest->SetState(1);
-      if (tileUI) tileUI->SetText(fmt::format("NEW BEST: {}", s.score));
+      if (tileUI) tileUI->SetText(Localization::Format("174", "NEW BEST: {0}", s.score));
     } else {
       newBest->SetState(0);
-      if (tileUI) tileUI->SetText(fmt::format("BEST: {}", best ? best->score : s.score));
+      if (tileUI) tileUI->SetText(Localization::Format("17", "BEST: {0}", best ? best->score : s.score));
     }
   }
   services->RewardWhenGameFinish();

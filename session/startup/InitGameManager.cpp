@@ -12,6 +12,7 @@
 #include "session/ads/AdsManager.h"
 #include "session/ads/AnalyticHelper.h"
 #include "session/config/RemoteConfigService.h"
+#include "session/l10n/LocationService.h"
 #include "session/services/GameServices.h"
 
 namespace game {
@@ -88,6 +89,8 @@ engine::Routine InitGameManager::waitInit() {
   if (GameServices::instance) GameServices::instance->Init();
 
   progress.localizationFrame = Time::frameCount;
+  if (LocationService::Instance) LocationService::Instance->InitLocalization();
+
   progress.notificationsFrame = Time::frameCount;
   progress.done = true;
 }

@@ -13,6 +13,7 @@
 #include "player/UserDataHelper.h"
 #include "session/ads/AdsManager.h"
 #include "session/config/RemoteConfigService.h"
+#include "session/l10n/LocationService.h"
 #include "session/services/GameServices.h"
 #include "session/soundfx/SoundFx.h"
 #include "session/startup/InitGameManager.h"
@@ -55,6 +56,7 @@ GameServices* SessionStartup::BuildServices() {
   AddService<UserDataHelper>("UserDataHelper");
   AddService<ScreenTransition>("ScreenTransition");
   AddService<RemoteConfigService>("RemoteConfigService");
+  AddService<LocationService>("LocationService");
   AddService<AdsManager>("AdsManager");
   auto* fx = AddService<SoundFx>("SoundFx");
   fx->sourceFx = fx->gameObject()->AddComponent<engine::AudioSource>();
