@@ -67,7 +67,7 @@ TileLong* TilePrefabs::Long(engine::Transform* parent, const TileLook& look) {
   PlayArt::Paint(AddSprite(tile->anchor, look.tail, {1.4f, 1.4f}, look.sortingOrder + 3, {0.5f, 0.5f}),
                  PlayArt::kGrabMarker);
   engine::GameObject* text = engine::GameObject::Create("ScoreText", root);
-  tile->scoreTM = text->AddComponent<engine::Text>();
+  tile->scoreTM = TextFromData::Mark(text->AddComponent<engine::Text>());
   tile->scoreTM->color = look.fill;
   tile->scoreTM->fontSize = 110.0f;  // hundredths of a world unit: about a third of the tile's width
   tile->scoreTM->fontStyle = engine::FontStyle::Bold;

@@ -7,6 +7,7 @@
 #include "platform/ui/ScreenBase.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
+#include "session/l10n/LocalizedText.h"
 #include "shell/look/MenuStyle.h"
 
 namespace game {
@@ -18,9 +19,9 @@ void LoadingSplash::Register() {
     engine::UIFactory::CreateImage("Background", &canvas->transform(), MenuStyle::kNight)
         ->rectTransform()
         ->Stretch();
-    // The game's name is not translated.
-    engine::Text* title =
-        engine::UIFactory::CreateText("Title", &canvas->transform(), "Lanesong", 96.0f, MenuStyle::kCard);
+    // The game's name is not translated: marked like a text from data.
+    engine::Text* title = TextFromData::Mark(
+        engine::UIFactory::CreateText("Title", &canvas->transform(), "Lanesong", 96.0f, MenuStyle::kCard));
     title->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 160.0f});
   });
 }
