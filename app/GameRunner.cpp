@@ -1,5 +1,8 @@
 #include "app/GameRunner.h"
 
+#include <fstream>
+#include <iterator>
+
 #include "app/GameScenes.h"
 #include "app/StartTilePress.h"
 #include "gameplay/DevSwitches.h"
@@ -20,6 +23,7 @@
 #include "session/config/RemoteConfigService.h"
 #include "session/l10n/Localization.h"
 #include "session/l10n/LocationService.h"
+#include "session/notify/LocalPushService.h"
 #include "session/services/GameServices.h"
 #include "session/startup/InitGameManager.h"
 #include "session/startup/SessionStartup.h"
@@ -34,14 +38,24 @@ bool GameRunner::Start() {
   RegisterGameScenes();
   if (!options_.inputScript.empty()) {
     std::string error;
-    script_ = engine::InputScript::Load(options_.inputScript, &error);
+    std::ifstream in(options_.inputScript, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "lanesong: cannot open input script %s\n", options_.inputScript.c_str());
+      return false;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    std::string inputs;
+    appEvents_ = AppEvents::Split(text, &inputs, &error);
+    if (appEvents_) script_ = engine::InputScript::Parse(inputs, &error);
     if (!script_) {
       std::fprintf(stderr, "lanesong: %s\n", error.c_str());
       return false;
     }
     // Pumped before the input system dispatches, so an event is seen in the frame its time is reached.
-    scriptHook_ = engine::Engine::AddHook(engine::FramePhase::BeginFrame,
-                                          [this] { script_->Pump(engine::Time::time); });
+    scriptHook_ = engine::Engine::AddHook(engine::FramePhase::BeginFrame, [this] {
+      script_->Pump(engine::Time::time);
+      appEvents_->Pump(engine::Time::time);
+    });
   }
   game::DevSwitches::autoPlay = options_.autoplay;
   if (options_.playSongId) {
@@ -155,8 +169,21 @@ void GameRunner::WriteStartupReport() const {
   engine::RunReport::Root()["startup"] = section;
 }
 
+void GameRunner::WriteNotificationsReport() const {
+  const game::LocalPushService* push = game::LocalPushService::Instance;
+  if (!push) return;
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  for (const auto& n : push->Scheduled())
+    list.push_back({{"title", n.title},
+                    {"content", n.content},
+                    {"fireTime", game::LocalPushService::LocalTimeText(n.fireTime)},
+                    {"key", n.data}});
+  engine::RunReport::Root()["notifications"] = list;
+}
+
 void GameRunner::WriteReport() const {
   WriteStartupReport();
+  WriteNotificationsReport();
   if (!options_.playSongId) return;
   auto& report = engine::RunReport::Root();
   const game::SessionGameData& s = services_->sessionData;

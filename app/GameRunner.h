@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "app/AppEvents.h"
 #include "app/CommandLine.h"
 #include "app/TapLog.h"
 #include "platform/core/Event.h"
@@ -32,13 +33,15 @@ class GameRunner {
   bool Start();
   // --play: true once the run is over and credited; the host stops stepping.
   bool Ended() const { return ended_; }
-  // "startup": what the start-up sequence did; with --play also the session record and the
+  // "startup": what the start-up sequence did, "notifications": the reminders scheduled at the end
+  // (the run ends by going to the background); with --play also the session record and the
   // player record after the run.
   void WriteReport() const;
 
  private:
   static bool HomeIsInteractive();
   void WriteStartupReport() const;
+  void WriteNotificationsReport() const;
   void PlayChosenSong();
   void BeginFrame();
   void End(const std::string& reason);
@@ -51,6 +54,7 @@ class GameRunner {
   std::optional<long long> homeFrame_;
   std::optional<long long> homeListSince_;
   std::optional<engine::InputScript> script_;  // --input
+  std::optional<AppEvents> appEvents_;         // its pause and push events
   std::optional<double> runStartedAt_;
   std::optional<double> endAt_;
   bool startPressed_ = false;

@@ -1,5 +1,7 @@
 // lanesong: the game. Builds the first scene and runs the frame loop, windowed or headless.
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,9 +22,11 @@
 #include "platform/core/Time.h"
 #include "platform/net/HttpPoller.h"
 #include "platform/net/Network.h"
+#include "platform/services/LocalNotifier.h"
 #include "platform/storage/AppInfo.h"
 #include "platform/storage/ResourceFolder.h"
 #include "screens/gallery/GalleryScene.h"
+#include "session/notify/LocalPushService.h"
 
 namespace {
 
@@ -91,6 +95,15 @@ int main(int argc, char** argv) {
   app::Options o = *parsed.options;
   o.assetsDir = *assets.folder;
   engine::Network::SetOffline(o.offline);
+  engine::LocalNotifier::SetHeadless(o.headless);
+  if (o.now) {
+    // The wall clock runs on from the given minute with the frames' real time.
+    const auto start = std::chrono::system_clock::from_time_t(static_cast<std::time_t>(*o.now));
+    game::LocalPushService::clock = [start] {
+      return start + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                         std::chrono::duration<double>(engine::Time::realtimeSinceStartup));
+    };
+  }
   if (o.headless) {
     // Every load finishes at a fixed frame, whatever the machine's speed: one command, one run.
     engine::HttpPoller::SetWaitForRequests(true);

@@ -13,6 +13,7 @@
 #include "session/ads/AnalyticHelper.h"
 #include "session/config/RemoteConfigService.h"
 #include "session/l10n/LocationService.h"
+#include "session/notify/LocalPushService.h"
 #include "session/services/GameServices.h"
 
 namespace game {
@@ -92,6 +93,7 @@ engine::Routine InitGameManager::waitInit() {
   if (LocationService::Instance) LocationService::Instance->InitLocalization();
 
   progress.notificationsFrame = Time::frameCount;
+  if (LocalPushService::Instance) LocalPushService::Instance->Init();
   progress.done = true;
 }
 

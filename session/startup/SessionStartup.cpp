@@ -14,6 +14,8 @@
 #include "session/ads/AdsManager.h"
 #include "session/config/RemoteConfigService.h"
 #include "session/l10n/LocationService.h"
+#include "session/notify/LocalPushService.h"
+#include "session/notify/MessageHelper.h"
 #include "session/services/GameServices.h"
 #include "session/soundfx/SoundFx.h"
 #include "session/startup/InitGameManager.h"
@@ -57,6 +59,8 @@ GameServices* SessionStartup::BuildServices() {
   AddService<ScreenTransition>("ScreenTransition");
   AddService<RemoteConfigService>("RemoteConfigService");
   AddService<LocationService>("LocationService");
+  AddService<LocalPushService>("LocalPushService");
+  AddService<MessageHelper>("MessageHelper");
   AddService<AdsManager>("AdsManager");
   auto* fx = AddService<SoundFx>("SoundFx");
   fx->sourceFx = fx->gameObject()->AddComponent<engine::AudioSource>();
