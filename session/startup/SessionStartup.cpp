@@ -29,6 +29,7 @@ namespace {
 constexpr const char* kCataloguePath = "/data/Configs/mw4/songlist_global_v2.txt";
 constexpr const char* kBuiltInCatalogue = "Embed/songlist_global_v2.txt";
 constexpr const char* kMenuTune = "Music/MenuTune";
+constexpr const char* kMissSound = "Sfx/MissTile";  // made by tools/make-miss-sound
 constexpr const char* kGenreFolder = "Genres";
 
 engine::AudioClipPtr LoadClip(const char* name) {
@@ -66,6 +67,7 @@ GameServices* SessionStartup::BuildServices() {
   fx->sourceFx = fx->gameObject()->AddComponent<engine::AudioSource>();
   fx->sourceBG = fx->gameObject()->AddComponent<engine::AudioSource>();
   fx->bgSong = LoadClip(kMenuTune);
+  fx->missTile = LoadClip(kMissSound);
   auto* services = AddService<GameServices>("GameServices");
   services->catalogue.songUrlDefault = engine::BuildSettings::Get("contentServer") + kCataloguePath;
   services->catalogue.songTxt = engine::Resources::LoadText(kBuiltInCatalogue).value_or("");
