@@ -28,9 +28,15 @@ std::vector<std::string_view> Split(std::string_view row, char separator) {
 }
 
 std::string WithLineBreaks(std::string_view text) {
-  std::string out(text);
-  for (std::size_t at = out.find("<br>"); at != std::string::npos; at = out.find("<br>", at + 1))
-    out.replace(at, 4, "\n");
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t mark = text.find("<br>", at);
+    out.append(text.substr(at, mark == std::string_view::npos ? text.npos : mark - at));
+    if (mark == std::string_view::npos) break;
+    out += '\n';
+    at = mark + 4;
+  }
   return out;
 }
 
