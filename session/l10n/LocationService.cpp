@@ -38,7 +38,7 @@ std::string DeviceLanguage() {
 
 }  // namespace
 
-std::string LocationService::LocationInfo::ToJson() const {
+std::string LocationInfo::ToJson() const {
   nlohmann::ordered_json j;
   j["status"] = status;
   j["country"] = country;

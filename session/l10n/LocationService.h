@@ -15,18 +15,21 @@
 
 namespace game {
 
+// Where the player is, as the geolocation reply and the settings store's cache give it.
+struct LocationInfo {
+  std::string status;
+  std::string country;
+  std::string countryCode = "us";
+  std::string language = "English";
+
+  std::string ToJson() const;
+  // None when the text is not a JSON object; missing members keep their new values.
+  static std::optional<LocationInfo> FromJson(const std::string& text);
+};
+
 class LocationService : public engine::Component {
  public:
-  struct LocationInfo {
-    std::string status;
-    std::string country;
-    std::string countryCode = "us";
-    std::string language = "English";
-
-    std::string ToJson() const;
-    // None when the text is not a JSON object; missing members keep their new values.
-    static std::optional<LocationInfo> FromJson(const std::string& text);
-  };
+  using LocationInfo = game::LocationInfo;
 
   static constexpr const char* LOCAL_KEY = "LOCAL_CACHE_LOCATION";
   static constexpr const char* kShippedTable = "localization/localization";
