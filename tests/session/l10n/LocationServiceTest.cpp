@@ -15,8 +15,10 @@
 #include "platform/storage/BuildSettings.h"
 #include "platform/storage/Resources.h"
 #include "platform/storage/Settings.h"
+#include "session/config/RemoteConfigService.h"
 #include "session/l10n/Localization.h"
 #include "session/l10n/LocationService.h"
+#include "tests/session/config/FakeRemoteConfigClient.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -133,6 +135,29 @@ TEST_F(LocationServiceTest, DownloadedTableReplacesTheShippedOneOnceItReads) {
   next->OnConfigChanged(WithTable(server.Url("t.txt")));
   EXPECT_EQ(next->tableSource, "cache");
   EXPECT_EQ(server.Hits("t.txt"), 1);
+}
+
+// Start-up's localisation step before the configuration has come: the table of the configuration
+// that arrives later is loaded then.
+TEST_F(LocationServiceTest, ConfigurationArrivingLaterBringsItsTable) {
+  server.Serve("geo", "{}");
+  server.Serve("later.txt", "Key\tEnglish\tVietnamese\n1\tPlay\tChoi later\n");
+  auto client = std::make_shared<testsupport::FakeRemoteConfigClient>();
+  client->holdFetch = true;
+  client->parameters = {{"localizeUrl", "\"" + server.Url("later.txt") + "\""}};
+  game::RemoteConfigService::makeClient = [client] { return client; };
+  engine::GameObject::Create("RemoteConfigService")->AddComponent<game::RemoteConfigService>();
+  LocationService* service = Create(server.Url("geo"));
+  service->InitLocalization();
+  StepUntil([] { return false; });
+  EXPECT_EQ(Localization::Get("1", ""), "Choi shipped");
+  client->Release();
+  StepUntil([&] { return service->tableSource == "online"; });
+  EXPECT_EQ(Localization::Get("1", ""), "Choi later");
+  EXPECT_EQ(server.Hits("later.txt"), 1);
+  game::RemoteConfigService::makeClient = [] {
+    return std::make_shared<engine::HttpRemoteConfigClient>(engine::HttpRemoteConfigClient::DefaultUrl());
+  };
 }
 
 TEST_F(LocationServiceTest, AddressThatIsNotHttpIsIgnored) {
