@@ -1,7 +1,9 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <ctime>
 #include <filesystem>
+#include <regex>
 
 namespace app {
 namespace {
@@ -11,6 +13,77 @@ bool ReadNumber(const std::string& text, T& out) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
   return ec == std::errc() && ptr == end;
+}
+
+// "2027-01-04T18:00" in local time, as seconds since the epoch; none unless it is a real minute.
+std::optional<long long> ReadLocalTime(const std::string& text) {
+  static const std::regex form(R"(([0-9]{4})-([0-9]{2})-([0-9]{2})T([0-9]{2}):([0-9]{2}))");
+  std::smatch m;
+  if (!std::regex_match(text, m, form)) return std::nullopt;
+  std::tm local{};
+  local.tm_year = std::stoi(m[1]) - 1900;
+  local.tm_mon = std::stoi(m[2]) - 1;
+  local.tm_mday = std::stoi(m[3]);
+  local.tm_hour = std::stoi(m[4]);
+  local.tm_min = std::stoi(m[5]);
+  local.tm_isdst = -1;
+  std::tm normalised = local;
+  const std::time_t t = std::mktime(&normalised);
+  // mktime moves a 31 February or a 25:00 on; such a text names no minute.
+  if (t == -1 || normalised.tm_mday != local.tm_mday || normalised.tm_mon != local.tm_mon ||
+      normalised.tm_hour != local.tm_hour || normalised.tm_min != local.tm_min)
+    return std::nullopt;
+  return static_cast<long long>(t);
+}
+
+// The device-language names the translation table's columns use.
+bool IsLanguageName(const std::string& name) {
+  static const char* const kNames[] = {"Afrikaans",
+                                       "Arabic",
+                                       "Basque",
+                                       "Belarusian",
+                                       "Bulgarian",
+                                       "Catalan",
+                                       "Chinese",
+                                       "Czech",
+                                       "Danish",
+                                       "Dutch",
+                                       "English",
+                                       "Estonian",
+                                       "Faroese",
+                                       "Finnish",
+                                       "French",
+                                       "German",
+                                       "Greek",
+                                       "Hebrew",
+                                       "Hungarian",
+                                       "Icelandic",
+                                       "Indonesian",
+                                       "Italian",
+                                       "Japanese",
+                                       "Korean",
+                                       "Latvian",
+                                       "Lithuanian",
+                                       "Norwegian",
+                                       "Polish",
+                                       "Portuguese",
+                                       "Romanian",
+                                       "Russian",
+                                       "SerboCroatian",
+                                       "Slovak",
+                                       "Slovenian",
+                                       "Spanish",
+                                       "Swedish",
+                                       "Thai",
+                                       "Turkish",
+                                       "Ukrainian",
+                                       "Vietnamese",
+                                       "ChineseSimplified",
+                                       "ChineseTraditional",
+                                       "Unknown"};
+  for (const char* known : kNames)
+    if (name == known) return true;
+  return false;
 }
 
 }  // namespace
@@ -42,6 +115,9 @@ std::string HelpText() {
   --gallery             the widget and sound gallery scene
   --list-ui SECONDS     print the clickable UI paths (for --input clicks) of the screen shown then, and stop
   --version             print the version
+  --exit-at-home        end the run on the first frame the home song list can be used
+  --lang NAME           show the game in that language (English, Vietnamese, Spanish, German, ...)
+  --now YYYY-MM-DDTHH:MM    the wall clock at start (local time), for reminders
   --help                this text
 )";
 }
@@ -95,6 +171,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.autoplay = true;
     } else if (a == "--gallery") {
       o.gallery = true;
+    } else if (a == "--exit-at-home") {
+      o.exitAtHome = true;
+    } else if (a == "--now") {
+      if (!value(v) || !(o.now = ReadLocalTime(v))) return fail("--now needs a local time YYYY-MM-DDTHH:MM");
+    } else if (a == "--lang") {
+      if (!value(o.language) || !IsLanguageName(o.language))
+        return fail("--lang needs a language name (English, Vietnamese, Spanish, German, ...)");
     } else if (a == "--play-file") {
       if (!value(o.playFile)) return fail("--play-file needs a file");
     } else if (a == "--backing-track") {

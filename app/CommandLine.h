@@ -39,6 +39,10 @@ struct Options {
   std::optional<int> audioBufferFrames;  // --audio-buffer N
   bool gallery = false;                  // the widget and sound gallery scene
   std::optional<double> listUiAt;        // --list-ui SECONDS: print the clickable paths then, and stop
+  bool exitAtHome = false;               // end the run on the first usable home frame
+  std::string language;                  // --lang NAME: in place of the device's language
+  std::optional<long long>
+      now;  // --now YYYY-MM-DDTHH:MM: the wall clock at start (local time, seconds since the epoch)
 };
 
 struct ParseResult {

@@ -1,5 +1,8 @@
 #include "app/GameRunner.h"
 
+#include <fstream>
+#include <iterator>
+
 #include "app/GameScenes.h"
 #include "app/StartTilePress.h"
 #include "gameplay/DevSwitches.h"
@@ -12,8 +15,17 @@
 #include "platform/core/RunReport.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ScreenManager.h"
 #include "player/UserDataHelper.h"
+#include "screens/menu/MenuScreen.h"
+#include "screens/songlist/SonglistScrollView.h"
+#include "session/config/RemoteConfigService.h"
+#include "session/l10n/Localization.h"
+#include "session/l10n/LocationService.h"
+#include "session/notify/LocalPushService.h"
 #include "session/services/GameServices.h"
+#include "session/startup/InitGameManager.h"
 #include "session/startup/SessionStartup.h"
 #include "shell/navigation/SceneConstant.h"
 #include "shell/navigation/ScreenTransition.h"
@@ -21,18 +33,29 @@
 namespace app {
 
 bool GameRunner::Start() {
+  game::LocationService::languageOverride = options_.language;
   services_ = game::SessionStartup::BuildServices();
   RegisterGameScenes();
   if (!options_.inputScript.empty()) {
     std::string error;
-    script_ = engine::InputScript::Load(options_.inputScript, &error);
+    std::ifstream in(options_.inputScript, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "lanesong: cannot open input script %s\n", options_.inputScript.c_str());
+      return false;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    std::string inputs;
+    appEvents_ = AppEvents::Split(text, &inputs, &error);
+    if (appEvents_) script_ = engine::InputScript::Parse(inputs, &error);
     if (!script_) {
       std::fprintf(stderr, "lanesong: %s\n", error.c_str());
       return false;
     }
     // Pumped before the input system dispatches, so an event is seen in the frame its time is reached.
-    scriptHook_ = engine::Engine::AddHook(engine::FramePhase::BeginFrame,
-                                          [this] { script_->Pump(engine::Time::time); });
+    scriptHook_ = engine::Engine::AddHook(engine::FramePhase::BeginFrame, [this] {
+      script_->Pump(engine::Time::time);
+      appEvents_->Pump(engine::Time::time);
+    });
   }
   game::DevSwitches::autoPlay = options_.autoplay;
   if (options_.playSongId) {
@@ -47,8 +70,37 @@ bool GameRunner::Start() {
       if (name == game::SceneConstant::Result) End("finished");
     });
   }
-  services_->Init();
+  if (game::InitGameManager* startup = game::InitGameManager::Instance)
+    startup->menuShown = [] { return game::MenuScreen::loaded; };
+  if (options_.exitAtHome)
+    homeHook_ = engine::Engine::AddHook(engine::FramePhase::EndFrame, [this] {
+      if (ended_) return;
+      // The list's cells are made as it starts and fill their texts as they start, a frame later.
+      if (!HomeIsInteractive()) {
+        homeListSince_.reset();
+      } else if (!homeListSince_) {
+        homeListSince_ = engine::Time::frameCount;
+      } else {
+        homeFrame_ = engine::Time::frameCount;
+        End("home");
+      }
+    });
   return true;
+}
+
+bool GameRunner::HomeIsInteractive() {
+  const game::InitGameManager* startup = game::InitGameManager::Instance;
+  const game::ScreenTransition* transition = game::ScreenTransition::Instance();
+  if (!startup || !startup->progress.done || !transition) return false;
+  if (transition->currentScene != game::SceneConstant::Songlist) return false;
+  if (engine::ScreenManager::currentScreenName() != game::SceneConstant::Songlist) return false;
+  if (engine::ScreenManager::popupScreenCount() > 0) return false;
+  const engine::CanvasGroup* fade = transition->transitionGroup.Get();
+  if (fade && fade->gameObject()->activeInHierarchy() && fade->alpha > 0.0f) return false;
+  for (engine::GameObject* root : engine::SceneManager::ActiveScene().RootObjects())
+    if (const auto* list = root->GetComponentInChildren<game::SonglistScrollView>(); list && list->isInit)
+      return true;
+  return false;
 }
 
 void GameRunner::PlayChosenSong() {
@@ -91,7 +143,47 @@ void GameRunner::Credit(const std::string& reason) {
   services_->RewardWhenGameFinish();
 }
 
+void GameRunner::WriteStartupReport() const {
+  const game::InitGameManager* startup = game::InitGameManager::Instance;
+  if (!startup) return;
+  const game::InitGameManager::Progress& p = startup->progress;
+  auto optional = [](const auto& value) {
+    return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json();
+  };
+  const game::RemoteConfigService* config = game::RemoteConfigService::Instance;
+  nlohmann::ordered_json section;
+  section["configSource"] = config ? config->configSource : "defaults";
+  section["initCompleted"] = config && config->initCompleted;
+  section["fetchSeconds"] = optional(p.fetchSeconds);
+  section["fetchTimedOut"] = p.fetchTimedOut;
+  section["menuSeconds"] = optional(p.menuSeconds);
+  section["analyticsFrame"] = optional(p.analyticsFrame);
+  section["adsFrame"] = optional(p.adsFrame);
+  section["servicesFrame"] = optional(p.servicesFrame);
+  section["localizationFrame"] = optional(p.localizationFrame);
+  section["notificationsFrame"] = optional(p.notificationsFrame);
+  section["homeFrame"] = optional(homeFrame_);
+  const game::LocationService* location = game::LocationService::Instance;
+  section["language"] = game::Localization::currentLanguage();
+  section["tableSource"] = location ? location->tableSource : "none";
+  engine::RunReport::Root()["startup"] = section;
+}
+
+void GameRunner::WriteNotificationsReport() const {
+  const game::LocalPushService* push = game::LocalPushService::Instance;
+  if (!push) return;
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  for (const auto& n : push->Scheduled())
+    list.push_back({{"title", n.title},
+                    {"content", n.content},
+                    {"fireTime", game::LocalPushService::LocalTimeText(n.fireTime)},
+                    {"key", n.data}});
+  engine::RunReport::Root()["notifications"] = list;
+}
+
 void GameRunner::WriteReport() const {
+  WriteStartupReport();
+  WriteNotificationsReport();
   if (!options_.playSongId) return;
   auto& report = engine::RunReport::Root();
   const game::SessionGameData& s = services_->sessionData;

@@ -4,10 +4,12 @@
 // catalogue song with that id is started in place of the first screen; the start tile is pressed 0.5 s after
 // the song's files are in, a miss ends the run 1 s later (without waiting at the continue screen)
 // and that run is credited once, the way the result screen would; a run that reaches the result
-// screen ends there, credited by the screen.
+// screen ends there, credited by the screen. With `--exit-at-home` the run ends on the first frame
+// the home song list can be used (start-up done, no fade, no popup).
 #include <optional>
 #include <string>
 
+#include "app/AppEvents.h"
 #include "app/CommandLine.h"
 #include "app/TapLog.h"
 #include "platform/core/Event.h"
@@ -26,14 +28,20 @@ class GameRunner {
 
   explicit GameRunner(const Options& options) : options_(options) {}
 
-  // Builds the services, registers the scenes and calls GameServices.Init; false with a message on stderr.
+  // Builds the services and registers the scenes (the start-up manager then runs the start-up
+  // sequence); false with a message on stderr.
   bool Start();
   // --play: true once the run is over and credited; the host stops stepping.
   bool Ended() const { return ended_; }
-  // --play: the session record and the player record after the run.
+  // "startup": what the start-up sequence did, "notifications": the reminders scheduled at the end
+  // (the run ends by going to the background); with --play also the session record and the
+  // player record after the run.
   void WriteReport() const;
 
  private:
+  static bool HomeIsInteractive();
+  void WriteStartupReport() const;
+  void WriteNotificationsReport() const;
   void PlayChosenSong();
   void BeginFrame();
   void End(const std::string& reason);
@@ -41,9 +49,12 @@ class GameRunner {
 
   const Options& options_;
   game::GameServices* services_ = nullptr;
-  engine::Subscription frameHook_, missed_, sceneChange_, scriptHook_;
-  TapLog tapLog_;                              // --play: the run's taps and misses
+  engine::Subscription frameHook_, missed_, sceneChange_, scriptHook_, homeHook_;
+  TapLog tapLog_;  // --play: the run's taps and misses
+  std::optional<long long> homeFrame_;
+  std::optional<long long> homeListSince_;
   std::optional<engine::InputScript> script_;  // --input
+  std::optional<AppEvents> appEvents_;         // its pause and push events
   std::optional<double> runStartedAt_;
   std::optional<double> endAt_;
   bool startPressed_ = false;

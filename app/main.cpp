@@ -1,5 +1,7 @@
 // lanesong: the game. Builds the first scene and runs the frame loop, windowed or headless.
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,13 +22,17 @@
 #include "platform/core/Time.h"
 #include "platform/net/HttpPoller.h"
 #include "platform/net/Network.h"
+#include "platform/services/LocalNotifier.h"
 #include "platform/storage/AppInfo.h"
 #include "platform/storage/ResourceFolder.h"
 #include "screens/gallery/GalleryScene.h"
+#include "session/notify/LocalPushService.h"
 
 namespace {
 
 constexpr double kHeadlessFrame = 1.0 / 60.0;
+// --exit-at-home alone: home must be usable within this much game time (start-up waits at most 8 s).
+constexpr double kHomeDeadlineSeconds = 30.0;
 
 // The first scene is an empty stage: the services object and the screens come in over it.
 void RegisterFirstScene() {
@@ -44,7 +50,13 @@ bool ShouldStop(const app::Options& o, const app::PlayFileRunner* playFile, cons
 
 int RunHeadless(const app::Options& o, app::WindowHost& host, const app::PlayFileRunner* playFile,
                 const app::GameRunner* session) {
+  const bool deadline = o.exitAtHome && !o.frames && !o.seconds;
   while (!ShouldStop(o, playFile, session)) {
+    if (deadline && engine::Time::time >= kHomeDeadlineSeconds) {
+      std::fprintf(stderr, "lanesong: --exit-at-home: the home screen was not usable after %.0f s\n",
+                   kHomeDeadlineSeconds);
+      return 1;
+    }
     engine::Engine::Step(kHeadlessFrame);
     host.AfterStep();
   }
@@ -69,8 +81,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (parsed.options->headless && !parsed.options->frames && !parsed.options->seconds &&
-      !parsed.options->listUiAt) {
-    std::fprintf(stderr, "lanesong: --headless needs --frames N, --seconds S or --list-ui S\n");
+      !parsed.options->listUiAt && !parsed.options->exitAtHome) {
+    std::fprintf(stderr,
+                 "lanesong: --headless needs --frames N, --seconds S, --list-ui S or --exit-at-home\n");
     return 2;
   }
   const engine::ResourceFolderSearch assets =
@@ -82,6 +95,15 @@ int main(int argc, char** argv) {
   app::Options o = *parsed.options;
   o.assetsDir = *assets.folder;
   engine::Network::SetOffline(o.offline);
+  engine::LocalNotifier::SetHeadless(o.headless);
+  if (o.now) {
+    // The wall clock runs on from the given minute with the frames' real time.
+    const auto start = std::chrono::system_clock::from_time_t(static_cast<std::time_t>(*o.now));
+    game::LocalPushService::clock = [start] {
+      return start + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                         std::chrono::duration<double>(engine::Time::realtimeSinceStartup));
+    };
+  }
   if (o.headless) {
     // Every load finishes at a fixed frame, whatever the machine's speed: one command, one run.
     engine::HttpPoller::SetWaitForRequests(true);

@@ -32,6 +32,7 @@
 #include "platform/ui/MultiStateVisual.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIFactory.h"
+#include "session/l10n/LocalizedText.h"
 
 namespace game {
 namespace {
@@ -70,7 +71,7 @@ AlignCamera* BuildPlayfield(engine::Camera* camera) {
 }
 
 GUIScore* BuildScore(Transform* canvas, GamePlayCtrl* ctrl) {
-  auto* score = engine::UIFactory::CreateText("Score", canvas, "0", 130.0f, kText);
+  auto* score = TextFromData::Mark(engine::UIFactory::CreateText("Score", canvas, "0", 130.0f, kText));
   score->fontStyle = engine::FontStyle::Bold;
   score->outlineWidth = 8.0f;  // a white rim: the score reads over dark tiles too
   score->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -140.0f}, {600.0f, 160.0f});
@@ -85,11 +86,13 @@ GUIScore* BuildScore(Transform* canvas, GamePlayCtrl* ctrl) {
   perfect->status = status->gameObject()->AddComponent<engine::CanvasGroup>();
   PlayArt::Paint(engine::UIFactory::CreateImage("Plate", &status->transform()), PlayArt::kBadge,
                  {120.0f, 120.0f}, 50.0f);
-  auto* plain =
-      engine::UIFactory::CreateText("Great", &status->transform(), "GREAT", 64.0f, engine::Color::White());
+  auto* plain = LocalizedText::Attach(
+      engine::UIFactory::CreateText("Great", &status->transform(), "GREAT", 64.0f, engine::Color::White()),
+      "110");
   plain->fontStyle = engine::FontStyle::Bold;
-  auto* shiny = engine::UIFactory::CreateText("PerfectText", &status->transform(), "PERFECT", 68.0f,
-                                              engine::Color::White());
+  auto* shiny = LocalizedText::Attach(engine::UIFactory::CreateText("PerfectText", &status->transform(),
+                                                                    "PERFECT", 68.0f, engine::Color::White()),
+                                      "111");
   shiny->fontStyle = engine::FontStyle::BoldItalic;
   auto* shine = shiny->gameObject()->AddComponent<engine::Gradient>();
   shine->from = engine::Color::FromRgb(0xFFF1B0);
@@ -97,7 +100,8 @@ GUIScore* BuildScore(Transform* canvas, GamePlayCtrl* ctrl) {
   perfect->visualState = status->gameObject()->AddComponent<engine::MultiStateVisual>();
   perfect->visualState->AddState("plain", {plain->gameObject()});
   perfect->visualState->AddState("perfect", {shiny->gameObject()});
-  perfect->combo = engine::UIFactory::CreateText("Combo", &badgeRect->transform(), "", 60.0f, kGold);
+  perfect->combo =
+      TextFromData::Mark(engine::UIFactory::CreateText("Combo", &badgeRect->transform(), "", 60.0f, kGold));
   perfect->combo->fontStyle = engine::FontStyle::Bold;
   perfect->combo->outlineColor = kText;
   perfect->combo->outlineWidth = 5.0f;
@@ -163,12 +167,14 @@ void BuildSongPanel(Transform* canvas) {
   auto* bg = engine::UIFactory::CreateImage("Bg", &panel->transform());
   PlayArt::Paint(bg, PlayArt::kPanel, {120.0f, 120.0f}, 40.0f);
   song->bg = bg->gameObject();
-  song->songNameUI = engine::UIFactory::CreateText("SongName", &panel->transform(), "", 56.0f, kText);
+  song->songNameUI =
+      TextFromData::Mark(engine::UIFactory::CreateText("SongName", &panel->transform(), "", 56.0f, kText));
   song->songNameUI->fontStyle = engine::FontStyle::Bold;
   song->songNameUI->wrap = false;
   song->songNameUI->bestFit = true;  // long titles shrink to the panel's width
   song->songNameUI->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 50.0f}, {860.0f, 80.0f});
-  song->highScoreUI = engine::UIFactory::CreateText("Best", &panel->transform(), "", 48.0f, kText);
+  song->highScoreUI =
+      TextFromData::Mark(engine::UIFactory::CreateText("Best", &panel->transform(), "", 48.0f, kText));
   song->highScoreUI->rectTransform()->Place({0.5f, 0.5f}, {0.0f, -50.0f}, {860.0f, 80.0f});
   panel->gameObject()->SetActive(true);
 }
@@ -220,8 +226,8 @@ PlaySceneObjects PlayScene::Build() {
   o.bonusController->tilePoolParent = tiles;
   o.bonusController->camParent = &cameraObject->transform();
   o.bonusController->tileBonus = dynamic_cast<TileBonus*>(o.tilePool->_tileBonus);
-  auto* diamonds =
-      engine::UIFactory::CreateText("Diamonds", canvas, "0", 64.0f, kAccent, engine::TextAnchor::MiddleRight);
+  auto* diamonds = TextFromData::Mark(engine::UIFactory::CreateText("Diamonds", canvas, "0", 64.0f, kAccent,
+                                                                    engine::TextAnchor::MiddleRight));
   diamonds->rectTransform()->Place({1.0f, 1.0f}, {-160.0f, -140.0f}, {260.0f, 100.0f});
   auto* diamondIcon = engine::UIFactory::CreateImage("Icon", &diamonds->transform());
   PlayArt::Paint(diamondIcon, PlayArt::kDiamond);

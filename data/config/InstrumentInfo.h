@@ -1,7 +1,8 @@
 #pragma once
-// One instrument offered on the instruments screen: its id (kept in the player record), its shown
-// name, the address of its sample pack and its price in diamonds.
+// The instruments offered on the instruments screen: each with its id (kept in the player record),
+// its shown name, the address of its sample pack and its price in diamonds.
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -10,6 +11,10 @@ struct InstrumentInfo {
   std::string name;
   std::string urlSoundFont;
   int price = 0;
+};
+
+struct InstrumentConfig {
+  std::vector<InstrumentInfo> InstrumentInfos;
 };
 
 }  // namespace game

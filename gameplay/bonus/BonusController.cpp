@@ -16,7 +16,7 @@
 namespace game {
 
 void BonusController::Start() {
-  percent = CurrentRemoteConfig().bonusDiamondPercent;
+  percent = CurrentRemoteConfig()->bonusDiamondPercent;
   if (!tileBonus && tilePool) tileBonus = dynamic_cast<TileBonus*>(tilePool->GetTileBonus());
   if (tileBonus) tileBonus->gameObject()->SetActive(false);
   if (collectDiamondGroup) collectDiamondGroup->SetActive(false);

@@ -11,6 +11,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
+#include "session/l10n/LocalizedText.h"
 #include "shell/look/MenuStyle.h"
 
 namespace game {
@@ -58,7 +59,8 @@ GUIContinue* ContinueLayout::Build(GamePlayCtrl* ctrl) {
   engine::Image* card = S::Card("Card", root, S::kCard);
   card->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 120.0f}, {kCardWidth, 900.0f});
   engine::Transform* c = &card->transform();
-  S::CentreAt(S::Label("Title", c, "<b>CONTINUE?</b>", 84.0f, S::kInk), 70.0f, {kCardWidth, 110.0f});
+  S::CentreAt(LocalizedText::Attach(S::Label("Title", c, "<b>CONTINUE?</b>", 84.0f, S::kInk), "120"), 70.0f,
+              {kCardWidth, 110.0f});
 
   engine::Image* ringBack = UIFactory::CreateImage("RingBack", c, S::kLine, S::Picture("Art/UI/ring"));
   S::CentreAt(ringBack, 200.0f, {kRingSize, kRingSize});
@@ -68,7 +70,8 @@ GUIContinue* ContinueLayout::Build(GamePlayCtrl* ctrl) {
   fill->fillMethod = engine::Image::FillMethod::Radial360;
   fill->fillOrigin = 2;  // from the top, clockwise: the ring empties like a clock
   gui->imageFill = fill;
-  gui->textCountdown = S::Label("Countdown", &ringBack->transform(), "5", 170.0f, S::kInk);
+  gui->textCountdown =
+      TextFromData::Mark(S::Label("Countdown", &ringBack->transform(), "5", 170.0f, S::kInk));
 
   engine::Button* diamond = S::Pill("Diamond", c, "", S::kAccent, S::kCard);
   S::CentreAt(diamond, 680.0f, {620.0f, 150.0f});
@@ -77,19 +80,21 @@ GUIContinue* ContinueLayout::Build(GamePlayCtrl* ctrl) {
                                               S::Picture("Art/UI/diamond"));
   gem->rectTransform()->Place({0.5f, 0.5f}, {-90.0f, 0.0f}, {90.0f, 90.0f});
   gem->raycastTarget = false;
-  engine::Text* price = S::Label("Price", &diamond->transform(), "-2", 64.0f, S::kCard);
+  engine::Text* price = TextFromData::Mark(S::Label("Price", &diamond->transform(), "-2", 64.0f, S::kCard));
   price->fontStyle = engine::FontStyle::Bold;
   price->rectTransform()->Place({0.5f, 0.5f}, {50.0f, 0.0f}, {200.0f, 100.0f});
   gui->diamondGroup = diamond->gameObject();
   gui->textDiamond = price;
 
-  engine::Button* ad = S::Pill("WatchAd", root, "Watch an ad", S::kGreen, S::kCard);
+  engine::Button* ad =
+      LocalizedText::Attach(S::Pill("WatchAd", root, "Watch an ad", S::kGreen, S::kCard), "121");
   ad->GetComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {0.0f, -440.0f}, {620.0f, 130.0f});
   ad->onClick.AddListener([gui] { gui->ShowAdForContinue(); });
   ad->gameObject()->SetActive(false);
   gui->reviveBtn = ad->gameObject();
 
-  engine::Button* skip = S::Pill("Skip", root, "No, thanks", S::kCard.WithAlpha(0.0f), S::kCard, 56.0f);
+  engine::Button* skip = LocalizedText::Attach(
+      S::Pill("Skip", root, "No, thanks", S::kCard.WithAlpha(0.0f), S::kCard, 56.0f), "122");
   skip->GetComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {0.0f, -620.0f}, {520.0f, 120.0f});
   skip->onClick.AddListener([gui] { gui->SkipBtnClicked(); });
   skip->gameObject()->SetActive(false);

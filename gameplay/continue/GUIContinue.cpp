@@ -45,7 +45,7 @@ void GameReady() {
 }  // namespace
 
 void GUIContinue::Start() {
-  maxContinueCount = CurrentRemoteConfig().maxContinueCount;
+  maxContinueCount = CurrentRemoteConfig()->maxContinueCount;
 }
 
 void GUIContinue::OnEnable() {

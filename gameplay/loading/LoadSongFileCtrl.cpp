@@ -15,6 +15,7 @@
 #include "platform/net/HttpRequest.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "session/l10n/Localization.h"
 #include "session/services/PlaySessionServices.h"
 #include "session/soundfx/SoundFx.h"
 
@@ -24,7 +25,9 @@ using engine::Log;
 
 namespace {
 
+constexpr const char* kCannotPlayKey = "103";
 constexpr const char* kCannotPlay = "This song cannot be played.";
+constexpr const char* kDownloadFailedKey = "104";
 constexpr const char* kDownloadFailed = "The song could not be downloaded.";
 
 bool IsBlank(const std::optional<std::string>& text) {
@@ -188,7 +191,9 @@ void LoadSongFileCtrl::SetFill(float amount) {
 void LoadSongFileCtrl::ShowError(bool canRetry) {
   if (groupDownLoadError) groupDownLoadError->SetActive(true);
   if (buttonRetry) buttonRetry->SetActive(canRetry);
-  if (textError) textError->SetText(canRetry ? kDownloadFailed : kCannotPlay);
+  if (textError)
+    textError->SetText(std::string(canRetry ? Localization::Get(kDownloadFailedKey, kDownloadFailed)
+                                            : Localization::Get(kCannotPlayKey, kCannotPlay)));
   engine::RunReport::Append("loading", {{"step", "error"}, {"retry", canRetry}});
 }
 

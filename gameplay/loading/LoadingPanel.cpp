@@ -5,6 +5,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIFactory.h"
+#include "session/l10n/LocalizedText.h"
 
 namespace game {
 
@@ -19,7 +20,7 @@ LoadSongFileCtrl* LoadingPanel::Build() {
   engine::Image* cover =
       UIFactory::CreateImage("Loading", &canvas->transform(), Color{0.05f, 0.06f, 0.1f, 0.92f});
   ctrl->groupLoading = cover->gameObject();
-  UIFactory::CreateText("Title", &cover->transform(), "Loading", 64.0f)
+  LocalizedText::Attach(UIFactory::CreateText("Title", &cover->transform(), "Loading", 64.0f), "100")
       ->GetComponent<engine::RectTransform>()
       ->Place({0.5f, 0.5f}, {0.0f, 120.0f}, {900.0f, 100.0f});
   engine::Image* track = UIFactory::CreateImage("Bar", &cover->transform(), Color{0.2f, 0.22f, 0.3f, 1.0f});
@@ -32,14 +33,16 @@ LoadSongFileCtrl* LoadingPanel::Build() {
   engine::Image* error =
       UIFactory::CreateImage("Error", &canvas->transform(), Color{0.05f, 0.06f, 0.1f, 0.96f});
   ctrl->groupDownLoadError = error->gameObject();
-  ctrl->textError = UIFactory::CreateText("Message", &error->transform(), "", 52.0f);
+  ctrl->textError = TextFromData::Mark(UIFactory::CreateText("Message", &error->transform(), "", 52.0f));
   ctrl->textError->GetComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {0.0f, 160.0f},
                                                                 {900.0f, 200.0f});
-  engine::Button* retry = UIFactory::CreateButton("Retry", &error->transform(), "Retry");
+  engine::Button* retry =
+      LocalizedText::Attach(UIFactory::CreateButton("Retry", &error->transform(), "Retry"), "101");
   retry->GetComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {0.0f, -40.0f}, {520.0f, 120.0f});
   retry->onClick.AddListener([ctrl] { ctrl->TryDownloadAgain(); });
   ctrl->buttonRetry = retry->gameObject();
-  engine::Button* home = UIFactory::CreateButton("Home", &error->transform(), "Home");
+  engine::Button* home =
+      LocalizedText::Attach(UIFactory::CreateButton("Home", &error->transform(), "Home"), "102");
   home->GetComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {0.0f, -200.0f}, {520.0f, 120.0f});
   home->onClick.AddListener([ctrl] { ctrl->BackToHome(); });
   error->gameObject()->SetActive(false);

@@ -48,9 +48,9 @@ void GUIScore::Start() {
 }
 
 void GUIScore::GetConditionPerfectScore() {
-  const RemoteConfig& config = CurrentRemoteConfig();
-  listCombo = config.conditionPerfectScore.listCombo;
-  listScore = config.conditionPerfectScore.listScore;
+  const RemoteConfigPtr config = CurrentRemoteConfig();
+  listCombo = config->conditionPerfectScore.listCombo;
+  listScore = config->conditionPerfectScore.listScore;
 }
 
 void GUIScore::OnTileTapped(TileData* tile) {

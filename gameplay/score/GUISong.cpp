@@ -7,12 +7,15 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
 #include "player/UserDataHelper.h"
+#include "session/l10n/Localization.h"
 #include "session/services/PlaySessionServices.h"
 
 namespace game {
 namespace {
 // The texts of keys "19" and "17" in the translation table (English defaults).
+constexpr const char* kSongKey = "19";
 constexpr const char* kSongText = "SONG: {0}";
+constexpr const char* kBestKey = "17";
 constexpr const char* kBestText = "BEST: {0}";
 }  // namespace
 
@@ -27,8 +30,8 @@ void GUISong::OnEnable() {
   if (session && session->song && player && player->user_data)
     if (const UserDataSong* played = player->user_data->GetSongPlayed(session->song->id))
       best = played->score;
-  if (songNameUI) songNameUI->SetText(fmt::format(fmt::runtime(kSongText), name));
-  if (highScoreUI) highScoreUI->SetText(fmt::format(fmt::runtime(kBestText), best));
+  if (songNameUI) songNameUI->SetText(Localization::Format(kSongKey, kSongText, name));
+  if (highScoreUI) highScoreUI->SetText(Localization::Format(kBestKey, kBestText, best));
   if (bg) bg->SetActive(true);
   if (songNameUI) songNameUI->gameObject()->SetActive(true);
   if (highScoreUI) highScoreUI->gameObject()->SetActive(true);

@@ -10,6 +10,7 @@
 #include "platform/input/Collider2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Text.h"
+#include "session/l10n/LocalizedText.h"
 
 namespace game {
 namespace {
@@ -66,7 +67,7 @@ TileLong* TilePrefabs::Long(engine::Transform* parent, const TileLook& look) {
   PlayArt::Paint(AddSprite(tile->anchor, look.tail, {1.4f, 1.4f}, look.sortingOrder + 3, {0.5f, 0.5f}),
                  PlayArt::kGrabMarker);
   engine::GameObject* text = engine::GameObject::Create("ScoreText", root);
-  tile->scoreTM = text->AddComponent<engine::Text>();
+  tile->scoreTM = TextFromData::Mark(text->AddComponent<engine::Text>());
   tile->scoreTM->color = look.fill;
   tile->scoreTM->fontSize = 110.0f;  // hundredths of a world unit: about a third of the tile's width
   tile->scoreTM->fontStyle = engine::FontStyle::Bold;
@@ -81,6 +82,7 @@ TileStart* TilePrefabs::Start(engine::Transform* parent, const TileLook& look) {
   label->transform().localPosition = {0.0f, kOneTile.y * 0.5f + 0.6f, 0.0f};
   auto* text = label->AddComponent<engine::Text>();
   text->SetText("Start");
+  LocalizedText::Attach(text, "112");
   text->fontSize = 80.0f;
   text->fontStyle = engine::FontStyle::Bold;
   tile->prefab = [look](engine::Transform* p) -> TileData* { return Start(p, look); };
@@ -105,6 +107,7 @@ TileBonus* TilePrefabs::Bonus(engine::Transform* parent, const TileLook& look) {
   tile->collectText->transform().localPosition = {0.0f, kBonusSize + 0.5f, 0.0f};
   auto* collect = tile->collectText->AddComponent<engine::Text>();
   collect->SetText("+1");
+  TextFromData::Mark(collect);
   collect->fontSize = 90.0f;
   collect->fontStyle = engine::FontStyle::Bold;
   collect->color = look.bonus;

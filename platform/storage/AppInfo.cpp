@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <random>
 #include <thread>
+#include <utility>
 
 #include "platform/core/Log.h"
 #include "platform/storage/DiskFile.h"
@@ -92,15 +93,68 @@ const std::string& AppInfo::DeviceId() {
 }
 
 std::string AppInfo::DeviceLanguage() {
-  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = std::getenv(name);
+  // The locale's language code (and the region, for Chinese) to the language's name.
+  static const std::pair<const char*, const char*> kNames[] = {{"zh_CN", "ChineseSimplified"},
+                                                               {"zh_SG", "ChineseSimplified"},
+                                                               {"zh_TW", "ChineseTraditional"},
+                                                               {"zh_HK", "ChineseTraditional"},
+                                                               {"af", "Afrikaans"},
+                                                               {"ar", "Arabic"},
+                                                               {"eu", "Basque"},
+                                                               {"be", "Belarusian"},
+                                                               {"bg", "Bulgarian"},
+                                                               {"ca", "Catalan"},
+                                                               {"zh", "Chinese"},
+                                                               {"cs", "Czech"},
+                                                               {"da", "Danish"},
+                                                               {"nl", "Dutch"},
+                                                               {"en", "English"},
+                                                               {"et", "Estonian"},
+                                                               {"fo", "Faroese"},
+                                                               {"fi", "Finnish"},
+                                                               {"fr", "French"},
+                                                               {"de", "German"},
+                                                               {"el", "Greek"},
+                                                               {"he", "Hebrew"},
+                                                               {"hu", "Hungarian"},
+                                                               {"is", "Icelandic"},
+                                                               {"id", "Indonesian"},
+                                                               {"it", "Italian"},
+                                                               {"ja", "Japanese"},
+                                                               {"ko", "Korean"},
+                                                               {"lv", "Latvian"},
+                                                               {"lt", "Lithuanian"},
+                                                               {"nb", "Norwegian"},
+                                                               {"nn", "Norwegian"},
+                                                               {"no", "Norwegian"},
+                                                               {"pl", "Polish"},
+                                                               {"pt", "Portuguese"},
+                                                               {"ro", "Romanian"},
+                                                               {"ru", "Russian"},
+                                                               {"sr", "SerboCroatian"},
+                                                               {"hr", "SerboCroatian"},
+                                                               {"bs", "SerboCroatian"},
+                                                               {"sk", "Slovak"},
+                                                               {"sl", "Slovenian"},
+                                                               {"es", "Spanish"},
+                                                               {"sv", "Swedish"},
+                                                               {"th", "Thai"},
+                                                               {"tr", "Turkish"},
+                                                               {"uk", "Ukrainian"},
+                                                               {"vi", "Vietnamese"}};
+  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(variable);
     if (!value || !*value) continue;
-    std::string locale(value);
-    if (locale == "C" || locale == "POSIX" || locale.starts_with("C.")) return "en";
-    const std::size_t end = locale.find_first_of("_.@");
-    return locale.substr(0, end);
+    const std::string locale(value);
+    const std::string language = locale.substr(0, locale.find_first_of("_.@"));
+    const std::string region = locale.substr(0, locale.find_first_of(".@"));
+    for (const auto& [code, name] : kNames)
+      if (region == code) return name;
+    for (const auto& [code, name] : kNames)
+      if (language == code) return name;
+    return "Unknown";  // C, POSIX and languages without a name
   }
-  return "en";
+  return "Unknown";
 }
 
 int AppInfo::TargetFrameRate() {

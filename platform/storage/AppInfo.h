@@ -19,7 +19,9 @@ class AppInfo {
 
   // A random id made on the first run and kept in the data folder, so it is the same every run.
   static const std::string& DeviceId();
-  // The two-letter language of the user's locale (LC_ALL, LC_MESSAGES, LANG); "en" when unset or "C".
+  // The language of the user's locale (the first set of LC_ALL, LC_MESSAGES, LANG) by name:
+  // "Vietnamese", "Norwegian" (nb, nn, no), "SerboCroatian" (sr, hr, bs), "ChineseSimplified"
+  // (zh_CN), "ChineseTraditional" (zh_TW), ...; "Unknown" when unset, C, POSIX or unlisted.
   static std::string DeviceLanguage();
 
   static int TargetFrameRate();

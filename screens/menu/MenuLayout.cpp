@@ -14,6 +14,7 @@
 #include "screens/menu/MenuTop.h"
 #include "screens/menu/TopBarElement.h"
 #include "screens/menu/TopBarLevel.h"
+#include "session/l10n/LocalizedText.h"
 #include "shell/look/MenuStyle.h"
 
 namespace game {
@@ -33,7 +34,7 @@ void Counter(Transform* bar, const char* name, const char* icon, Color iconColor
   S::At(pill, {left, 40.0f}, {200.0f, 90.0f});
   Image* picture = UIFactory::CreateImage("Icon", &pill->transform(), iconColor, S::Picture(icon));
   S::At(picture, {16.0f, 15.0f}, {60.0f, 60.0f});
-  Text* value = S::Label("Value", &pill->transform(), "0", 46.0f, S::kInk);
+  Text* value = TextFromData::Mark(S::Label("Value", &pill->transform(), "0", 46.0f, S::kInk));
   value->fontStyle = engine::FontStyle::Bold;
   value->alignment = engine::TextAnchor::MiddleLeft;
   S::At(value, {88.0f, 5.0f}, {110.0f, 80.0f});
@@ -69,7 +70,7 @@ void TopBar(Transform* root, MenuScreen* menu) {
   fill->fillMethod = Image::FillMethod::Radial360;
   fill->fillOrigin = 2;
   fill->raycastTarget = false;
-  Text* level = S::Label("Value", t, "LV. 1", 44.0f, S::kInk);
+  Text* level = TextFromData::Mark(S::Label("Value", t, "LV. 1", 44.0f, S::kInk));
   level->fontStyle = engine::FontStyle::Bold;
   level->alignment = engine::TextAnchor::MiddleLeft;
   S::At(level, {165.0f, 45.0f}, {200.0f, 80.0f});
@@ -101,21 +102,22 @@ MenuBottom* BottomBar(Transform* root) {
   struct Tab {
     const char* screen;
     const char* label;
+    const char* key;
     const char* icon;
   };
-  const Tab tabs[] = {{"Songlist", "Songs", "Art/Menu/songs"},
-                      {"Instruments", "Instruments", "Art/Menu/instruments"},
-                      {"Leaderboard", "Leaderboard", "Art/Menu/leaderboard"},
-                      {"Discover", "Discover", "Art/Menu/discover"}};
+  const Tab tabs[] = {{"Songlist", "Songs", "142", "Art/Menu/songs"},
+                      {"Instruments", "Instruments", "143", "Art/Menu/instruments"},
+                      {"Leaderboard", "Leaderboard", "144", "Art/Menu/leaderboard"},
+                      {"Discover", "Discover", "145", "Art/Menu/discover"}};
   float left = 0.0f;
-  for (const auto& [screen, label, picture] : tabs) {
+  for (const auto& [screen, label, key, picture] : tabs) {
     engine::Button* button =
         UIFactory::CreateButton(screen, &bar->transform(), "", {}, Color::White().WithAlpha(0.0f));
     S::At(button, {left, 0.0f}, {270.0f, MenuLayout::kBottomHeight});
     Image* icon = UIFactory::CreateImage("Icon", &button->transform(), S::kMuted);
     S::CentreAt(icon, 22.0f, {80.0f, 80.0f});
     icon->raycastTarget = false;
-    Text* text = S::Label("Label", &button->transform(), label, 34.0f, S::kMuted);
+    Text* text = LocalizedText::Attach(S::Label("Label", &button->transform(), label, 34.0f, S::kMuted), key);
     S::CentreAt(text, 112.0f, {270.0f, 50.0f});
     auto* element = button->gameObject()->AddComponent<MenuBottomElement>();
     element->myScreen = screen;

@@ -9,6 +9,7 @@
 #include "screens/menu/MenuLayout.h"
 #include "screens/menu/SonglistLayout.h"
 #include "screens/songlist/SongListPopup.h"
+#include "session/l10n/LocalizedText.h"
 #include "shell/look/MenuStyle.h"
 #include "shell/navigation/PopupController.h"
 #include "shell/navigation/SceneConstant.h"
@@ -20,8 +21,8 @@ void BuildPopupController() {
   engine::GameObject* canvas = engine::UIFactory::CreateCanvas("Popups", MenuScreens::kPopupOrder);
   auto* popups = canvas->AddComponent<PopupController>();
   popups->_root = canvas;
-  engine::Text* toast =
-      engine::UIFactory::CreateText("Toast", &canvas->transform(), "", 44.0f, MenuStyle::kCard);
+  engine::Text* toast = TextFromData::Mark(
+      engine::UIFactory::CreateText("Toast", &canvas->transform(), "", 44.0f, MenuStyle::kCard));
   toast->rectTransform()->Place({0.5f, 0.0f}, {0.0f, 300.0f}, {900.0f, 110.0f});
   popups->_toast = toast->gameObject()->AddComponent<engine::CanvasGroup>();
   popups->_toastText = toast;

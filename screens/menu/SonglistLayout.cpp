@@ -13,6 +13,7 @@
 #include "screens/menu/TabController.h"
 #include "screens/menu/TabElement.h"
 #include "screens/songlist/NotPlayedSongButton.h"
+#include "session/l10n/LocalizedText.h"
 #include "shell/look/MenuStyle.h"
 
 namespace game {
@@ -31,7 +32,7 @@ TabElement* BuildTab(engine::Transform* row, int position) {
   engine::Image* highlight = S::Card("Highlight", &button->transform(), S::kAccent);
   highlight->raycastTarget = false;
   tab->highlight = highlight->gameObject();
-  tab->tabNameTxt = S::Label("Label", &button->transform(), "", 40.0f, S::kInk);
+  tab->tabNameTxt = TextFromData::Mark(S::Label("Label", &button->transform(), "", 40.0f, S::kInk));
   tab->tabNameTxt->fontStyle = engine::FontStyle::Bold;
   button->onClick.AddListener([tab] { tab->TabChange(); });
   highlight->gameObject()->SetActive(false);
@@ -52,7 +53,8 @@ void SonglistLayout::Build() {
   tabs->scrollParent = &lists->transform();
   canvas->AddComponent<FitPosRect>();  // carries the scroll offset from tab to tab
 
-  engine::Button* fresh = S::Pill("NewSongs", &row->transform(), "New songs", S::kGold, S::kInk, 40.0f);
+  engine::Button* fresh = LocalizedText::Attach(
+      S::Pill("NewSongs", &row->transform(), "New songs", S::kGold, S::kInk, 40.0f), "140");
   S::At(fresh, {790.0f, 12.0f}, {250.0f, 86.0f});
   auto* notPlayed = fresh->gameObject()->AddComponent<NotPlayedSongButton>();
   fresh->onClick.AddListener([notPlayed] { notPlayed->OpenNotPlayedSonglist(); });

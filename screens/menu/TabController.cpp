@@ -5,9 +5,21 @@
 #include "platform/ui/Text.h"
 #include "screens/menu/TabElement.h"
 #include "screens/songlist/SonglistScrollView.h"
+#include "session/l10n/Localization.h"
 #include "session/services/GameServices.h"
 
 namespace game {
+namespace {
+
+// The tabs are named after song locations; the ones the configuration ships are translated.
+std::string TabName(const std::string& location) {
+  static const std::pair<const char*, const char*> kKeys[] = {{"hot", "147"}, {"piano", "148"}};
+  for (const auto& [name, key] : kKeys)
+    if (location == name) return std::string(Localization::Get(key, location));
+  return location;
+}
+
+}  // namespace
 
 void TabController::Start() {
   InitTabSong();
@@ -36,7 +48,7 @@ void TabController::InitTabSong() {
     SonglistScrollView* list = listTemplate(scrollParent ? scrollParent : &transform());
     tab->tab_name = location;
     tab->gameObject()->SetName(location);
-    if (tab->tabNameTxt) tab->tabNameTxt->SetText(location);
+    if (tab->tabNameTxt) tab->tabNameTxt->SetText(TabName(location));
     list->location = location;
     list->gameObject()->SetName(location);
     tab->panelTab = list;

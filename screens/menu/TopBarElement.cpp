@@ -6,6 +6,7 @@
 
 #include "platform/ui/Text.h"
 #include "player/UserDataHelper.h"
+#include "session/l10n/Localization.h"
 #include "session/services/GameServices.h"
 
 namespace game {
@@ -13,7 +14,8 @@ namespace game {
 std::string TopBarElement::TextFor(ElementType type, const UserDataModel& record) {
   switch (type) {
     case ElementType::Level:
-      return fmt::format("LV. {}", static_cast<int>(std::floor(record.TranslateEXPToLevel())));
+      return Localization::Format("141", "LV. {0}",
+                                  static_cast<int>(std::floor(record.TranslateEXPToLevel())));
     case ElementType::Diamond:
       return fmt::format("{}", record.diamond);
     case ElementType::Tile:

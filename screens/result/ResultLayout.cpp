@@ -22,6 +22,7 @@
 #include "screens/result/StarCrownLayout.h"
 #include "screens/songlist/ItemSongLayout.h"
 #include "screens/songlist/RecommendSonglist.h"
+#include "session/l10n/LocalizedText.h"
 #include "shell/look/MenuStyle.h"
 #include "shell/navigation/SceneConstant.h"
 
@@ -80,7 +81,7 @@ void BuildCard(Transform* root, ResultScreen* screen) {
   Image* card = S::Card("Card", root, S::kCard);
   S::CentreAt(card, 200.0f, {kCardWidth, 820.0f});
   Transform* c = &card->transform();
-  screen->songNameUI = S::Label("Song", c, "", 56.0f, S::kInk);
+  screen->songNameUI = TextFromData::Mark(S::Label("Song", c, "", 56.0f, S::kInk));
   screen->songNameUI->fontStyle = engine::FontStyle::Bold;
   S::CentreAt(screen->songNameUI, 40.0f, {kCardWidth - 60.0f, 80.0f});
 
@@ -91,7 +92,7 @@ void BuildCard(Transform* root, ResultScreen* screen) {
   layout->crownBar = MarkRow("CrownRow", &stars->transform(), "Art/UI/crown");
   screen->starBar = layout;
 
-  screen->scoreUI = S::Label("Score", c, "0", 170.0f, S::kInk);
+  screen->scoreUI = TextFromData::Mark(S::Label("Score", c, "0", 170.0f, S::kInk));
   screen->scoreUI->fontStyle = engine::FontStyle::Bold;
   S::CentreAt(screen->scoreUI, 340.0f, {kCardWidth, 200.0f});
 
@@ -103,7 +104,7 @@ void BuildCard(Transform* root, ResultScreen* screen) {
   engine::RectTransform* plain = UIFactory::CreateRect("Plain", &best->transform());
   screen->newBest->AddState("0", {plain->gameObject()});
   screen->newBest->AddState("1", {ribbon->gameObject()});
-  screen->tileUI = S::Label("Line", &best->transform(), "", 48.0f, S::kInk);
+  screen->tileUI = TextFromData::Mark(S::Label("Line", &best->transform(), "", 48.0f, S::kInk));
   screen->tileUI->fontStyle = engine::FontStyle::Bold;
 
   engine::RectTransform* earned = UIFactory::CreateRect("Diamonds", c);
@@ -111,13 +112,14 @@ void BuildCard(Transform* root, ResultScreen* screen) {
   Image* gem =
       UIFactory::CreateImage("Icon", &earned->transform(), Color::White(), S::Picture("Art/UI/diamond"));
   gem->rectTransform()->Place({0.5f, 0.5f}, {-260.0f, 0.0f}, {80.0f, 80.0f});
-  screen->diamondUI = S::Label("Earned", &earned->transform(), "+0", 60.0f, S::kAccent);
+  screen->diamondUI = TextFromData::Mark(S::Label("Earned", &earned->transform(), "+0", 60.0f, S::kAccent));
   screen->diamondUI->fontStyle = engine::FontStyle::Bold;
   screen->diamondUI->alignment = engine::TextAnchor::MiddleLeft;
   screen->diamondUI->rectTransform()->Place({0.5f, 0.5f}, {-90.0f, 0.0f}, {180.0f, 100.0f});
   engine::Button* offer = S::Pill("AdOffer", &earned->transform(), "", S::kGreen, S::kCard, 40.0f);
   offer->GetComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {190.0f, 0.0f}, {320.0f, 96.0f});
-  screen->doubleDiamondText = S::Label("Amount", &offer->transform(), "+5", 40.0f, S::kCard);
+  screen->doubleDiamondText =
+      TextFromData::Mark(S::Label("Amount", &offer->transform(), "+5", 40.0f, S::kCard));
   offer->onClick.AddListener([screen] { screen->AdRewardDiamond(); });
   screen->adDiamondOffer = offer->gameObject();
 }
@@ -126,14 +128,17 @@ void BuildButtons(Transform* root, ResultScreen* screen) {
   engine::RectTransform* row = UIFactory::CreateRect("Buttons", root);
   S::CentreAt(row, 1050.0f, {kCardWidth, 130.0f});
   Transform* r = &row->transform();
-  Action("Home", r, "Home", S::kNight, 0.0f)->onClick.AddListener([screen] { screen->GoHome(); });
-  engine::Button* replay = Action("Replay", r, "Replay", S::kAccent, 335.0f);
+  LocalizedText::Attach(Action("Home", r, "Home", S::kNight, 0.0f), "170")->onClick.AddListener([screen] {
+    screen->GoHome();
+  });
+  engine::Button* replay = LocalizedText::Attach(Action("Replay", r, "Replay", S::kAccent, 335.0f), "171");
   replay->onClick.AddListener([screen] { screen->Replay(); });
   screen->replay = replay->gameObject();
-  engine::Button* next = Action("Next", r, "Next", S::kGold, 670.0f);
+  engine::Button* next = LocalizedText::Attach(Action("Next", r, "Next", S::kGold, 670.0f), "172");
   next->onClick.AddListener([screen] { screen->OnNextClicked(); });
   screen->nextState = next->gameObject()->AddComponent<engine::MultiStateVisual>();
-  Text* adBadge = S::Label("AdBadge", &next->transform(), "<b>AD</b>", 30.0f, S::kInk);
+  Text* adBadge =
+      LocalizedText::Attach(S::Label("AdBadge", &next->transform(), "<b>AD</b>", 30.0f, S::kInk), "154");
   adBadge->rectTransform()->Place({1.0f, 1.0f}, {-36.0f, -24.0f}, {60.0f, 40.0f});
   engine::RectTransform* noBadge = UIFactory::CreateRect("NoBadge", &next->transform());
   screen->nextState->AddState("0", {noBadge->gameObject()});
@@ -142,7 +147,8 @@ void BuildButtons(Transform* root, ResultScreen* screen) {
 }
 
 void BuildRecommendations(Transform* root, ResultScreen* screen) {
-  Text* title = S::Label("MoreTitle", root, "<b>Play next</b>", 48.0f, S::kMuted);
+  Text* title =
+      LocalizedText::Attach(S::Label("MoreTitle", root, "<b>Play next</b>", 48.0f, S::kMuted), "173");
   title->alignment = engine::TextAnchor::MiddleLeft;
   S::At(title, {60.0f, 1210.0f}, {900.0f, 70.0f});
   engine::RectTransform* view = UIFactory::CreateRect("Recommend", root);

@@ -20,6 +20,7 @@
 #include "screens/songlist/RecommendSonglist.h"
 #include "session/ads/AdsManager.h"
 #include "session/ads/AnalyticHelper.h"
+#include "session/l10n/Localization.h"
 #include "session/services/GameServices.h"
 #include "session/soundfx/SoundFx.h"
 #include "shell/navigation/PopupController.h"
@@ -101,17 +102,17 @@ void ResultScreen::ConsiderRating() {
 }
 
 void ResultScreen::ScheduleInterstitial(int songStartCount) {
-  const RemoteConfig& config = CurrentRemoteConfig();
+  const RemoteConfigPtr config = CurrentRemoteConfig();
   const GameServices* services = GameServices::instance;
   const SessionGameData* run = services ? &services->sessionData : nullptr;
   const UserDataModel* record = Record();
-  const bool due = songStartCount >= config.showFullAdsAtSongStart ||
-                   (run && run->song && run->playTime >= config.showFullAdsFirstPlayTime) ||
-                   (record && record->GetTotalSongPlayed() >= config.showFullAdsAtSongStart);
+  const bool due = songStartCount >= config->showFullAdsAtSongStart ||
+                   (run && run->song && run->playTime >= config->showFullAdsFirstPlayTime) ||
+                   (record && record->GetTotalSongPlayed() >= config->showFullAdsAtSongStart);
   if (!due) return;
   StopRoutine(interstitial_);
   interstitial_ =
-      StartRoutine(ShowInterstitialAfter(config.delayShowFullAds > 0.0f ? config.delayShowFullAds : 1.0f));
+      StartRoutine(ShowInterstitialAfter(config->delayShowFullAds > 0.0f ? config->delayShowFullAds : 1.0f));
 }
 
 engine::Routine ResultScreen::ShowInterstitialAfter(float seconds) {
@@ -152,10 +153,10 @@ void ResultScreen::UpdateState() {
     // Read before the run is credited below: it still holds the best before this run.
     if (best && best->score < s.score) {
       newBest->SetState(1);
-      if (tileUI) tileUI->SetText(fmt::format("NEW BEST: {}", s.score));
+      if (tileUI) tileUI->SetText(Localization::Format("174", "NEW BEST: {0}", s.score));
     } else {
       newBest->SetState(0);
-      if (tileUI) tileUI->SetText(fmt::format("BEST: {}", best ? best->score : s.score));
+      if (tileUI) tileUI->SetText(Localization::Format("17", "BEST: {0}", best ? best->score : s.score));
     }
   }
   services->RewardWhenGameFinish();

@@ -14,6 +14,7 @@
 #include "screens/songlist/ItemSongGUI.h"
 #include "screens/songlist/ItemSongTagElement.h"
 #include "screens/songlist/ScrollText.h"
+#include "session/l10n/LocalizedText.h"
 #include "shell/look/MenuStyle.h"
 #include "shell/look/RatingMarks.h"
 
@@ -44,7 +45,8 @@ ScrollText* Marquee(const std::string& name, Transform* parent, Vector2 topLeft,
   marquee->spacing = 80.0f;
   marquee->speed = ItemSongLayout::kMarqueeSpeed;
   for (int i = 0; i < 2; ++i) {
-    Text* copy = S::Label("Copy" + std::to_string(i), &area->transform(), "", fontSize, color);
+    Text* copy =
+        TextFromData::Mark(S::Label("Copy" + std::to_string(i), &area->transform(), "", fontSize, color));
     copy->fontStyle = style;
     copy->alignment = engine::TextAnchor::MiddleLeft;
     copy->rectTransform()->Place({0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {kTextWidth, fontSize * 1.4f});
@@ -78,11 +80,12 @@ ItemSongTagElement* Tags(Transform* parent, Vector2 topLeft) {
   engine::RectTransform* holder = UIFactory::CreateRect("Tags", parent);
   S::At(holder, topLeft, {150.0f, 44.0f});
   auto* tags = holder->gameObject()->AddComponent<ItemSongTagElement>();
-  const std::pair<const char*, Color> rows[] = {
-      {"Easy", S::kGreen}, {"Medium", S::kAccent}, {"Hard", S::kPink}};
-  for (const auto& [name, color] : rows) {
+  const std::tuple<const char*, const char*, Color> rows[] = {
+      {"Easy", "150", S::kGreen}, {"Medium", "151", S::kAccent}, {"Hard", "152", S::kPink}};
+  for (const auto& [name, key, color] : rows) {
     Image* badge = S::Card(name, &holder->transform(), color);
-    Text* label = S::Label("Label", &badge->transform(), std::string("<b>") + name + "</b>", 28.0f, S::kCard);
+    Text* label = LocalizedText::Attach(
+        S::Label("Label", &badge->transform(), std::string("<b>") + name + "</b>", 28.0f, S::kCard), key);
     label->raycastTarget = false;
     badge->raycastTarget = false;
     tags->tags.push_back({name, badge->gameObject()});
@@ -93,7 +96,8 @@ ItemSongTagElement* Tags(Transform* parent, Vector2 topLeft) {
 void PlayableSide(ItemSongGUI* cell, Transform* card) {
   engine::RectTransform* unlock = UIFactory::CreateRect("Unlock", card);
   cell->groupUnlock = unlock->gameObject();
-  engine::Button* play = S::Pill("Play", &unlock->transform(), "Play", S::kAccent, S::kCard, 46.0f);
+  engine::Button* play = LocalizedText::Attach(
+      S::Pill("Play", &unlock->transform(), "Play", S::kAccent, S::kCard, 46.0f), "153");
   play->GetComponent<engine::RectTransform>()->Place({1.0f, 0.5f}, {1.0f, 0.5f}, {-30.0f, 0.0f},
                                                      {190.0f, 100.0f});
   play->onClick.AddListener([cell] { cell->PlayBtnClick(); });
@@ -108,14 +112,14 @@ void PlayableSide(ItemSongGUI* cell, Transform* card) {
   Image* gem =
       UIFactory::CreateImage("Diamond", &buy->transform(), Color::White(), S::Picture("Art/UI/diamond"));
   gem->rectTransform()->Place({0.0f, 0.5f}, {0.0f, 0.5f}, {18.0f, 0.0f}, {52.0f, 52.0f});
-  Text* ad = S::Label("Ad", &buy->transform(), "<b>AD</b>", 34.0f, S::kGold);
+  Text* ad = LocalizedText::Attach(S::Label("Ad", &buy->transform(), "<b>AD</b>", 34.0f, S::kGold), "154");
   ad->rectTransform()->Place({0.0f, 0.5f}, {0.0f, 0.5f}, {14.0f, 0.0f}, {64.0f, 52.0f});
   for (engine::Component* c : std::initializer_list<engine::Component*>{gem, ad})
     static_cast<engine::Graphic*>(c)->raycastTarget = false;
   badge->AddState("diamond", {gem->gameObject()});
   badge->AddState("ads", {ad->gameObject()});
   cell->lockVS = badge;
-  cell->priceT = S::Label("Price", &buy->transform(), "", 40.0f, S::kCard);
+  cell->priceT = TextFromData::Mark(S::Label("Price", &buy->transform(), "", 40.0f, S::kCard));
   cell->priceT->fontStyle = engine::FontStyle::Bold;
   cell->priceT->rectTransform()->Place({1.0f, 0.5f}, {1.0f, 0.5f}, {-16.0f, 0.0f}, {110.0f, 60.0f});
 }
@@ -128,12 +132,15 @@ void FreeReviveSide(ItemSongGUI* cell, Transform* root) {
       UIFactory::CreateImage("Heart", &offer->transform(), Color::White(), S::Picture("Art/Menu/heart"));
   heart->rectTransform()->Place({0.0f, 0.5f}, {0.0f, 0.5f}, {50.0f, 0.0f}, {110.0f, 110.0f});
   heart->raycastTarget = false;
-  Text* line = S::Label("Offer", &offer->transform(),
-                        "<b>Free revive</b>\nWatch an ad, keep going after a miss", 38.0f, S::kCard);
+  Text* line = LocalizedText::Attach(
+      S::Label("Offer", &offer->transform(), "<b>Free revive</b>\nWatch an ad, keep going after a miss",
+               38.0f, S::kCard),
+      "155");
   line->wrap = true;
   line->alignment = engine::TextAnchor::MiddleLeft;
   line->rectTransform()->Place({0.0f, 0.5f}, {0.0f, 0.5f}, {190.0f, 0.0f}, {560.0f, 160.0f});
-  engine::Button* get = S::Pill("Get", &offer->transform(), "Get", S::kCard, S::kPink, 46.0f);
+  engine::Button* get =
+      LocalizedText::Attach(S::Pill("Get", &offer->transform(), "Get", S::kCard, S::kPink, 46.0f), "156");
   get->GetComponent<engine::RectTransform>()->Place({1.0f, 0.5f}, {1.0f, 0.5f}, {-30.0f, 0.0f},
                                                     {190.0f, 100.0f});
   get->onClick.AddListener([cell] { cell->SongPlay(); });
@@ -149,7 +156,7 @@ ItemSongGUI* ItemSongLayout::Build(Transform* parent) {
   card->rectTransform()->Stretch(30.0f, 12.0f, 30.0f, 12.0f);
   Transform* c = &card->transform();
 
-  cell->index = S::Label("Index", c, "1", 40.0f, S::kMuted);
+  cell->index = TextFromData::Mark(S::Label("Index", c, "1", 40.0f, S::kMuted));
   S::At(cell->index, {10.0f, 80.0f}, {80.0f, 60.0f});
   cell->coverImg = UIFactory::CreateImage("Cover", c, Color::White(), S::Picture("Covers/DefaultCover"));
   S::At(cell->coverImg, {90.0f, 25.0f}, {170.0f, 170.0f});

@@ -15,6 +15,7 @@
 #include "platform/ui/UIFactory.h"
 #include "screens/songlist/ItemSongLayout.h"
 #include "screens/songlist/SongScrollView.h"
+#include "session/l10n/LocalizedText.h"
 #include "shell/look/MenuStyle.h"
 #include "shell/navigation/BotToTopAnimation.h"
 #include "shell/navigation/PopupNames.h"
@@ -32,9 +33,11 @@ engine::GameObject* Build(engine::Transform* parent) {
   engine::Image* shade = UIFactory::CreateImage("Shade", &root->transform(), S::kNight.WithAlpha(0.7f));
   engine::Image* panel = S::Card("Panel", &root->transform(), S::kPaper);
   panel->rectTransform()->Stretch(20.0f, 200.0f, 20.0f, 200.0f);
-  engine::Text* title = S::Label("Title", &panel->transform(), "<b>New songs</b>", 60.0f, S::kInk);
+  engine::Text* title = LocalizedText::Attach(
+      S::Label("Title", &panel->transform(), "<b>New songs</b>", 60.0f, S::kInk), "160");
   S::CentreAt(title, 30.0f, {700.0f, 90.0f});
-  engine::Button* close = S::Pill("Close", &panel->transform(), "Close", S::kNight, S::kCard, 44.0f);
+  engine::Button* close = LocalizedText::Attach(
+      S::Pill("Close", &panel->transform(), "Close", S::kNight, S::kCard, 44.0f), "161");
   close->GetComponent<engine::RectTransform>()->Place({1.0f, 1.0f}, {1.0f, 1.0f}, {-30.0f, -30.0f},
                                                       {200.0f, 90.0f});
   close->onClick.AddListener([popup] { popup->OnClose(); });

@@ -48,7 +48,7 @@ void SonglistScrollView::OnDisable() {
 void SonglistScrollView::AddFreeRevive() {
   if (isAddFreeRevive || !songs) return;
   const auto at =
-      FreeReviveIndex(CurrentRemoteConfig().freeReviveOnSongList, location, static_cast<int>(songs->size()));
+      FreeReviveIndex(CurrentRemoteConfig()->freeReviveOnSongList, location, static_cast<int>(songs->size()));
   if (!at) return;  // tried again on the next enable
   SongDataModel placeholder;
   placeholder.typeData = ItemSongGUI::kFreeRevive;

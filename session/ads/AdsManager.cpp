@@ -7,23 +7,7 @@
 
 namespace game {
 
-namespace {
-AdsManager* liveInstance = nullptr;
-}  // namespace
-
 engine::Event<ADS_EVENT, const AdsData&> AdsManager::OnAdsEvent;
-
-AdsManager* AdsManager::Instance() {
-  return liveInstance;
-}
-
-void AdsManager::Awake() {
-  liveInstance = this;
-}
-
-void AdsManager::OnDestroy() {
-  if (liveInstance == this) liveInstance = nullptr;
-}
 
 void AdsManager::Init() {
   if (inited) return;

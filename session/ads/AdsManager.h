@@ -3,17 +3,16 @@
 // with an AdsData and listen to OnAdsEvent for the outcome of their own request id. The ad-network
 // back ends plug in behind it; with none attached no rewarded ad is ever ready
 // (Rewarded_HasCache is false), so every screen keeps its watch-an-ad choice hidden and nothing is shown.
-#include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/SingletonComponent.h"
 #include "session/ads/ADS_EVENT.h"
 #include "session/ads/AdsData.h"
 
 namespace game {
 
-class AdsManager : public engine::Component {
+// Instance() is the live service, or null when the scene has none; a second one goes at once.
+class AdsManager : public engine::SingletonComponent<AdsManager> {
  public:
-  // The live service, or null when the scene has none.
-  static AdsManager* Instance();
   // Every outcome of a request with a non-empty id, for the caller that made it.
   static engine::Event<ADS_EVENT, const AdsData&> OnAdsEvent;
 
@@ -27,8 +26,6 @@ class AdsManager : public engine::Component {
   void Interstitial_Show(const AdsData& data);
   // Whether a rewarded ad is ready to show now.
   bool Rewarded_HasCache() const;
-  void Awake() override;
-  void OnDestroy() override;
 };
 
 }  // namespace game

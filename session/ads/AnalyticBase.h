@@ -11,6 +11,9 @@ using AnalyticParam = std::variant<int, std::string, double>;
 
 class AnalyticBase {
  public:
+  // True once analytics has started (AnalyticHelper::Init).
+  static inline bool isInited = false;
+
   virtual ~AnalyticBase() = default;
   virtual std::string id() const = 0;
   virtual void LogEvent(const std::string& name, const std::vector<AnalyticParam>& parameters) = 0;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "data/config/RemoteConfig.h"
+#include "platform/audio/AudioSessionSetter.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -79,6 +80,7 @@ void GameServices::Awake() {
   PlaySessionServices::current = this;
   engine::SceneManager::DontDestroyOnLoad(gameObject());
   engine::AppInfo::SetTargetFrameRate(kTargetFrameRate);
+  engine::AudioSessionSetter::SetAudioSessionPlayback();
   if (embedData.empty())
     for (const std::string& name : engine::Resources::ListFiles(kEmbedFolder))
       embedData.push_back(EmbedInfo{name, TextAsset{std::string(kEmbedFolder) + "/" + name, {}}});
@@ -130,10 +132,10 @@ engine::Routine GameServices::DownloadSongData(std::string url, std::string file
 void GameServices::OnSongDataReady(const std::string& fileName, const std::optional<std::string>& text,
                                    const std::function<void()>& Oncompleted) {
   try {
-    catalogue.ParseSongData(fileName, text, CurrentRemoteConfig().tabConfig);
+    catalogue.ParseSongData(fileName, text, CurrentRemoteConfig()->tabConfig);
   } catch (const std::exception& e) {
     Log::Error(e.what());
-    catalogue.ParseSongData(fileName, std::nullopt, CurrentRemoteConfig().tabConfig);
+    catalogue.ParseSongData(fileName, std::nullopt, CurrentRemoteConfig()->tabConfig);
   }
   if (Oncompleted) Oncompleted();
 }

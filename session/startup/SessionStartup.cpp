@@ -12,8 +12,14 @@
 #include "platform/storage/Resources.h"
 #include "player/UserDataHelper.h"
 #include "session/ads/AdsManager.h"
+#include "session/config/RemoteConfigService.h"
+#include "session/l10n/LocationService.h"
+#include "session/notify/LocalPushService.h"
+#include "session/notify/MessageHelper.h"
 #include "session/services/GameServices.h"
 #include "session/soundfx/SoundFx.h"
+#include "session/startup/InitGameManager.h"
+#include "session/startup/LoadingSplash.h"
 #include "shell/navigation/ScreenTransition.h"
 #include "songs/download/WebRequest.h"
 
@@ -23,6 +29,7 @@ namespace {
 constexpr const char* kCataloguePath = "/data/Configs/mw4/songlist_global_v2.txt";
 constexpr const char* kBuiltInCatalogue = "Embed/songlist_global_v2.txt";
 constexpr const char* kMenuTune = "Music/MenuTune";
+constexpr const char* kMissSound = "Sfx/MissTile";  // made by tools/make-miss-sound
 constexpr const char* kGenreFolder = "Genres";
 
 engine::AudioClipPtr LoadClip(const char* name) {
@@ -33,22 +40,35 @@ engine::AudioClipPtr LoadClip(const char* name) {
   return decoded.clip;
 }
 
+// A service on a root object of its own, kept across scene loads: a duplicate singleton that removes
+// its object takes nothing else with it.
+template <class T>
+T* AddService(const char* name) {
+  engine::GameObject* object = engine::GameObject::Create(name);
+  engine::SceneManager::DontDestroyOnLoad(object);
+  return object->AddComponent<T>();
+}
+
 }  // namespace
 
 GameServices* SessionStartup::BuildServices() {
-  engine::GameObject* root = engine::GameObject::Create("Services");
-  engine::SceneManager::DontDestroyOnLoad(root);
-  root->AddComponent<MainThread>();
-  root->AddComponent<XLoader>();
-  root->AddComponent<WebRequest>();
-  root->AddComponent<UserDataHelper>();
-  root->AddComponent<ScreenTransition>();
-  root->AddComponent<AdsManager>();
-  auto* fx = root->AddComponent<SoundFx>();
-  fx->sourceFx = root->AddComponent<engine::AudioSource>();
-  fx->sourceBG = root->AddComponent<engine::AudioSource>();
+  LoadingSplash::Register();
+  AddService<MainThread>("MainThread");
+  AddService<XLoader>("XLoader");
+  AddService<WebRequest>("WebRequest");
+  AddService<UserDataHelper>("UserDataHelper");
+  AddService<ScreenTransition>("ScreenTransition");
+  AddService<RemoteConfigService>("RemoteConfigService");
+  AddService<LocationService>("LocationService");
+  AddService<LocalPushService>("LocalPushService");
+  AddService<MessageHelper>("MessageHelper");
+  AddService<AdsManager>("AdsManager");
+  auto* fx = AddService<SoundFx>("SoundFx");
+  fx->sourceFx = fx->gameObject()->AddComponent<engine::AudioSource>();
+  fx->sourceBG = fx->gameObject()->AddComponent<engine::AudioSource>();
   fx->bgSong = LoadClip(kMenuTune);
-  auto* services = root->AddComponent<GameServices>();
+  fx->missTile = LoadClip(kMissSound);
+  auto* services = AddService<GameServices>("GameServices");
   services->catalogue.songUrlDefault = engine::BuildSettings::Get("contentServer") + kCataloguePath;
   services->catalogue.songTxt = engine::Resources::LoadText(kBuiltInCatalogue).value_or("");
   // One genre group per picture of the genre folder, named after it ("Genres/classical.svg": "classical").
@@ -58,6 +78,7 @@ GameServices* SessionStartup::BuildServices() {
     genres.allGenre.push_back(engine::Sprite::FromResource(name, {1.0f, 1.0f}));
   }
   genres.ReGenGenreFromSource();
+  AddService<InitGameManager>("InitGameManager");
   return services;
 }
 

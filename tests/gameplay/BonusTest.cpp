@@ -45,7 +45,7 @@ class BonusTest : public PlayTest {
 TEST_F(BonusTest, TheChanceComesFromTheConfigurationWhenTheRunStarts) {
   Load({Group(1.0f, 480)});
   StartRun();
-  EXPECT_FLOAT_EQ(bonus->percent, game::CurrentRemoteConfig().bonusDiamondPercent);
+  EXPECT_FLOAT_EQ(bonus->percent, game::CurrentRemoteConfig()->bonusDiamondPercent);
   EXPECT_FLOAT_EQ(bonus->percent, 0.05f);
 }
 

@@ -255,8 +255,11 @@ TEST_F(StorageTest, AppInfoKeepsTheDeviceIdAcrossRunsAndReadsTheLanguage) {
     const char* lang;
     const char* language;
   };
-  for (const Case& c : {Case{"", "vi_VN.UTF-8", "vi"}, Case{"de_DE@euro", "vi_VN", "de"},
-                        Case{"", "C.UTF-8", "en"}, Case{"", "", "en"}}) {
+  for (const Case& c : {Case{"", "vi_VN.UTF-8", "Vietnamese"}, Case{"de_DE@euro", "vi_VN", "German"},
+                        Case{"", "C.UTF-8", "Unknown"}, Case{"", "", "Unknown"}, Case{"", "POSIX", "Unknown"},
+                        Case{"", "nn_NO.UTF-8", "Norwegian"}, Case{"", "hr_HR", "SerboCroatian"},
+                        Case{"", "zh_CN.UTF-8", "ChineseSimplified"}, Case{"", "zh_TW", "ChineseTraditional"},
+                        Case{"", "xx_YY", "Unknown"}}) {
     ::setenv("LC_ALL", c.lcAll, 1);
     ::setenv("LC_MESSAGES", "", 1);
     ::setenv("LANG", c.lang, 1);

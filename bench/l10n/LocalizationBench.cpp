@@ -1,0 +1,80 @@
+// Text lookups on a table of 1,000 keys in 4 languages (goal: under 100 ns, no allocation on a hit)
+// and reading that table (goal: under 5 ms). "allocs" counts heap allocations per lookup.
+#include <benchmark/benchmark.h>
+
+// The global operators below count allocations and pair malloc with free themselves; GCC 12 takes
+// the new-expressions it inlines them into for a mismatched pair.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "session/l10n/Localization.h"
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+constexpr int kKeys = 1000;
+
+std::string Table() {
+  std::string text = "Key\tEnglish\tVietnamese\tSpanish\tGerman\n";
+  for (int k = 0; k < kKeys; ++k) {
+    const std::string key = std::to_string(100 + k);
+    text += key + "\tPlay the song number " + key + "\tChơi bài hát số " + key + "\tToca la canción número " +
+            key + "\tSpiele das Lied Nummer " + key + "\n";
+  }
+  return text;
+}
+
+std::vector<std::string> Keys() {
+  std::vector<std::string> keys;
+  for (int k = 0; k < kKeys; ++k) keys.push_back(std::to_string(100 + k));
+  return keys;
+}
+
+void BM_Get(benchmark::State& state) {
+  engine::Log::SetConsoleEnabled(false);
+  const std::string table = Table();
+  const char* languages[] = {"English", "Vietnamese", "Spanish", "German"};
+  game::Localization::Init(table, languages[state.range(0)], '\t');
+  const std::vector<std::string> keys = Keys();
+  std::size_t i = 0;
+  const long before = allocations.load();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(game::Localization::Get(keys[i], "default"));
+    i = (i + 1) % keys.size();
+  }
+  state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
+                                                benchmark::Counter::kAvgIterations);
+  state.SetLabel(languages[state.range(0)]);
+}
+BENCHMARK(BM_Get)->DenseRange(0, 3);
+
+void BM_Init(benchmark::State& state) {
+  engine::Log::SetConsoleEnabled(false);
+  const std::string table = Table();
+  for (auto _ : state) benchmark::DoNotOptimize(game::Localization::Init(table, "Vietnamese", '\t'));
+  state.SetBytesProcessed(static_cast<long>(state.iterations() * table.size()));
+}
+BENCHMARK(BM_Init)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+BENCHMARK_MAIN();
