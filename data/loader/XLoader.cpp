@@ -76,7 +76,7 @@ void XLoader::OnDestroy() {
 }
 
 void XLoader::LoadBytesCacheOrDownload(const std::string& path, bool asText,
-                                       std::function<void(const Bytes&, const std::string&)> deliver,
+                                       const std::function<void(const Bytes&, const std::string&)>& deliver,
                                        Failed onError) {
   auto fail = [&onError](const std::string& message) {
     if (onError) onError(message);

@@ -82,7 +82,7 @@ class XLoader : public engine::Component {
 
  private:
   void LoadBytesCacheOrDownload(const std::string& path, bool asText,
-                                std::function<void(const Bytes&, const std::string&)> deliver,
+                                const std::function<void(const Bytes&, const std::string&)>& deliver,
                                 Failed onError);
   template <class T>
   static std::function<void(const Bytes&, const std::string&)> Deliver(Completed<T> onCompleted);

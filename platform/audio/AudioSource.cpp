@@ -118,14 +118,14 @@ void AudioSource::SetOutputAudioMixerGroup(std::shared_ptr<AudioMixerGroup> grou
 }
 
 void AudioSource::Play() {
-  Start(0);
+  StartVoice(0);
 }
 
 void AudioSource::PlayDelayed(double delaySeconds) {
-  Start(std::max<std::int64_t>(0, std::llround(delaySeconds * audio::kOutputRate)));
+  StartVoice(std::max<std::int64_t>(0, std::llround(delaySeconds * audio::kOutputRate)));
 }
 
-void AudioSource::Start(std::int64_t delayFrames) {
+void AudioSource::StartVoice(std::int64_t delayFrames) {
   if (!clip_) return;
   const int slot = Voice();  // first: claiming a voice in a new engine resets the state
   state_ = State::Playing;

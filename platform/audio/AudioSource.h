@@ -58,7 +58,7 @@ class AudioSource : public Component {
   int Voice();
   // Sends a command to this source's voice, when it has one in the open engine.
   void SendToVoice(audio::AudioCommand command);
-  void Start(std::int64_t delayFrames);
+  void StartVoice(std::int64_t delayFrames);
   // A source whose clip ran out stops by itself: notice it.
   void Refresh() const;
   void ReleaseVoice();

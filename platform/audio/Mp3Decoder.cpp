@@ -16,7 +16,7 @@ DecodedPcm DecodeMp3(std::span<const std::uint8_t> bytes, int padFrames) {
   const int channels = stream->channels();
   // The scanned length sizes the result once; a stream that runs longer grows it.
   constexpr std::int64_t kChunkFrames = 8192;
-  const auto pad = static_cast<std::size_t>(padFrames * channels);
+  const auto pad = static_cast<std::size_t>(padFrames) * static_cast<std::size_t>(channels);
   out.samples.resize(pad + static_cast<std::size_t>(stream->frames() + kChunkFrames) * channels);
   std::fill_n(out.samples.begin(), pad, 0.0f);
   std::size_t used = pad;

@@ -33,7 +33,7 @@ SincKernel::SincKernel() {
   for (std::size_t b = 0; b < kBucketSteps.size(); ++b) {
     const double fc = kCutoff / kBucketSteps[b];  // as a fraction of the input's Nyquist frequency
     auto& table = tables_[b];
-    table.resize(static_cast<std::size_t>((kPhases + 1) * kTaps));
+    table.resize((static_cast<std::size_t>(kPhases) + 1) * static_cast<std::size_t>(kTaps));
     for (int p = 0; p <= kPhases; ++p) {
       const double frac = static_cast<double>(p) / kPhases;
       double sum = 0.0;

@@ -76,7 +76,8 @@ Scene* GameObject::scene() const {
 
 std::string GameObject::Path() const {
   std::string path = name_;
-  for (Transform* p = transform_.parent_; p; p = p->parent_) path = p->gameObject()->name_ + "/" + path;
+  for (Transform* p = transform_.parent_; p; p = p->parent_)
+    path.insert(0, "/").insert(0, p->gameObject()->name_);
   return path;
 }
 

@@ -33,7 +33,7 @@ CryptoResult EvpCipher::Run(const EVP_CIPHER* cipher, Direction direction, const
   if (EVP_CipherFinal_ex(ctx.get(), out.data() + written, &final) != 1)
     return CryptoResult::Failure(padding ? "bad padding or wrong key"
                                          : "input is not a whole number of blocks");
-  out.resize(static_cast<std::size_t>(written + final));
+  out.resize(static_cast<std::size_t>(written) + static_cast<std::size_t>(final));
   return CryptoResult::Success(std::move(out));
 }
 

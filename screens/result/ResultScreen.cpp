@@ -239,7 +239,8 @@ void ResultScreen::SongPlayWithAd(const SongDataModel& song) {
 }
 
 void ResultScreen::PlayGame(const SongDataModel& song) {
-  const SongDataModel next = song;  // the list it came from may be redrawn by the change
+  // A copy: the list it came from may be redrawn by the change.
+  const SongDataModel next = song;  // NOLINT(performance-unnecessary-copy-initialization)
   if (GameServices* services = GameServices::instance)
     services->PlayGame(next, GameMode::Normal, "next_btn", SceneConstant::Songlist);
 }

@@ -41,7 +41,7 @@ std::string LoggablePath(std::string path) {
 }  // namespace
 
 struct HttpServer::Parts {
-  Parts(const ServerOptions& options, Store& store, Clock clock)
+  Parts(const ServerOptions& options, Store& store, const Clock& clock)
       : options(options),
         tokens(LoadOrCreateKey(options.key_file), options.app_id, clock),
         limiter(options.rate, clock),
@@ -68,8 +68,8 @@ struct HttpServer::Parts {
   socket_t listen_socket = INVALID_SOCKET;
 };
 
-HttpServer::HttpServer(const ServerOptions& options, Store& store, Clock clock)
-    : parts_(std::make_unique<Parts>(options, store, std::move(clock))) {
+HttpServer::HttpServer(const ServerOptions& options, Store& store, const Clock& clock)
+    : parts_(std::make_unique<Parts>(options, store, clock)) {
   Parts& p = *parts_;
   httplib::Server& http = p.http;
   const int threads = options.threads;
@@ -113,20 +113,21 @@ HttpServer::HttpServer(const ServerOptions& options, Store& store, Clock clock)
                       .ToReply());
         return httplib::Server::HandlerResponse::Handled;
       }));
-  http.set_exception_handler([&p](const httplib::Request&, httplib::Response& res, std::exception_ptr error) {
-    std::string what = "unknown";
-    try {
-      std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-      what = e.what();
-    } catch (...) {
-    }
-    {
-      std::lock_guard lock(p.log_mutex);
-      std::fprintf(stderr, "error: %s\n", what.c_str());
-    }
-    Send(res, RequestError(500, "the server failed; nothing was stored").ToReply());
-  });
+  http.set_exception_handler(
+      [&p](const httplib::Request&, httplib::Response& res, const std::exception_ptr& error) {
+        std::string what = "unknown";
+        try {
+          std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+          what = e.what();
+        } catch (...) {
+        }
+        {
+          std::lock_guard lock(p.log_mutex);
+          std::fprintf(stderr, "error: %s\n", what.c_str());
+        }
+        Send(res, RequestError(500, "the server failed; nothing was stored").ToReply());
+      });
 
   http.Get("/health", [](const httplib::Request&, httplib::Response& res) {
     res.set_content(R"({"status":"ok"})", "application/json");

@@ -11,7 +11,7 @@ namespace server {
 class HttpServer {
  public:
   // Throws std::runtime_error naming what is wrong (key file, content folder, remote config).
-  HttpServer(const ServerOptions& options, Store& store, Clock clock);
+  HttpServer(const ServerOptions& options, Store& store, const Clock& clock);
   ~HttpServer();
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;

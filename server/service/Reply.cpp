@@ -17,8 +17,8 @@ Reply Reply::FromJson(int status, const Json& json) {
   return Reply{status, json.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json", {}};
 }
 
-RequestError::RequestError(int status, std::string message, std::int64_t retry_after_seconds)
-    : std::runtime_error(std::move(message)), status_(status), retry_after_seconds_(retry_after_seconds) {}
+RequestError::RequestError(int status, const std::string& message, std::int64_t retry_after_seconds)
+    : std::runtime_error(message), status_(status), retry_after_seconds_(retry_after_seconds) {}
 
 Reply RequestError::ToReply() const {
   Reply reply = Reply::FromJson(status_, Json{{"error", ErrorCode(status_)}, {"message", what()}});

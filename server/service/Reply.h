@@ -28,7 +28,7 @@ struct Reply {
 // A request the server refuses: the status and {"error", "message"}. Nothing is stored.
 class RequestError : public std::runtime_error {
  public:
-  RequestError(int status, std::string message, std::int64_t retry_after_seconds = 0);
+  RequestError(int status, const std::string& message, std::int64_t retry_after_seconds = 0);
   int status() const { return status_; }
   Reply ToReply() const;
 

@@ -21,6 +21,7 @@ const std::vector<Migration>& All() {
        {
            // One copy of the player record per account, with the columns the rankings and the update
            // rule read, so neither parses records.
+           // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one statement over several lines
            "CREATE TABLE accounts (account TEXT PRIMARY KEY, record TEXT NOT NULL,"
            " index_update BIGINT NOT NULL, writer TEXT NOT NULL, revision BIGINT NOT NULL,"
            " name TEXT NOT NULL, exp BIGINT NOT NULL, total_ranking BIGINT NOT NULL,"

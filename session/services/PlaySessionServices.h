@@ -8,7 +8,7 @@
 
 namespace game {
 
-struct SessionGameData;
+class SessionGameData;
 struct TextAsset;
 
 class PlaySessionServices {

@@ -63,7 +63,7 @@ void SoundFx::PlayBGSong(const SongDataModel* song) {
   engine::Ref<SoundFx> self(this);
   WebRequest::instance->OnRequestSongMp3(
       song, nullptr,
-      [self](std::shared_ptr<WebRequest::RequestResult> result) {
+      [self](const std::shared_ptr<WebRequest::RequestResult>& result) {
         // A failed request changes nothing: the music that was playing goes on.
         if (self && result && result->audioClip) self->PlayBGSong(result->audioClip);
       },

@@ -17,7 +17,7 @@ class HttpRequest;
 
 namespace game {
 
-struct SongDataModel;
+class SongDataModel;
 
 class WebRequest : public engine::Component {
  public:
