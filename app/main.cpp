@@ -40,6 +40,7 @@ void RegisterFirstScene() {
 }
 
 bool ShouldStop(const app::Options& o, const app::PlayFileRunner* playFile, const app::GameRunner* session) {
+  if (engine::Engine::quitRequested()) return true;
   if (playFile && playFile->Ended()) return true;
   if (session && session->Ended()) return true;
   if (o.frames && engine::Time::frameCount >= *o.frames) return true;

@@ -9,6 +9,7 @@
 #include "gameplay/KeyboardLanes.h"
 #include "gameplay/bonus/BonusController.h"
 #include "gameplay/bonus/TileBonus.h"
+#include "gameplay/pause/PauseLayout.h"
 #include "gameplay/score/GUIScore.h"
 #include "gameplay/score/GUISong.h"
 #include "gameplay/score/GUIStartInGame.h"
@@ -246,6 +247,7 @@ PlaySceneObjects PlayScene::Build() {
   std::vector<engine::Graphic*> panels;
   canvasObject->GetComponentsInChildren(panels, /*includeInactive=*/true);
   for (engine::Graphic* graphic : panels) graphic->raycastTarget = false;
+  o.pauseMenu = PauseLayout::Build(ctrl, canvasObject->GetComponent<engine::RectTransform>());
   return o;
 }
 

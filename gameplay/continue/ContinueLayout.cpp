@@ -3,6 +3,7 @@
 #include "gameplay/GamePlayCtrl.h"
 #include "gameplay/continue/GUIContinue.h"
 #include "gameplay/continue/TileFreeRevive.h"
+#include "gameplay/pause/PlayScreen.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Material.h"
 #include "platform/render/SpriteRenderer.h"
@@ -101,6 +102,10 @@ GUIContinue* ContinueLayout::Build(GamePlayCtrl* ctrl) {
   gui->skipBtn = skip->gameObject();
 
   canvas->SetActive(false);
+  if (PlayScreen* screen = ctrl ? ctrl->gameObject()->GetComponent<PlayScreen>() : nullptr) {
+    engine::Ref<GUIContinue> continueScreen = gui;
+    screen->backOverRun = [continueScreen] { return continueScreen && continueScreen->OnBack(); };
+  }
   return gui;
 }
 

@@ -166,6 +166,12 @@ void GUIContinue::SkipBtnClicked() {
   FinishGame();
 }
 
+bool GUIContinue::OnBack() {
+  if (isFinished || !canvasContinue || !canvasContinue->activeSelf()) return false;
+  SkipBtnClicked();
+  return true;
+}
+
 void GUIContinue::FinishGame() {
   isFinished = true;
   isCountdown = false;

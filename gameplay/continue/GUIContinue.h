@@ -53,6 +53,8 @@ class GUIContinue : public engine::Component {
   void ShowAdForContinue();
   void SkipBtnClicked();
   void OnBackgroundClick();
+  // The back key: "No, thanks" while the screen is up (true: the key was taken).
+  bool OnBack();
 
   // Gives the run up at once, or with the session services asked after kFinishDelay.
   void FinishGame();

@@ -8,6 +8,7 @@
 #include "platform/ui/UIFactory.h"
 #include "screens/menu/MenuLayout.h"
 #include "screens/menu/SonglistLayout.h"
+#include "screens/popups/ConfirmPopup.h"
 #include "screens/songlist/SongListPopup.h"
 #include "session/l10n/LocalizedText.h"
 #include "shell/look/MenuStyle.h"
@@ -35,6 +36,7 @@ void MenuScreens::Install() {
   engine::SceneManager::RegisterScene(SceneConstant::Songlist,
                                       [](engine::Scene&) { SonglistLayout::Build(); });
   SongListPopup::Register();
+  ConfirmPopup::Register();
   if (!PopupController::Instance()) BuildPopupController();
   engine::ScreenManager::LoadMenu(SceneConstant::Menu);
 }

@@ -17,6 +17,10 @@ class Script:
     def click(self, t, path):
         self.events.append({"t": t, "type": "click", "path": path})
 
+    def key(self, t, name):
+        self.events.append({"t": t, "type": "key", "key": name, "down": True})
+        self.events.append({"t": t + 0.03, "type": "key", "key": name, "down": False})
+
     def tap(self, t, x, y, pointer=1):
         self.events.append({"t": t, "type": "down", "pointer": pointer, "x": x, "y": y})
         self.events.append({"t": t + 0.03, "type": "up", "pointer": pointer, "x": x, "y": y})
@@ -105,8 +109,36 @@ def backing_track():
     return s
 
 
+def pause_and_quit():
+    s = Script()
+    s.click(1.0, "Songlist/Lists/hot/Content/Song49/Card/Unlock/Play")
+    s.start(3.0)
+    s.key(5.0, "escape")                            # pause
+    s.click(6.0, "PauseCanvas/Card/Panel/Resume")   # 3-2-1, then on
+    s.click(9.0, "Canvas/Pause")
+    s.key(10.0, "escape")                           # the back key resumes a paused run
+    s.key(13.0, "escape")
+    s.click(14.0, "PauseCanvas/Card/Panel/Restart")
+    s.start(16.5)
+    s.key(18.0, "escape")
+    s.click(19.0, "PauseCanvas/Card/Panel/Home")
+    s.key(21.0, "escape")                           # home: "quit?"
+    s.key(22.0, "escape")                           # closes the question
+    s.key(23.0, "escape")
+    s.click(24.0, "Popups/Confirm/Panel/Confirm")   # quits
+    return s
+
+
+def back_from_continue_and_result():
+    s = first_miss()
+    s.key(10.5, "escape")                           # the continue screen's "No, thanks"
+    s.key(14.0, "escape")                           # the result screen's Home
+    return s
+
+
 SCENARIOS = {"new_player": new_player, "continue_and_result": continue_and_result, "shop": shop,
-             "first_miss": first_miss, "menu_tour": menu_tour, "backing_track": backing_track}
+             "first_miss": first_miss, "menu_tour": menu_tour, "backing_track": backing_track,
+             "pause_and_quit": pause_and_quit, "back_from_continue_and_result": back_from_continue_and_result}
 
 if __name__ == "__main__":
     scenario, out = sys.argv[1], sys.argv[2]
