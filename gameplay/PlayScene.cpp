@@ -106,7 +106,8 @@ GUIScore* BuildScore(Transform* canvas, GamePlayCtrl* ctrl) {
   perfect->combo->fontStyle = engine::FontStyle::Bold;
   perfect->combo->outlineColor = kText;
   perfect->combo->outlineWidth = 5.0f;
-  perfect->combo->rectTransform()->Place({0.5f, 0.0f}, {0.0f, -40.0f}, {400.0f, 80.0f});
+  // Clear of the pill's lower edge: a long streak's count ("x122") reads as a line of its own.
+  perfect->combo->rectTransform()->Place({0.5f, 0.0f}, {0.0f, -56.0f}, {400.0f, 80.0f});
   gui->perfectGroup = perfect;
   return gui;
 }
@@ -139,12 +140,13 @@ GUIStartInGame* BuildStars(Transform* canvas) {
     stars->listStepBox.push_back(box);
   }
   auto* levels = engine::UIFactory::CreateRect("Level", canvas);
-  levels->Place({0.5f, 1.0f}, {0.0f, -420.0f}, {400.0f, 100.0f});
+  // Below the streak's count (its lowest edge 446 under the top): the award's burst never covers it.
+  levels->Place({0.5f, 1.0f}, {0.0f, -600.0f}, {400.0f, 100.0f});
   stars->starVS = levels->gameObject()->AddComponent<engine::MultiStateVisual>();
   auto* flash =
       engine::UIFactory::CreateImage("Flash", &levels->transform(), engine::Color::White().WithAlpha(0.0f));
   flash->sprite = PlayArt::UiSprite(PlayArt::kFlash, {100.0f, 100.0f});
-  flash->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {360.0f, 360.0f});
+  flash->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {280.0f, 280.0f});
   // Level n shows n stars, or three stars' worth as n - 3 crowns.
   for (int level = 1; level <= GUIStartInGame::kMaxStar; ++level) {
     auto* row = engine::UIFactory::CreateRect("Level" + std::to_string(level), &levels->transform());

@@ -37,7 +37,7 @@ PauseMenu* PauseLayout::Build(GamePlayCtrl* ctrl, engine::RectTransform* hud) {
   // Two bars, drawn: the button needs no picture of its own.
   engine::Button* pause =
       UIFactory::CreateButton("Pause", &hud->transform(), "", {}, S::kNight.WithAlpha(0.55f));
-  pause->GetComponent<engine::RectTransform>()->Place({0.0f, 1.0f}, {0.0f, 1.0f}, {24.0f, -24.0f},
+  pause->GetComponent<engine::RectTransform>()->Place({0.0f, 1.0f}, {0.0f, 1.0f}, {24.0f, -100.0f},
                                                       {kButtonSize, kButtonSize});
   if (auto* image = pause->GetComponent<engine::Image>()) image->sprite = S::Rounded();
   for (float x : {-18.0f, 18.0f}) {

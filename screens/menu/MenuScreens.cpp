@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/ScreenManager.h"
 #include "platform/ui/Text.h"
@@ -32,6 +33,7 @@ void BuildPopupController() {
 }  // namespace
 
 void MenuScreens::Install() {
+  engine::RenderSystem::screenColor = MenuStyle::kPaper;  // the screens' paper runs on beside their column
   engine::ScreenManager::RegisterLayout(SceneConstant::Menu, [] { return MenuLayout::Build(); });
   engine::SceneManager::RegisterScene(SceneConstant::Songlist,
                                       [](engine::Scene&) { SonglistLayout::Build(); });

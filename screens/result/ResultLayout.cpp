@@ -9,6 +9,8 @@
 #include "platform/ui/AnimationClip.h"
 #include "platform/ui/AnimationPlayer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CentredRow.h"
+#include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/MultiStateVisual.h"
@@ -109,6 +111,8 @@ void BuildCard(Transform* root, ResultScreen* screen) {
 
   engine::RectTransform* earned = UIFactory::CreateRect("Diamonds", c);
   S::CentreAt(earned, 670.0f, {kCardWidth, 110.0f});
+  // The gem, the count and the ad's offer (when one is ready) as one centred row.
+  earned->gameObject()->AddComponent<engine::CentredRow>()->spacing = 24.0f;
   Image* gem =
       UIFactory::CreateImage("Icon", &earned->transform(), Color::White(), S::Picture("Art/UI/diamond"));
   gem->rectTransform()->Place({0.5f, 0.5f}, {-260.0f, 0.0f}, {80.0f, 80.0f});
@@ -116,6 +120,7 @@ void BuildCard(Transform* root, ResultScreen* screen) {
   screen->diamondUI->fontStyle = engine::FontStyle::Bold;
   screen->diamondUI->alignment = engine::TextAnchor::MiddleLeft;
   screen->diamondUI->rectTransform()->Place({0.5f, 0.5f}, {-90.0f, 0.0f}, {180.0f, 100.0f});
+  screen->diamondUI->gameObject()->AddComponent<engine::ContentSizeFitter>();
   engine::Button* offer = S::Pill("AdOffer", &earned->transform(), "", S::kGreen, S::kCard, 40.0f);
   offer->GetComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {190.0f, 0.0f}, {320.0f, 96.0f});
   screen->doubleDiamondText =

@@ -6,9 +6,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Mask.h"
 #include "platform/ui/MultiStateVisual.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SoftMask.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
 #include "screens/songlist/ItemSongGUI.h"
@@ -32,16 +32,20 @@ using S = MenuStyle;
 
 constexpr float kTextLeft = 300.0f;
 constexpr float kTextWidth = 440.0f;
+constexpr float kMarqueeFade = 40.0f;  // most of a letter: a running title never shows a cut one
 
-// A clipped area with two copies of the text that the marquee runs.
+// An area with two copies of the text that the marquee runs, fading out at both ends; it reaches
+// kMarqueeFade beyond the text column on each side, so a title at rest is not faded.
 ScrollText* Marquee(const std::string& name, Transform* parent, Vector2 topLeft, float fontSize, Color color,
                     engine::FontStyle style) {
   engine::RectTransform* area = UIFactory::CreateRect(name, parent);
-  S::At(area, topLeft, {kTextWidth, fontSize * 1.4f});
-  area->gameObject()->AddComponent<engine::Mask>();
+  S::At(area, {topLeft.x - kMarqueeFade, topLeft.y}, {kTextWidth + 2.0f * kMarqueeFade, fontSize * 1.4f});
+  auto* fade = area->gameObject()->AddComponent<engine::SoftMask>();
+  fade->fadeLeft = fade->fadeRight = kMarqueeFade;
+  fade->fadeTop = fade->fadeBottom = 0.0f;
   auto* marquee = area->gameObject()->AddComponent<ScrollText>();
   marquee->content = area;
-  marquee->padding = 0.0f;
+  marquee->padding = kMarqueeFade;
   marquee->spacing = 80.0f;
   marquee->speed = ItemSongLayout::kMarqueeSpeed;
   for (int i = 0; i < 2; ++i) {
@@ -168,7 +172,8 @@ ItemSongGUI* ItemSongLayout::Build(Transform* parent) {
   cell->starLayout = StarRow(c, {kTextLeft + 170.0f, 152.0f});
 
   engine::Button* favourite = UIFactory::CreateButton("Favourite", c, "", {}, Color::White().WithAlpha(0.0f));
-  S::At(favourite, {kTextLeft + 330.0f, 148.0f}, {52.0f, 52.0f});
+  // Two star widths clear of the star row's end (kTextLeft + 170 + 136).
+  S::At(favourite, {kTextLeft + 380.0f, 148.0f}, {52.0f, 52.0f});
   favourite->onClick.AddListener([cell] { cell->AddSongToFavorite(); });
   auto* hearts = favourite->gameObject()->AddComponent<engine::MultiStateVisual>();
   Image* off = UIFactory::CreateImage("Off", &favourite->transform(), S::kLine, S::Picture("Art/Menu/heart"));

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Input scripts for the headless end-to-end runs: python3 inputs.py SCENARIO OUT.json
+"""Input scripts for the headless end-to-end runs: python3 inputs.py SCENARIO OUT.json [WxH]
 
 Screen points are window pixels of the 540 x 960 headless screen: the four lanes are 135 px wide,
 the music line is at y 720 (a start tile or a missed tile waits there with its middle on it)."""
@@ -136,11 +136,29 @@ def back_from_continue_and_result():
     return s
 
 
+def picture_run(width=540, height=960):
+    """The same run in any window: the playfield is at most 9:16 and centred, the music line a
+    quarter of the height above the bottom. Four taps at once on the line start the run (only the
+    start tile's lane reacts); four lane keys at once later miss (a row has at most two tiles)."""
+    s = Script()
+    field = min(width, height * 9 / 16)
+    lanes = [(width - field) / 2 + field * (i + 0.5) / 4 for i in range(4)]
+    s.click(1.0, "Songlist/Lists/hot/Content/Song49/Card/Unlock/Play")
+    for i, x in enumerate(lanes):
+        s.tap(3.0, round(x), round(height * 0.75), pointer=10 + i)
+    for key in "dfjk":
+        s.key(8.0, key)
+    s.key(10.5, "escape")                           # "No, thanks": the result screen
+    return s
+
+
 SCENARIOS = {"new_player": new_player, "continue_and_result": continue_and_result, "shop": shop,
              "first_miss": first_miss, "menu_tour": menu_tour, "backing_track": backing_track,
-             "pause_and_quit": pause_and_quit, "back_from_continue_and_result": back_from_continue_and_result}
+             "pause_and_quit": pause_and_quit, "back_from_continue_and_result": back_from_continue_and_result,
+             "picture_run": picture_run}
 
 if __name__ == "__main__":
     scenario, out = sys.argv[1], sys.argv[2]
+    size = [int(v) for v in sys.argv[3].split("x")] if len(sys.argv) > 3 else []  # WIDTHxHEIGHT
     with open(out, "w") as f:
-        json.dump(SCENARIOS[scenario]().events, f, indent=1)
+        json.dump(SCENARIOS[scenario](*size).events, f, indent=1)
