@@ -23,6 +23,7 @@
 #include "gameplay/tiles/TileShort.h"
 #include "gameplay/tiles/TileStart.h"
 #include "gameplay/tiles/TileWrong.h"
+#include "gameplay/tutorial/TutorialHint.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
@@ -182,6 +183,28 @@ void BuildSongPanel(Transform* canvas) {
   panel->gameObject()->SetActive(true);
 }
 
+void BuildTutorialHint(Transform* canvas, GamePlayCtrl* ctrl) {
+  auto* tutorial = ctrl->gameObject()->AddComponent<TutorialHint>();
+  tutorial->gamePlayCtrl = ctrl;
+  // Above the start tile, whose middle is on the music line a quarter of the height up.
+  auto* hint = engine::UIFactory::CreateImage("TutorialHint", canvas, kText.WithAlpha(0.88f));
+  PlayArt::Paint(hint, PlayArt::kPanel, {120.0f, 120.0f}, 40.0f);
+  hint->color = kText.WithAlpha(0.88f);
+  hint->rectTransform()->Place({0.5f, 0.25f}, {0.0f, 400.0f}, {960.0f, 150.0f});
+  auto* line = engine::UIFactory::CreateText("Text", &hint->transform(),
+                                             "Tap the black tiles in order; don't tap the white", 46.0f,
+                                             engine::Color::White());
+  line->wrap = true;
+  line->rectTransform()->Stretch(30.0f, 10.0f, 30.0f, 10.0f);
+  hint->gameObject()->SetActive(false);
+  tutorial->hint = hint->gameObject();
+  auto* word = engine::UIFactory::CreateText("FirstTile", canvas, "Tap", 72.0f, engine::Color::White());
+  word->fontStyle = engine::FontStyle::Bold;
+  word->rectTransform()->Place({0.0f, 0.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {300.0f, 100.0f});
+  word->gameObject()->SetActive(false);
+  tutorial->firstWord = word->rectTransform();
+}
+
 }  // namespace
 
 PlaySceneObjects PlayScene::Build() {
@@ -245,6 +268,7 @@ PlaySceneObjects PlayScene::Build() {
   o.score = BuildScore(canvas, ctrl);
   o.stars = BuildStars(canvas);
   BuildSongPanel(canvas);
+  BuildTutorialHint(canvas, ctrl);
   // The panels only show: a tap on them belongs to the tile or lane beneath.
   std::vector<engine::Graphic*> panels;
   canvasObject->GetComponentsInChildren(panels, /*includeInactive=*/true);

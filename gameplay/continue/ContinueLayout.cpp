@@ -2,6 +2,7 @@
 
 #include "gameplay/GamePlayCtrl.h"
 #include "gameplay/continue/GUIContinue.h"
+#include "gameplay/continue/ResumeOutline.h"
 #include "gameplay/continue/TileFreeRevive.h"
 #include "gameplay/pause/PlayScreen.h"
 #include "platform/core/GameObject.h"
@@ -44,12 +45,27 @@ void BuildRing(GamePlayCtrl* ctrl) {
   if (ctrl) ctrl->tileFreeRevive = revive;
 }
 
+ResumeOutline* BuildOutline() {
+  auto* outline = GameObject::Create("ResumeOutline")->AddComponent<ResumeOutline>();
+  for (const char* name : {"Left", "Right", "Bottom", "Top"}) {
+    GameObject* edge = GameObject::Create(name, &outline->transform());
+    auto* renderer = edge->AddComponent<engine::SpriteRenderer>();
+    renderer->SetSprite(engine::Sprite::Plain({1.0f, 1.0f}));
+    renderer->color = S::kGold;
+    renderer->sortingOrder = ContinueLayout::kRingSortingOrder;
+    edge->SetActive(false);
+    outline->edges.push_back(renderer);
+  }
+  return outline;
+}
+
 }  // namespace
 
 GUIContinue* ContinueLayout::Build(GamePlayCtrl* ctrl) {
   BuildRing(ctrl);
   GameObject* canvas = UIFactory::CreateCanvas("ContinueCanvas", kSortingOrder);
   auto* gui = GameObject::Create("Continue")->AddComponent<GUIContinue>();
+  gui->resumeOutline = BuildOutline();
   gui->canvasContinue = canvas;
   engine::Transform* root = &canvas->transform();
 

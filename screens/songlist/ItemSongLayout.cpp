@@ -32,7 +32,7 @@ using S = MenuStyle;
 
 constexpr float kTextLeft = 300.0f;
 constexpr float kTextWidth = 440.0f;
-constexpr float kMarqueeFade = 40.0f;  // most of a letter: a running title never shows a cut one
+constexpr float kMarqueeFade = 30.0f;  // the gap beside the cover: no title letter shows cut there
 
 // An area with two copies of the text that the marquee runs, fading out at both ends; it reaches
 // kMarqueeFade beyond the text column on each side, so a title at rest is not faded.
