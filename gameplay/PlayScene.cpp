@@ -35,6 +35,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIFactory.h"
 #include "session/l10n/LocalizedText.h"
+#include "shell/look/MenuStyle.h"
 
 namespace game {
 namespace {
@@ -92,10 +93,14 @@ GUIScore* BuildScore(Transform* canvas, GamePlayCtrl* ctrl) {
       engine::UIFactory::CreateText("Great", &status->transform(), "GREAT", 64.0f, engine::Color::White()),
       "110");
   plain->fontStyle = engine::FontStyle::Bold;
+  plain->outlineColor = kText;  // a dark rim: the words read over the badge and the tiles behind it
+  plain->outlineWidth = 4.0f;
   auto* shiny = LocalizedText::Attach(engine::UIFactory::CreateText("PerfectText", &status->transform(),
                                                                     "PERFECT", 68.0f, engine::Color::White()),
                                       "111");
   shiny->fontStyle = engine::FontStyle::BoldItalic;
+  shiny->outlineColor = kText;
+  shiny->outlineWidth = 4.0f;
   auto* shine = shiny->gameObject()->AddComponent<engine::Gradient>();
   shine->from = engine::Color::FromRgb(0xFFF1B0);
   shine->to = kGold;
@@ -200,6 +205,8 @@ void BuildTutorialHint(Transform* canvas, GamePlayCtrl* ctrl) {
   tutorial->hint = hint->gameObject();
   auto* word = engine::UIFactory::CreateText("FirstTile", canvas, "Tap", 72.0f, engine::Color::White());
   word->fontStyle = engine::FontStyle::Bold;
+  word->outlineColor = kText;  // over the black tile or, as it comes in, the white lane
+  word->outlineWidth = 5.0f;
   word->rectTransform()->Place({0.0f, 0.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {300.0f, 100.0f});
   word->gameObject()->SetActive(false);
   tutorial->firstWord = word->rectTransform();
@@ -252,8 +259,8 @@ PlaySceneObjects PlayScene::Build() {
   o.bonusController->tilePoolParent = tiles;
   o.bonusController->camParent = &cameraObject->transform();
   o.bonusController->tileBonus = dynamic_cast<TileBonus*>(o.tilePool->_tileBonus);
-  auto* diamonds = TextFromData::Mark(engine::UIFactory::CreateText("Diamonds", canvas, "0", 64.0f, kAccent,
-                                                                    engine::TextAnchor::MiddleRight));
+  auto* diamonds = TextFromData::Mark(engine::UIFactory::CreateText(
+      "Diamonds", canvas, "0", 64.0f, MenuStyle::kAccentInk, engine::TextAnchor::MiddleRight));
   diamonds->rectTransform()->Place({1.0f, 1.0f}, {-160.0f, -140.0f}, {260.0f, 100.0f});
   auto* diamondIcon = engine::UIFactory::CreateImage("Icon", &diamonds->transform());
   PlayArt::Paint(diamondIcon, PlayArt::kDiamond);

@@ -90,21 +90,21 @@ GUIContinue* ContinueLayout::Build(GamePlayCtrl* ctrl) {
   gui->textCountdown =
       TextFromData::Mark(S::Label("Countdown", &ringBack->transform(), "5", 170.0f, S::kInk));
 
-  engine::Button* diamond = S::Pill("Diamond", c, "", S::kAccent, S::kCard);
+  engine::Button* diamond = S::Pill("Diamond", c, "", S::kAccent, S::kInk);
   S::CentreAt(diamond, 680.0f, {620.0f, 150.0f});
   diamond->onClick.AddListener([gui] { gui->ContinueWithDiamond(); });
   engine::Image* gem = UIFactory::CreateImage("Icon", &diamond->transform(), engine::Color::White(),
                                               S::Picture("Art/UI/diamond"));
   gem->rectTransform()->Place({0.5f, 0.5f}, {-90.0f, 0.0f}, {90.0f, 90.0f});
   gem->raycastTarget = false;
-  engine::Text* price = TextFromData::Mark(S::Label("Price", &diamond->transform(), "-2", 64.0f, S::kCard));
+  engine::Text* price = TextFromData::Mark(S::Label("Price", &diamond->transform(), "-2", 64.0f, S::kInk));
   price->fontStyle = engine::FontStyle::Bold;
   price->rectTransform()->Place({0.5f, 0.5f}, {50.0f, 0.0f}, {200.0f, 100.0f});
   gui->diamondGroup = diamond->gameObject();
   gui->textDiamond = price;
 
   engine::Button* ad =
-      LocalizedText::Attach(S::Pill("WatchAd", root, "Watch an ad", S::kGreen, S::kCard), "121");
+      LocalizedText::Attach(S::Pill("WatchAd", root, "Watch an ad", S::kGreen, S::kInk), "121");
   ad->GetComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {0.0f, -440.0f}, {620.0f, 130.0f});
   ad->onClick.AddListener([gui] { gui->ShowAdForContinue(); });
   ad->gameObject()->SetActive(false);

@@ -89,7 +89,7 @@ ItemSongTagElement* Tags(Transform* parent, Vector2 topLeft) {
   for (const auto& [name, key, color] : rows) {
     Image* badge = S::Card(name, &holder->transform(), color);
     Text* label = LocalizedText::Attach(
-        S::Label("Label", &badge->transform(), std::string("<b>") + name + "</b>", 28.0f, S::kCard), key);
+        S::Label("Label", &badge->transform(), std::string("<b>") + name + "</b>", 28.0f, S::kInk), key);
     label->raycastTarget = false;
     badge->raycastTarget = false;
     tags->tags.push_back({name, badge->gameObject()});
@@ -100,8 +100,8 @@ ItemSongTagElement* Tags(Transform* parent, Vector2 topLeft) {
 void PlayableSide(ItemSongGUI* cell, Transform* card) {
   engine::RectTransform* unlock = UIFactory::CreateRect("Unlock", card);
   cell->groupUnlock = unlock->gameObject();
-  engine::Button* play = LocalizedText::Attach(
-      S::Pill("Play", &unlock->transform(), "Play", S::kAccent, S::kCard, 46.0f), "153");
+  engine::Button* play =
+      LocalizedText::Attach(S::Pill("Play", &unlock->transform(), "Play", S::kAccent, S::kInk, 46.0f), "153");
   play->GetComponent<engine::RectTransform>()->Place({1.0f, 0.5f}, {1.0f, 0.5f}, {-30.0f, 0.0f},
                                                      {190.0f, 100.0f});
   play->onClick.AddListener([cell] { cell->PlayBtnClick(); });
