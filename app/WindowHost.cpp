@@ -112,8 +112,27 @@ void WindowHost::OnWindowEvent(std::uint8_t event) {
 }
 
 void WindowHost::ToggleFullScreen() {
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (!fullScreen_) {
+    SDL_GetWindowPosition(window_, &windowedBounds_.x, &windowedBounds_.y);
+    SDL_GetWindowSize(window_, &windowedBounds_.w, &windowedBounds_.h);
+    // The window is first made to cover its display by itself: full screen alone is a request to
+    // the window manager, and without one (a bare X server) the window kept its size while the
+    // game drew for the whole screen, into a 540-pixel strip of it.
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) == 0) {
+      SDL_SetWindowBordered(window_, SDL_FALSE);
+      SDL_SetWindowPosition(window_, display.x, display.y);
+      SDL_SetWindowSize(window_, display.w, display.h);
+    }
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, windowedBounds_.w, windowedBounds_.h);
+    SDL_SetWindowPosition(window_, windowedBounds_.x, windowedBounds_.y);
+  }
+  fullScreen_ = !fullScreen_;
+  UpdateDpiScale();  // without a window manager no size event may follow
 }
 
 void WindowHost::AfterStep() {

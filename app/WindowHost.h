@@ -49,6 +49,10 @@ class WindowHost {
   bool minimised_ = false;
   bool focused_ = true;
   bool inBackground_ = false;
+  bool fullScreen_ = false;
+  struct Bounds {
+    int x = 0, y = 0, w = 0, h = 0;
+  } windowedBounds_;  // where the window was before full screen
 };
 
 }  // namespace app

@@ -71,6 +71,7 @@ GUIContinue* ContinueLayout::Build(GamePlayCtrl* ctrl) {
 
   engine::Button* background =
       UIFactory::CreateButton("Background", root, "", {}, S::kNight.WithAlpha(0.78f));
+  S::CoverWindow(background);
   background->onClick.AddListener([gui] { gui->OnBackgroundClick(); });
 
   engine::Image* card = S::Card("Card", root, S::kCard);

@@ -26,6 +26,7 @@ LoadSongFileCtrl* LoadingPanel::Build() {
   engine::Image* cover =
       UIFactory::CreateImage("Loading", &canvas->transform(), Color{0.05f, 0.06f, 0.1f, 0.92f});
   ctrl->groupLoading = cover->gameObject();
+  S::CoverWindow(cover);
   LocalizedText::Attach(UIFactory::CreateText("Title", &cover->transform(), "Loading", 64.0f), "100")
       ->GetComponent<engine::RectTransform>()
       ->Place({0.5f, 0.5f}, {0.0f, 120.0f}, {900.0f, 100.0f});
@@ -38,6 +39,7 @@ LoadSongFileCtrl* LoadingPanel::Build() {
 
   engine::Image* error = UIFactory::CreateImage("Error", &canvas->transform(), S::kNight.WithAlpha(0.96f));
   ctrl->groupDownLoadError = error->gameObject();
+  S::CoverWindow(error);
   engine::Image* card = S::Card("Card", &error->transform(), S::kCard);
   card->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {kNoticeWidth, 700.0f});
   engine::Transform* c = &card->transform();

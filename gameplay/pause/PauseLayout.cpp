@@ -61,7 +61,7 @@ PauseMenu* PauseLayout::Build(GamePlayCtrl* ctrl, engine::RectTransform* hud) {
 
   engine::GameObject* card = UIFactory::CreateRect("Card", root)->gameObject();
   card->GetComponent<engine::RectTransform>()->Stretch();
-  UIFactory::CreateButton("Shade", &card->transform(), "", {}, S::kNight.WithAlpha(0.78f));  // takes touches
+  S::CoverWindow(UIFactory::CreateButton("Shade", &card->transform(), "", {}, S::kNight.WithAlpha(0.78f)));
   engine::Image* panel = S::Card("Panel", &card->transform(), S::kCard);
   panel->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {kCardWidth, 760.0f});
   engine::Transform* p = &panel->transform();

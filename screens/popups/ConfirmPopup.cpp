@@ -30,6 +30,7 @@ engine::GameObject* Build(engine::Transform* parent) {
   // The shade takes the touches beside the panel, so nothing under the question reacts.
   engine::Button* shade =
       UIFactory::CreateButton("Shade", &root->transform(), "", {}, S::kNight.WithAlpha(0.7f));
+  S::CoverWindow(shade);
   engine::Image* panel = S::Card("Panel", &root->transform(), S::kCard);
   panel->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {kPanelWidth, 560.0f});
   engine::Transform* p = &panel->transform();

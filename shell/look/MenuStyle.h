@@ -44,6 +44,10 @@ struct MenuStyle {
   static engine::RectTransform* At(engine::Component* widget, engine::Vector2 topLeft, engine::Vector2 size);
   // Centred horizontally, its top `top` units below the parent's top.
   static engine::RectTransform* CentreAt(engine::Component* widget, float top, engine::Vector2 size);
+  // Stretches a shade or backdrop over the whole window, beyond the UI column's sides (a wide window's
+  // bands): kBeyondColumn units each way cover a 32:9 screen.
+  static constexpr float kBeyondColumn = 4000.0f;
+  static void CoverWindow(engine::Component* widget);
 
   static engine::Image* Card(const std::string& name, engine::Transform* parent, engine::Color color);
   static engine::Text* Label(const std::string& name, engine::Transform* parent, const std::string& text,
