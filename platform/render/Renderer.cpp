@@ -121,12 +121,8 @@ bool Renderer::hasVsync() {
 
 void Renderer::UpdateOutputSize() {
   int w = 0, h = 0;
-  if (!S().renderer || SDL_GetRendererOutputSize(S().renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
-  if (w == Screen::width && h == Screen::height) return;
-  Screen::SetSize(w, h);
-  // The software renderer keeps the old window's viewport after a change to full screen: the
-  // picture was drawn into a 540-pixel strip of it. The whole output is the viewport.
-  SDL_RenderSetViewport(S().renderer, nullptr);
+  if (S().renderer && SDL_GetRendererOutputSize(S().renderer, &w, &h) == 0 && w > 0 && h > 0)
+    Screen::SetSize(w, h);
 }
 
 void Renderer::Clear(Color c, bool fill) {
