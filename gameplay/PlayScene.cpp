@@ -196,14 +196,17 @@ void BuildTutorialHint(Transform* canvas, GamePlayCtrl* ctrl) {
   PlayArt::Paint(hint, PlayArt::kPanel, {120.0f, 120.0f}, 40.0f);
   hint->color = kText.WithAlpha(0.88f);
   hint->rectTransform()->Place({0.5f, 0.25f}, {0.0f, 400.0f}, {960.0f, 150.0f});
-  auto* line = engine::UIFactory::CreateText("Text", &hint->transform(),
-                                             "Tap the black tiles in order; don't tap the white", 46.0f,
-                                             engine::Color::White());
+  auto* line =
+      LocalizedText::Attach(engine::UIFactory::CreateText("Text", &hint->transform(),
+                                                          "Tap the black tiles in order; don't tap the white",
+                                                          46.0f, engine::Color::White()),
+                            "183");
   line->wrap = true;
   line->rectTransform()->Stretch(30.0f, 10.0f, 30.0f, 10.0f);
   hint->gameObject()->SetActive(false);
   tutorial->hint = hint->gameObject();
-  auto* word = engine::UIFactory::CreateText("FirstTile", canvas, "Tap", 72.0f, engine::Color::White());
+  auto* word = LocalizedText::Attach(
+      engine::UIFactory::CreateText("FirstTile", canvas, "Tap", 72.0f, engine::Color::White()), "184");
   word->fontStyle = engine::FontStyle::Bold;
   word->outlineColor = kText;  // over the black tile or, as it comes in, the white lane
   word->outlineWidth = 5.0f;

@@ -46,11 +46,11 @@ LoadSongFileCtrl* LoadingPanel::Build() {
   ctrl->textError = TextFromData::Mark(S::Label("Message", c, "", 52.0f, S::kInk));
   ctrl->textError->wrap = true;
   S::CentreAt(ctrl->textError, 60.0f, {kNoticeWidth - 100.0f, 240.0f});
-  engine::Button* retry = LocalizedText::Attach(S::Pill("Retry", c, "Retry", S::kInk, S::kCard), "101");
+  engine::Button* retry = LocalizedText::Attach(S::Pill("Retry", c, "Retry", S::kInk, S::kCard), "190");
   S::CentreAt(retry, 340.0f, {520.0f, 130.0f});
   retry->onClick.AddListener([ctrl] { ctrl->TryDownloadAgain(); });
   ctrl->buttonRetry = retry->gameObject();
-  engine::Button* home = LocalizedText::Attach(S::Pill("Home", c, "Home", S::kLine, S::kInk), "102");
+  engine::Button* home = LocalizedText::Attach(S::Pill("Home", c, "Home", S::kLine, S::kInk), "170");
   S::CentreAt(home, 500.0f, {520.0f, 130.0f});
   home->onClick.AddListener([ctrl] { ctrl->BackToHome(); });
   error->gameObject()->SetActive(false);

@@ -9,6 +9,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
+#include "session/l10n/LocalizedText.h"
 #include "shell/look/MenuStyle.h"
 
 namespace game {
@@ -20,9 +21,9 @@ using S = MenuStyle;
 constexpr float kCardWidth = 760.0f;
 constexpr float kButtonSize = 110.0f;
 
-engine::Button* CardButton(const char* name, engine::Transform* card, const char* label, engine::Color color,
-                           engine::Color labelColor, float top) {
-  engine::Button* b = S::Pill(name, card, label, color, labelColor, 56.0f);
+engine::Button* CardButton(const char* name, engine::Transform* card, const char* label, const char* key,
+                           engine::Color color, engine::Color labelColor, float top) {
+  engine::Button* b = LocalizedText::Attach(S::Pill(name, card, label, color, labelColor, 56.0f), key);
   S::CentreAt(b, top, {560.0f, 140.0f});
   return b;
 }
@@ -50,7 +51,7 @@ PauseMenu* PauseLayout::Build(GamePlayCtrl* ctrl, engine::RectTransform* hud) {
 
   engine::GameObject* canvas = UIFactory::CreateCanvas("PauseCanvas", kSortingOrder);
   engine::Transform* root = &canvas->transform();
-  auto* count = UIFactory::CreateText("CountIn", root, "3", 300.0f, S::kCard);
+  auto* count = TextFromData::Mark(UIFactory::CreateText("CountIn", root, "3", 300.0f, S::kCard));
   count->fontStyle = engine::FontStyle::Bold;
   count->outlineColor = S::kInk;
   count->outlineWidth = 10.0f;
@@ -65,14 +66,17 @@ PauseMenu* PauseLayout::Build(GamePlayCtrl* ctrl, engine::RectTransform* hud) {
   engine::Image* panel = S::Card("Panel", &card->transform(), S::kCard);
   panel->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {kCardWidth, 760.0f});
   engine::Transform* p = &panel->transform();
-  S::CentreAt(S::Label("Title", p, "<b>PAUSED</b>", 84.0f, S::kInk), 60.0f, {kCardWidth, 110.0f});
-  CardButton("Resume", p, "Resume", S::kInk, S::kCard, 220.0f)->onClick.AddListener([menu] {
+  S::CentreAt(LocalizedText::Attach(S::Label("Title", p, "<b>PAUSED</b>", 84.0f, S::kInk), "180"), 60.0f,
+              {kCardWidth, 110.0f});
+  CardButton("Resume", p, "Resume", "181", S::kInk, S::kCard, 220.0f)->onClick.AddListener([menu] {
     menu->Resume();
   });
-  CardButton("Restart", p, "Restart", S::kLine, S::kInk, 390.0f)->onClick.AddListener([menu] {
+  CardButton("Restart", p, "Restart", "182", S::kLine, S::kInk, 390.0f)->onClick.AddListener([menu] {
     menu->Restart();
   });
-  CardButton("Home", p, "Home", S::kLine, S::kInk, 560.0f)->onClick.AddListener([menu] { menu->Home(); });
+  CardButton("Home", p, "Home", "170", S::kLine, S::kInk, 560.0f)->onClick.AddListener([menu] {
+    menu->Home();
+  });
   card->SetActive(false);
   menu->card = card;
   return menu;

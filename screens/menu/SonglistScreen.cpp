@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "screens/popups/ConfirmPopupData.h"
+#include "session/l10n/Localization.h"
 #include "shell/navigation/PopupController.h"
 #include "shell/navigation/PopupNames.h"
 #include "shell/navigation/ScreenTransition.h"
@@ -17,12 +18,14 @@ void SonglistScreen::OnKeyBack() {
   engine::ScreenBase::OnKeyBack();
   PopupController* popups = PopupController::Instance();
   if (!popups) return;
-  popups->Popup(PopupNames::Confirm, ConfirmPopupData(
-                                         "Quit", "Do you want to quit Lanesong?",
-                                         [](bool quit) {
-                                           if (quit) engine::Engine::Quit();
-                                         },
-                                         true));
+  popups->Popup(PopupNames::Confirm,
+                ConfirmPopupData(
+                    std::string(Localization::Get("185", "Quit")),
+                    std::string(Localization::Get("186", "Do you want to quit Lanesong?")),
+                    [](bool quit) {
+                      if (quit) engine::Engine::Quit();
+                    },
+                    true));
 }
 
 }  // namespace game

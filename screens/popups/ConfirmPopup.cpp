@@ -7,6 +7,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
+#include "session/l10n/Localization.h"
+#include "session/l10n/LocalizedText.h"
 #include "shell/look/MenuStyle.h"
 #include "shell/navigation/PopupNames.h"
 #include "shell/navigation/PopupTemplates.h"
@@ -34,10 +36,10 @@ engine::GameObject* Build(engine::Transform* parent) {
   engine::Image* panel = S::Card("Panel", &root->transform(), S::kCard);
   panel->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {kPanelWidth, 560.0f});
   engine::Transform* p = &panel->transform();
-  popup->title = S::Label("Title", p, "", 64.0f, S::kInk);
+  popup->title = TextFromData::Mark(S::Label("Title", p, "", 64.0f, S::kInk));
   popup->title->fontStyle = engine::FontStyle::Bold;
   S::CentreAt(popup->title.Get(), 50.0f, {kPanelWidth - 80.0f, 90.0f});
-  popup->message = S::Label("Message", p, "", 48.0f, S::kInk);
+  popup->message = TextFromData::Mark(S::Label("Message", p, "", 48.0f, S::kInk));
   S::CentreAt(popup->message.Get(), 160.0f, {kPanelWidth - 100.0f, 180.0f});
 
   engine::Button* confirm = S::Pill("Confirm", p, "Yes", S::kInk, S::kCard, 52.0f);
@@ -48,8 +50,8 @@ engine::GameObject* Build(engine::Transform* parent) {
   S::At(confirm, {kPanelWidth - 410.0f, 400.0f}, {350.0f, 120.0f});
   popup->confirmBtn = confirm;
   popup->cancelBtn = cancel;
-  popup->confirmTxt = ButtonLabel(confirm);
-  popup->cancelTxt = ButtonLabel(cancel);
+  popup->confirmTxt = TextFromData::Mark(ButtonLabel(confirm));  // "Yes" or "Ok", set on opening
+  popup->cancelTxt = TextFromData::Mark(ButtonLabel(cancel));
 
   auto* animation = root->gameObject()->AddComponent<ZoomAnimation>();
   animation->Background = shade->gameObject()->AddComponent<engine::CanvasGroup>();
@@ -74,8 +76,10 @@ void ConfirmPopup::OnActived(const std::any& data) {
   if (message) message->SetText(asked->message);
   if (confirmBtn) confirmBtn->gameObject()->SetActive(true);
   if (cancelBtn) cancelBtn->gameObject()->SetActive(asked->isConfirm);
-  if (confirmTxt) confirmTxt->SetText(asked->isConfirm ? "Yes" : "Ok");
-  if (cancelTxt) cancelTxt->SetText("No");
+  if (confirmTxt)
+    confirmTxt->SetText(std::string(asked->isConfirm ? Localization::Get("187", "<b>Yes</b>")
+                                                     : Localization::Get("189", "<b>Ok</b>")));
+  if (cancelTxt) cancelTxt->SetText(std::string(Localization::Get("188", "<b>No</b>")));
   // A notice's one button stands in the middle.
   if (confirmBtn)
     S::At(confirmBtn.Get(), {asked->isConfirm ? kPanelWidth - 410.0f : (kPanelWidth - 350.0f) * 0.5f, 400.0f},

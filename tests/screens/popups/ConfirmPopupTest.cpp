@@ -41,7 +41,7 @@ TEST_F(ConfirmPopupTest, AQuestionAnswersYesOnceAndCloses) {
   game::ConfirmPopup* popup = Open(true);
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(popup->title->text(), "Quit");
-  EXPECT_EQ(popup->confirmTxt->text(), "Yes");
+  EXPECT_EQ(popup->confirmTxt->text(), "<b>Yes</b>");
   EXPECT_TRUE(popup->cancelBtn->gameObject()->activeSelf());
   popup->confirmBtn->Press();
   popup->confirmBtn->Press();  // a second tap while it closes
@@ -51,7 +51,7 @@ TEST_F(ConfirmPopupTest, AQuestionAnswersYesOnceAndCloses) {
 
 TEST_F(ConfirmPopupTest, ANoticeHasOnlyOkWhichAnswersFalseAndTheBackKeyGivesNoAnswer) {
   game::ConfirmPopup* popup = Open(false);
-  EXPECT_EQ(popup->confirmTxt->text(), "Ok");
+  EXPECT_EQ(popup->confirmTxt->text(), "<b>Ok</b>");
   EXPECT_FALSE(popup->cancelBtn->gameObject()->activeSelf());
   popup->confirmBtn->Press();
   EXPECT_EQ(answers, std::vector<bool>{false});
