@@ -86,6 +86,10 @@ bool IsLanguageName(const std::string& name) {
   return false;
 }
 
+// Smaller than 100 px nothing can be read; 8192 is past any monitor and the software renderer's limit.
+constexpr int kMinWindowSide = 100;
+constexpr int kMaxWindowSide = 8192;
+
 }  // namespace
 
 std::string HelpText() {
@@ -111,6 +115,7 @@ std::string HelpText() {
   --input FILE.json     scripted input: pointer down/move/up, lane keys, clicks on UI paths
   --record-audio FILE.wav   record what was played
   --screenshot FILE.png[@FRAME]  save the screen at that frame (default: the last one)
+  --window-size WxH     the window (or the headless surface) in pixels (default 540x960)
   --audio-buffer N      audio device buffer in frames (default 256)
   --gallery             the widget and sound gallery scene
   --list-ui SECONDS     print the clickable UI paths (for --input clicks) of the screen shown then, and stop
@@ -214,6 +219,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       double s = 0;
       if (!value(v) || !ReadNumber(v, s) || s < 0) return fail("--list-ui needs a number of seconds");
       o.listUiAt = s;
+    } else if (a == "--window-size") {
+      const auto x = value(v) ? v.find('x') : std::string::npos;
+      int w = 0, h = 0;
+      if (x == std::string::npos || !ReadNumber(v.substr(0, x), w) || !ReadNumber(v.substr(x + 1), h) ||
+          w < kMinWindowSide || h < kMinWindowSide || w > kMaxWindowSide || h > kMaxWindowSide)
+        return fail("--window-size needs WIDTHxHEIGHT, each from 100 to 8192 pixels");
+      o.windowWidth = w;
+      o.windowHeight = h;
     } else if (a == "--set") {
       if (!value(v) || v.find('=') == std::string::npos || v.front() == '=')
         return fail("--set needs KEY=VALUE");

@@ -36,6 +36,8 @@ struct Options {
   std::string screenshotFile;                // --screenshot FILE.png[@FRAME]
   std::optional<long long> screenshotFrame;  // the @FRAME part; none: the last frame
 
+  int windowWidth = 540;  // --window-size WxH: a phone held upright unless set
+  int windowHeight = 960;
   std::optional<int> audioBufferFrames;  // --audio-buffer N
   bool gallery = false;                  // the widget and sound gallery scene
   std::optional<double> listUiAt;        // --list-ui SECONDS: print the clickable paths then, and stop

@@ -48,6 +48,8 @@ class PlayFileRunner : public game::PlaySessionServices {
   void MinusFreeRevive(int) override {}
   const game::TextAsset* TryGetEmbedData(const std::string&) override { return nullptr; }
   void GoHome() override { FinishGame(); }
+  // The file is played once per run: a restart ends it (the report says so).
+  void RestartGame() override { End("restarted"); }
 
  private:
   void BeginFrame();

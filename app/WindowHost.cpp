@@ -51,7 +51,7 @@ bool WindowHost::Open() {
     // Headless frames are drawn only when a screenshot takes them: rasterising every frame nobody
     // sees doubled the time of a headless run.
     engine::Screen::dpiScale = 1.0f;
-    return engine::Renderer::OpenOffscreen(kDefaultWidth, kDefaultHeight);
+    return engine::Renderer::OpenOffscreen(options_.windowWidth, options_.windowHeight);
   }
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -60,8 +60,8 @@ bool WindowHost::Open() {
     return false;
   }
   videoStarted_ = true;
-  window_ = SDL_CreateWindow("Lanesong", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth,
-                             kDefaultHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  window_ = SDL_CreateWindow("Lanesong", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.windowWidth,
+                             options_.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_ || !engine::Renderer::OpenWindow(window_)) {
     std::fprintf(stderr, "lanesong: cannot open a window (%s); use --headless\n", SDL_GetError());
     return false;
@@ -81,9 +81,58 @@ void WindowHost::UpdateDpiScale() {
       windowW > 0 ? static_cast<float>(engine::Screen::width) / static_cast<float>(windowW) : 1.0f;
 }
 
+void WindowHost::OnWindowEvent(std::uint8_t event) {
+  switch (event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED:
+      UpdateDpiScale();
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      minimised_ = true;
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      minimised_ = false;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      focused_ = false;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      focused_ = true;
+      break;
+    default:
+      return;
+  }
+  // Minimised or behind another window, the game is in the background: a run pauses, the record is
+  // saved. Told once per change, since a minimise also takes the focus.
+  const bool background = minimised_ || !focused_;
+  if (background == inBackground_) return;
+  inBackground_ = background;
+  engine::Engine::SetApplicationPaused(background);
+}
+
 void WindowHost::ToggleFullScreen() {
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (!fullScreen_) {
+    SDL_GetWindowPosition(window_, &windowedBounds_.x, &windowedBounds_.y);
+    SDL_GetWindowSize(window_, &windowedBounds_.w, &windowedBounds_.h);
+    // The window is first made to cover its display by itself: full screen alone is a request to
+    // the window manager, and without one (a bare X server) the window kept its size while the
+    // game drew for the whole screen, into a 540-pixel strip of it.
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) == 0) {
+      SDL_SetWindowBordered(window_, SDL_FALSE);
+      SDL_SetWindowPosition(window_, display.x, display.y);
+      SDL_SetWindowSize(window_, display.w, display.h);
+    }
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, windowedBounds_.w, windowedBounds_.h);
+    SDL_SetWindowPosition(window_, windowedBounds_.x, windowedBounds_.y);
+  }
+  fullScreen_ = !fullScreen_;
+  UpdateDpiScale();  // without a window manager no size event may follow
 }
 
 void WindowHost::AfterStep() {
@@ -111,9 +160,7 @@ bool WindowHost::PumpEvents() {
       case SDL_QUIT:
         return false;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateDpiScale();
-        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine::Engine::SetApplicationPaused(true);
-        if (e.window.event == SDL_WINDOWEVENT_RESTORED) engine::Engine::SetApplicationPaused(false);
+        OnWindowEvent(e.window.event);
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {

@@ -1,9 +1,11 @@
 #pragma once
-// Where frames are drawn and how they are paced. Headless: an offscreen 540 x 960 software surface
-// and fixed steps driven by the caller. Windowed: a resizable portrait window (540 x 960, high-DPI
-// aware, F11 full screen) whose events become input, stepped with each frame's measured interval
-// and paced by vsync, or by the target frame rate where there is none.
+// Where frames are drawn and how they are paced. Headless: an offscreen software surface (540 x 960
+// unless --window-size says otherwise) and fixed steps driven by the caller. Windowed: a resizable
+// window of that size (high-DPI aware, F11 full screen; losing the focus sends the game to the
+// background) whose events become input, stepped with each frame's measured interval and paced by
+// vsync, or by the target frame rate where there is none.
 // Either way `--screenshot FILE.png[@FRAME]` saves the frame FRAME (or the last one) as drawn.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -35,6 +37,7 @@ class WindowHost {
 
  private:
   bool PumpEvents();  // false when the window was closed
+  void OnWindowEvent(std::uint8_t event);
   void ToggleFullScreen();
   void UpdateDpiScale();
 
@@ -43,6 +46,13 @@ class WindowHost {
   bool screenshotTaken_ = false;
   bool screenshotFailed_ = false;
   bool videoStarted_ = false;
+  bool minimised_ = false;
+  bool focused_ = true;
+  bool inBackground_ = false;
+  bool fullScreen_ = false;
+  struct Bounds {
+    int x = 0, y = 0, w = 0, h = 0;
+  } windowedBounds_;  // where the window was before full screen
 };
 
 }  // namespace app

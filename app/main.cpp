@@ -40,6 +40,7 @@ void RegisterFirstScene() {
 }
 
 bool ShouldStop(const app::Options& o, const app::PlayFileRunner* playFile, const app::GameRunner* session) {
+  if (engine::Engine::quitRequested()) return true;
   if (playFile && playFile->Ended()) return true;
   if (session && session->Ended()) return true;
   if (o.frames && engine::Time::frameCount >= *o.frames) return true;
@@ -135,12 +136,14 @@ int main(int argc, char** argv) {
                       : host.RunWindowed([&] { return ShouldStop(o, playFile.get(), session.get()); });
   if (o.listUiAt)
     for (const std::string& path : app::ClickablePaths::List()) std::printf("%s\n", path.c_str());
+  // The last frame's picture is what the player saw, before the app goes to the background (where a
+  // run pauses and shows its card).
+  if (!host.Finish()) rc = rc ? rc : 1;
   // The end of a run, like closing the window, sends the app to the background: the player record
   // is saved then (crediting a run does not save its diamonds and experience).
   engine::Engine::SetApplicationPaused(true);
   if (playFile) playFile->WriteReport();
   if (session) session->WriteReport();
-  if (!host.Finish()) rc = rc ? rc : 1;
 
   auto& report = engine::RunReport::Root();
   report["frames"] = engine::Time::frameCount;

@@ -1,5 +1,8 @@
 #include "gameplay/AlignCamera.h"
 
+#include <algorithm>
+
+#include "gameplay/GamePlayConfig.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/EventSystem.h"
 #include "platform/render/Camera.h"
@@ -27,7 +30,7 @@ void AlignCamera::OnDisable() {
 
 void AlignCamera::AlignCameraWithRatio(engine::Camera* _cam) {
   cam = _cam;
-  const float a = cam->aspect();
+  const float a = std::min(cam->aspect(), GamePlayConfig::kMaxPlayfieldAspect);
   const float s = cam->orthographicSize;
   const engine::Vector3 c = cam->transform().position();
   left->SetPosition({c.x - a * s, 0.0f, 0.0f});
@@ -52,6 +55,8 @@ int AlignCamera::LaneAt(float worldX) const {
 void AlignCamera::OnBackgroundDown(engine::Vector2 screen) {
   if (!cam) return;
   const engine::Vector3 world = cam->ScreenToWorldPoint(engine::Vector3(screen));
+  // Beside the playfield is no lane: a touch there is not a wrong tap.
+  if (left && right && (world.x < left->position().x || world.x > right->position().x)) return;
   OnCameraHit.Invoke(LaneAt(world.x), world);
 }
 

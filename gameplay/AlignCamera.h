@@ -1,8 +1,9 @@
 #pragma once
 // The playfield's geometry, taken from the camera at run start: the four edges, the three lane
-// separators, the four lane centres and the lane width (a quarter of the visible width). top, bottom
-// and musicLine are children of the camera, so they move with it. A touch on the background (one
-// that hits no tile) is turned into its lane and world position and raised as OnCameraHit.
+// separators, the four lane centres and the lane width (a quarter of the playfield's width: the visible
+// width, at most GamePlayConfig::kMaxPlayfieldAspect of the height, centred). top, bottom and musicLine are
+// children of the camera, so they move with it. A touch on the background (one that hits no tile) is turned
+// into its lane and world position and raised as OnCameraHit.
 #include <vector>
 
 #include "platform/core/Component.h"

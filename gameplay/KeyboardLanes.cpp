@@ -39,6 +39,9 @@ void KeyboardLanes::OnDisable() {
 
 std::optional<engine::Vector2> KeyboardLanes::TouchPoint(int lane) const {
   if (!gamePlayCtrl || !gamePlayCtrl->alignCamera || !gamePlayCtrl->gameCamera) return std::nullopt;
+  // A stopped run (paused, or a miss's continue screen) takes no lane: a key would press whatever
+  // button of the card lies at that point, and buy a continue or resume unasked.
+  if (gamePlayCtrl->gameState == GameState::Pause) return std::nullopt;
   const AlignCamera& align = *gamePlayCtrl->alignCamera;
   if (lane < 0 || lane >= static_cast<int>(align.lanes.size())) return std::nullopt;
   const engine::Camera& camera = *gamePlayCtrl->gameCamera;

@@ -9,6 +9,7 @@
 #include "gameplay/KeyboardLanes.h"
 #include "gameplay/bonus/BonusController.h"
 #include "gameplay/bonus/TileBonus.h"
+#include "gameplay/pause/PauseLayout.h"
 #include "gameplay/score/GUIScore.h"
 #include "gameplay/score/GUISong.h"
 #include "gameplay/score/GUIStartInGame.h"
@@ -22,6 +23,7 @@
 #include "gameplay/tiles/TileShort.h"
 #include "gameplay/tiles/TileStart.h"
 #include "gameplay/tiles/TileWrong.h"
+#include "gameplay/tutorial/TutorialHint.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
@@ -33,6 +35,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIFactory.h"
 #include "session/l10n/LocalizedText.h"
+#include "shell/look/MenuStyle.h"
 
 namespace game {
 namespace {
@@ -90,10 +93,14 @@ GUIScore* BuildScore(Transform* canvas, GamePlayCtrl* ctrl) {
       engine::UIFactory::CreateText("Great", &status->transform(), "GREAT", 64.0f, engine::Color::White()),
       "110");
   plain->fontStyle = engine::FontStyle::Bold;
+  plain->outlineColor = kText;  // a dark rim: the words read over the badge and the tiles behind it
+  plain->outlineWidth = 4.0f;
   auto* shiny = LocalizedText::Attach(engine::UIFactory::CreateText("PerfectText", &status->transform(),
                                                                     "PERFECT", 68.0f, engine::Color::White()),
                                       "111");
   shiny->fontStyle = engine::FontStyle::BoldItalic;
+  shiny->outlineColor = kText;
+  shiny->outlineWidth = 4.0f;
   auto* shine = shiny->gameObject()->AddComponent<engine::Gradient>();
   shine->from = engine::Color::FromRgb(0xFFF1B0);
   shine->to = kGold;
@@ -105,7 +112,8 @@ GUIScore* BuildScore(Transform* canvas, GamePlayCtrl* ctrl) {
   perfect->combo->fontStyle = engine::FontStyle::Bold;
   perfect->combo->outlineColor = kText;
   perfect->combo->outlineWidth = 5.0f;
-  perfect->combo->rectTransform()->Place({0.5f, 0.0f}, {0.0f, -40.0f}, {400.0f, 80.0f});
+  // Clear of the pill's lower edge: a long streak's count ("x122") reads as a line of its own.
+  perfect->combo->rectTransform()->Place({0.5f, 0.0f}, {0.0f, -56.0f}, {400.0f, 80.0f});
   gui->perfectGroup = perfect;
   return gui;
 }
@@ -138,12 +146,13 @@ GUIStartInGame* BuildStars(Transform* canvas) {
     stars->listStepBox.push_back(box);
   }
   auto* levels = engine::UIFactory::CreateRect("Level", canvas);
-  levels->Place({0.5f, 1.0f}, {0.0f, -420.0f}, {400.0f, 100.0f});
+  // Below the streak's count (its lowest edge 446 under the top): the award's burst never covers it.
+  levels->Place({0.5f, 1.0f}, {0.0f, -600.0f}, {400.0f, 100.0f});
   stars->starVS = levels->gameObject()->AddComponent<engine::MultiStateVisual>();
   auto* flash =
       engine::UIFactory::CreateImage("Flash", &levels->transform(), engine::Color::White().WithAlpha(0.0f));
   flash->sprite = PlayArt::UiSprite(PlayArt::kFlash, {100.0f, 100.0f});
-  flash->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {360.0f, 360.0f});
+  flash->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {280.0f, 280.0f});
   // Level n shows n stars, or three stars' worth as n - 3 crowns.
   for (int level = 1; level <= GUIStartInGame::kMaxStar; ++level) {
     auto* row = engine::UIFactory::CreateRect("Level" + std::to_string(level), &levels->transform());
@@ -177,6 +186,33 @@ void BuildSongPanel(Transform* canvas) {
       TextFromData::Mark(engine::UIFactory::CreateText("Best", &panel->transform(), "", 48.0f, kText));
   song->highScoreUI->rectTransform()->Place({0.5f, 0.5f}, {0.0f, -50.0f}, {860.0f, 80.0f});
   panel->gameObject()->SetActive(true);
+}
+
+void BuildTutorialHint(Transform* canvas, GamePlayCtrl* ctrl) {
+  auto* tutorial = ctrl->gameObject()->AddComponent<TutorialHint>();
+  tutorial->gamePlayCtrl = ctrl;
+  // Above the start tile, whose middle is on the music line a quarter of the height up.
+  auto* hint = engine::UIFactory::CreateImage("TutorialHint", canvas, kText.WithAlpha(0.88f));
+  PlayArt::Paint(hint, PlayArt::kPanel, {120.0f, 120.0f}, 40.0f);
+  hint->color = kText.WithAlpha(0.88f);
+  hint->rectTransform()->Place({0.5f, 0.25f}, {0.0f, 400.0f}, {960.0f, 150.0f});
+  auto* line =
+      LocalizedText::Attach(engine::UIFactory::CreateText("Text", &hint->transform(),
+                                                          "Tap the black tiles in order; don't tap the white",
+                                                          46.0f, engine::Color::White()),
+                            "183");
+  line->wrap = true;
+  line->rectTransform()->Stretch(30.0f, 10.0f, 30.0f, 10.0f);
+  hint->gameObject()->SetActive(false);
+  tutorial->hint = hint->gameObject();
+  auto* word = LocalizedText::Attach(
+      engine::UIFactory::CreateText("FirstTile", canvas, "Tap", 72.0f, engine::Color::White()), "184");
+  word->fontStyle = engine::FontStyle::Bold;
+  word->outlineColor = kText;  // over the black tile or, as it comes in, the white lane
+  word->outlineWidth = 5.0f;
+  word->rectTransform()->Place({0.0f, 0.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {300.0f, 100.0f});
+  word->gameObject()->SetActive(false);
+  tutorial->firstWord = word->rectTransform();
 }
 
 }  // namespace
@@ -226,8 +262,8 @@ PlaySceneObjects PlayScene::Build() {
   o.bonusController->tilePoolParent = tiles;
   o.bonusController->camParent = &cameraObject->transform();
   o.bonusController->tileBonus = dynamic_cast<TileBonus*>(o.tilePool->_tileBonus);
-  auto* diamonds = TextFromData::Mark(engine::UIFactory::CreateText("Diamonds", canvas, "0", 64.0f, kAccent,
-                                                                    engine::TextAnchor::MiddleRight));
+  auto* diamonds = TextFromData::Mark(engine::UIFactory::CreateText(
+      "Diamonds", canvas, "0", 64.0f, MenuStyle::kAccentInk, engine::TextAnchor::MiddleRight));
   diamonds->rectTransform()->Place({1.0f, 1.0f}, {-160.0f, -140.0f}, {260.0f, 100.0f});
   auto* diamondIcon = engine::UIFactory::CreateImage("Icon", &diamonds->transform());
   PlayArt::Paint(diamondIcon, PlayArt::kDiamond);
@@ -242,10 +278,12 @@ PlaySceneObjects PlayScene::Build() {
   o.score = BuildScore(canvas, ctrl);
   o.stars = BuildStars(canvas);
   BuildSongPanel(canvas);
+  BuildTutorialHint(canvas, ctrl);
   // The panels only show: a tap on them belongs to the tile or lane beneath.
   std::vector<engine::Graphic*> panels;
   canvasObject->GetComponentsInChildren(panels, /*includeInactive=*/true);
   for (engine::Graphic* graphic : panels) graphic->raycastTarget = false;
+  o.pauseMenu = PauseLayout::Build(ctrl, canvasObject->GetComponent<engine::RectTransform>());
   return o;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Builds the play scene's objects: the playfield camera with its edges, lanes and music line, the
 // theme holder, the tile pool, the controller, the bonus tiles, the keyboard lanes and the score,
-// star bar and song panels on a canvas. The loading flow then builds the tile sequence
-// (GamePlayCtrl::OnInitMidiFile) and starts the run (OnGamePlayStart).
+// star bar and song panels on a canvas, the pause button and card. The loading flow then builds the tile
+// sequence (GamePlayCtrl::OnInitMidiFile) and starts the run (OnGamePlayStart).
 namespace engine {
 class Camera;
 class Transform;
@@ -15,6 +15,7 @@ class BonusController;
 class GamePlayCtrl;
 class GUIScore;
 class GUIStartInGame;
+class PauseMenu;
 class TilePool;
 
 struct PlaySceneObjects {
@@ -25,6 +26,7 @@ struct PlaySceneObjects {
   BonusController* bonusController = nullptr;
   GUIScore* score = nullptr;
   GUIStartInGame* stars = nullptr;
+  PauseMenu* pauseMenu = nullptr;
 };
 
 class PlayScene {

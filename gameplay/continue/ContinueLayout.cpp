@@ -2,7 +2,9 @@
 
 #include "gameplay/GamePlayCtrl.h"
 #include "gameplay/continue/GUIContinue.h"
+#include "gameplay/continue/ResumeOutline.h"
 #include "gameplay/continue/TileFreeRevive.h"
+#include "gameplay/pause/PlayScreen.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Material.h"
 #include "platform/render/SpriteRenderer.h"
@@ -43,17 +45,33 @@ void BuildRing(GamePlayCtrl* ctrl) {
   if (ctrl) ctrl->tileFreeRevive = revive;
 }
 
+ResumeOutline* BuildOutline() {
+  auto* outline = GameObject::Create("ResumeOutline")->AddComponent<ResumeOutline>();
+  for (const char* name : {"Left", "Right", "Bottom", "Top"}) {
+    GameObject* edge = GameObject::Create(name, &outline->transform());
+    auto* renderer = edge->AddComponent<engine::SpriteRenderer>();
+    renderer->SetSprite(engine::Sprite::Plain({1.0f, 1.0f}));
+    renderer->color = S::kGold;
+    renderer->sortingOrder = ContinueLayout::kRingSortingOrder;
+    edge->SetActive(false);
+    outline->edges.push_back(renderer);
+  }
+  return outline;
+}
+
 }  // namespace
 
 GUIContinue* ContinueLayout::Build(GamePlayCtrl* ctrl) {
   BuildRing(ctrl);
   GameObject* canvas = UIFactory::CreateCanvas("ContinueCanvas", kSortingOrder);
   auto* gui = GameObject::Create("Continue")->AddComponent<GUIContinue>();
+  gui->resumeOutline = BuildOutline();
   gui->canvasContinue = canvas;
   engine::Transform* root = &canvas->transform();
 
   engine::Button* background =
       UIFactory::CreateButton("Background", root, "", {}, S::kNight.WithAlpha(0.78f));
+  S::CoverWindow(background);
   background->onClick.AddListener([gui] { gui->OnBackgroundClick(); });
 
   engine::Image* card = S::Card("Card", root, S::kCard);
@@ -73,21 +91,21 @@ GUIContinue* ContinueLayout::Build(GamePlayCtrl* ctrl) {
   gui->textCountdown =
       TextFromData::Mark(S::Label("Countdown", &ringBack->transform(), "5", 170.0f, S::kInk));
 
-  engine::Button* diamond = S::Pill("Diamond", c, "", S::kAccent, S::kCard);
+  engine::Button* diamond = S::Pill("Diamond", c, "", S::kAccent, S::kInk);
   S::CentreAt(diamond, 680.0f, {620.0f, 150.0f});
   diamond->onClick.AddListener([gui] { gui->ContinueWithDiamond(); });
   engine::Image* gem = UIFactory::CreateImage("Icon", &diamond->transform(), engine::Color::White(),
                                               S::Picture("Art/UI/diamond"));
   gem->rectTransform()->Place({0.5f, 0.5f}, {-90.0f, 0.0f}, {90.0f, 90.0f});
   gem->raycastTarget = false;
-  engine::Text* price = TextFromData::Mark(S::Label("Price", &diamond->transform(), "-2", 64.0f, S::kCard));
+  engine::Text* price = TextFromData::Mark(S::Label("Price", &diamond->transform(), "-2", 64.0f, S::kInk));
   price->fontStyle = engine::FontStyle::Bold;
   price->rectTransform()->Place({0.5f, 0.5f}, {50.0f, 0.0f}, {200.0f, 100.0f});
   gui->diamondGroup = diamond->gameObject();
   gui->textDiamond = price;
 
   engine::Button* ad =
-      LocalizedText::Attach(S::Pill("WatchAd", root, "Watch an ad", S::kGreen, S::kCard), "121");
+      LocalizedText::Attach(S::Pill("WatchAd", root, "Watch an ad", S::kGreen, S::kInk), "121");
   ad->GetComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {0.0f, -440.0f}, {620.0f, 130.0f});
   ad->onClick.AddListener([gui] { gui->ShowAdForContinue(); });
   ad->gameObject()->SetActive(false);
@@ -101,6 +119,10 @@ GUIContinue* ContinueLayout::Build(GamePlayCtrl* ctrl) {
   gui->skipBtn = skip->gameObject();
 
   canvas->SetActive(false);
+  if (PlayScreen* screen = ctrl ? ctrl->gameObject()->GetComponent<PlayScreen>() : nullptr) {
+    engine::Ref<GUIContinue> continueScreen = gui;
+    screen->backOverRun = [continueScreen] { return continueScreen && continueScreen->OnBack(); };
+  }
   return gui;
 }
 

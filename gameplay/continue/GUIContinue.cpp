@@ -9,6 +9,7 @@
 #include "data/records/SessionGameData.h"
 #include "gameplay/GamePlayCtrl.h"
 #include "gameplay/continue/ContinueTime.h"
+#include "gameplay/continue/ResumeOutline.h"
 #include "gameplay/continue/TileFreeRevive.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -66,7 +67,7 @@ void GUIContinue::OnGameMissTile() {
   PlaySessionServices* services = PlaySessionServices::current;
   if (services && services->CanUseFreeRevive() && !cancelFreeRevive) {
     // The controller shows the ring over the missed tile; tapping it resumes the run.
-    StartRoutine(ReadyAfter(kReadyDelay));
+    StartRoutine(ReadyAfter(kReadyDelay, false));
     return;
   }
   SessionGameData* session = Session();
@@ -128,7 +129,7 @@ void GUIContinue::ContinueWithDiamond() {
   Log("continue_click", "diamond");
   if (PlaySessionServices* session = PlaySessionServices::current) session->MinusDiamond(Price());
   HideScreen();
-  StartRoutine(ReadyAfter(kReadyDelay));
+  StartRoutine(ReadyAfter(kReadyDelay, true));
   Log("continue", "diamond");
 }
 
@@ -145,7 +146,7 @@ void GUIContinue::OnAdsEvent(ADS_EVENT adsEvent, const AdsData& data) {
     HideScreen();
     isCountdown = false;
     Log("continue", "ads");
-    StartRoutine(ReadyAfter(kReadyDelay));
+    StartRoutine(ReadyAfter(kReadyDelay, true));
   } else if (canvasContinue && canvasContinue->activeSelf()) {
     isCountdown = true;  // the ad was closed early or failed: nothing granted, the ring runs on
   }
@@ -166,6 +167,12 @@ void GUIContinue::SkipBtnClicked() {
   FinishGame();
 }
 
+bool GUIContinue::OnBack() {
+  if (isFinished || !canvasContinue || !canvasContinue->activeSelf()) return false;
+  SkipBtnClicked();
+  return true;
+}
+
 void GUIContinue::FinishGame() {
   isFinished = true;
   isCountdown = false;
@@ -183,9 +190,11 @@ engine::Routine GUIContinue::ShowAfter(float seconds) {
   ShowScreen();
 }
 
-engine::Routine GUIContinue::ReadyAfter(float seconds) {
+engine::Routine GUIContinue::ReadyAfter(float seconds, bool markTile) {
   co_await engine::Seconds(seconds);
   GameReady();
+  if (markTile && resumeOutline && GamePlayCtrl::instance)
+    resumeOutline->Mark(GamePlayCtrl::instance->GetTileCurrentHit());
 }
 
 engine::Routine GUIContinue::FinishAfter(float seconds) {

@@ -21,6 +21,8 @@ class Text;
 
 namespace game {
 
+class ResumeOutline;
+
 class GUIContinue : public engine::Component {
  public:
   static constexpr const char* SHOW_AD_FOR_CONTINUE = "ShowAdForContinue";
@@ -35,6 +37,7 @@ class GUIContinue : public engine::Component {
   engine::Ref<engine::GameObject> reviveBtn;
   engine::Ref<engine::Text> textDiamond;
   engine::Ref<engine::Text> textCountdown;
+  engine::Ref<ResumeOutline> resumeOutline;  // marks the tile to tap after a paid continue
   float timeToFill = 5.0f;
   int maxContinueCount = 5;  // from the remote configuration when the component starts
   int currentContinue = 0;   // continues offered in this run
@@ -53,6 +56,8 @@ class GUIContinue : public engine::Component {
   void ShowAdForContinue();
   void SkipBtnClicked();
   void OnBackgroundClick();
+  // The back key: "No, thanks" while the screen is up (true: the key was taken).
+  bool OnBack();
 
   // Gives the run up at once, or with the session services asked after kFinishDelay.
   void FinishGame();
@@ -71,7 +76,8 @@ class GUIContinue : public engine::Component {
   void HideScreen();
   void Log(const std::string& name, const char* type) const;
   engine::Routine ShowAfter(float seconds);
-  engine::Routine ReadyAfter(float seconds);
+  // markTile: outline the tile to tap (a paid continue; a free revive's ring marks it already).
+  engine::Routine ReadyAfter(float seconds, bool markTile);
   engine::Routine FinishAfter(float seconds);
 
   engine::Subscription missSubscription_;

@@ -62,6 +62,7 @@ void LoadSongFileCtrl::Start() {
 void LoadSongFileCtrl::DownLoadSongData(const SongDataModel& song) {
   _song = song;
   if (groupDownLoadError) groupDownLoadError->SetActive(false);
+  if (groupLoading) groupLoading->SetActive(true);  // a retry loads in view again
   _keyLocal = WebRequest::CacheKey(song);
   CheckAndCacheEmbedFile(WebRequest::CombineFileSong(_keyLocal, "mp3"));
   CheckAndCacheEmbedFile(WebRequest::CombineFileSong(_keyLocal, "mid"));
@@ -190,6 +191,7 @@ void LoadSongFileCtrl::SetFill(float amount) {
 
 void LoadSongFileCtrl::ShowError(bool canRetry) {
   if (groupDownLoadError) groupDownLoadError->SetActive(true);
+  if (groupLoading) groupLoading->SetActive(false);  // the notice alone: no "Loading" behind it
   if (buttonRetry) buttonRetry->SetActive(canRetry);
   if (textError)
     textError->SetText(std::string(canRetry ? Localization::Get(kDownloadFailedKey, kDownloadFailed)

@@ -4,14 +4,20 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
 #include "session/l10n/LocalizedText.h"
+#include "shell/look/MenuStyle.h"
 
 namespace game {
 
 using engine::Color;
 using engine::UIFactory;
 using engine::Vector2;
+using S = MenuStyle;
+
+constexpr float kNoticeWidth = 860.0f;
 
 LoadSongFileCtrl* LoadingPanel::Build() {
   engine::GameObject* canvas = UIFactory::CreateCanvas("LoadingPanel", kSortingOrder);
@@ -20,6 +26,7 @@ LoadSongFileCtrl* LoadingPanel::Build() {
   engine::Image* cover =
       UIFactory::CreateImage("Loading", &canvas->transform(), Color{0.05f, 0.06f, 0.1f, 0.92f});
   ctrl->groupLoading = cover->gameObject();
+  S::CoverWindow(cover);
   LocalizedText::Attach(UIFactory::CreateText("Title", &cover->transform(), "Loading", 64.0f), "100")
       ->GetComponent<engine::RectTransform>()
       ->Place({0.5f, 0.5f}, {0.0f, 120.0f}, {900.0f, 100.0f});
@@ -30,20 +37,21 @@ LoadSongFileCtrl* LoadingPanel::Build() {
   ctrl->fill->fillMethod = engine::Image::FillMethod::Horizontal;
   ctrl->fill->fillAmount = 0.0f;
 
-  engine::Image* error =
-      UIFactory::CreateImage("Error", &canvas->transform(), Color{0.05f, 0.06f, 0.1f, 0.96f});
+  engine::Image* error = UIFactory::CreateImage("Error", &canvas->transform(), S::kNight.WithAlpha(0.96f));
   ctrl->groupDownLoadError = error->gameObject();
-  ctrl->textError = TextFromData::Mark(UIFactory::CreateText("Message", &error->transform(), "", 52.0f));
-  ctrl->textError->GetComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {0.0f, 160.0f},
-                                                                {900.0f, 200.0f});
-  engine::Button* retry =
-      LocalizedText::Attach(UIFactory::CreateButton("Retry", &error->transform(), "Retry"), "101");
-  retry->GetComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {0.0f, -40.0f}, {520.0f, 120.0f});
+  S::CoverWindow(error);
+  engine::Image* card = S::Card("Card", &error->transform(), S::kCard);
+  card->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {kNoticeWidth, 700.0f});
+  engine::Transform* c = &card->transform();
+  ctrl->textError = TextFromData::Mark(S::Label("Message", c, "", 52.0f, S::kInk));
+  ctrl->textError->wrap = true;
+  S::CentreAt(ctrl->textError, 60.0f, {kNoticeWidth - 100.0f, 240.0f});
+  engine::Button* retry = LocalizedText::Attach(S::Pill("Retry", c, "Retry", S::kInk, S::kCard), "190");
+  S::CentreAt(retry, 340.0f, {520.0f, 130.0f});
   retry->onClick.AddListener([ctrl] { ctrl->TryDownloadAgain(); });
   ctrl->buttonRetry = retry->gameObject();
-  engine::Button* home =
-      LocalizedText::Attach(UIFactory::CreateButton("Home", &error->transform(), "Home"), "102");
-  home->GetComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {0.0f, -200.0f}, {520.0f, 120.0f});
+  engine::Button* home = LocalizedText::Attach(S::Pill("Home", c, "Home", S::kLine, S::kInk), "170");
+  S::CentreAt(home, 500.0f, {520.0f, 130.0f});
   home->onClick.AddListener([ctrl] { ctrl->BackToHome(); });
   error->gameObject()->SetActive(false);
   return ctrl;

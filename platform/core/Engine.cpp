@@ -21,6 +21,7 @@ struct EngineState {
   std::vector<Ref<GameObject>> destroyObjects;
   std::vector<Ref<Component>> destroyComponents;
   std::vector<Component*> walk;  // reused every frame: no allocation in steady state
+  bool quitRequested = false;
 };
 
 EngineState& State() {
@@ -128,9 +129,18 @@ Subscription Engine::AddResetHook(std::function<void()> hook) {
   return State().resetHooks.Subscribe(std::move(hook));
 }
 
+void Engine::Quit() {
+  State().quitRequested = true;
+}
+
+bool Engine::quitRequested() {
+  return State().quitRequested;
+}
+
 void Engine::Reset() {
   EngineState& s = State();
   s.resetHooks.Invoke();
+  s.quitRequested = false;
   s.startQueue.clear();
   s.destroyObjects.clear();
   s.destroyComponents.clear();

@@ -20,6 +20,9 @@ class Engine {
   [[nodiscard]] static Subscription AddHook(FramePhase phase, std::function<void()> hook);
   // Tells every component that the app goes to the background (true) or comes back (false).
   static void SetApplicationPaused(bool paused);
+  // Asks the host to end the run after this frame, as closing the window does (the player chose to quit).
+  static void Quit();
+  static bool quitRequested();
   // Destroys every scene object, routine and hook-free state; Time starts again. For tests.
   static void Reset();
   // Runs `hook` at the start of every Reset, while scene objects still exist, for as long as the

@@ -99,7 +99,7 @@ void RenderSystem::DrawFrame() {
   Camera* camera = Camera::main();
   const Rect view = camera ? camera->ViewRect() : Rect{};
   if (!camera || view.width <= 0 || view.height <= 0) {
-    Renderer::Clear(camera ? camera->backgroundColor : Color::Black());
+    Renderer::Clear(camera ? camera->backgroundColor : screenColor);
     s.overlays.Invoke();
     return;
   }

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/core/Event.h"
+#include "platform/core/Math.h"
 
 namespace engine {
 
@@ -15,6 +16,9 @@ class RenderSystem {
   static void Uninstall();
   static bool Installed();
   static void DrawFrame();
+  // What a frame without a camera (the menus: only canvases) shows where no canvas draws, such as
+  // the bands beside the UI column of a wide window.
+  static inline Color screenColor = Color::Black();
   // Drawn after the world, in the order they were added, while the subscription lives.
   [[nodiscard]] static Subscription AddOverlay(std::function<void()> draw);
   // Sprites drawn by the last frame (for the gallery's counters and benchmarks).

@@ -71,12 +71,18 @@ void DrawNode(GameObject* go, const UIFrame& frame, UIDrawContext context, const
 }  // namespace
 
 float Canvas::scaleFactor() {
-  return static_cast<float>(Screen::width) / kReferenceWidth;
+  const float byWidth = static_cast<float>(Screen::width) / kReferenceWidth;
+  const float byHeight = static_cast<float>(Screen::height) / kReferenceHeight;
+  return std::min(byWidth, byHeight);
 }
 
 Vector2 Canvas::canvasSize() {
   const float s = scaleFactor();
   return {kReferenceWidth, s > 0 ? static_cast<float>(Screen::height) / s : kReferenceHeight};
+}
+
+float Canvas::columnLeft() {
+  return std::max(0.0f, (static_cast<float>(Screen::width) - kReferenceWidth * scaleFactor()) * 0.5f);
 }
 
 UIFrame Canvas::RootFrame() const {
@@ -89,12 +95,13 @@ UIFrame Canvas::RootFrame() const {
 
 Rect Canvas::CanvasToScreen(const Rect& r) const {
   const float s = scaleFactor();
-  return {r.x * s, static_cast<float>(Screen::height) - (r.y + r.height) * s, r.width * s, r.height * s};
+  return {columnLeft() + r.x * s, static_cast<float>(Screen::height) - (r.y + r.height) * s, r.width * s,
+          r.height * s};
 }
 
 Vector2 Canvas::ScreenToCanvas(Vector2 p) const {
   const float s = scaleFactor();
-  return {p.x / s, (static_cast<float>(Screen::height) - p.y) / s};
+  return {(p.x - columnLeft()) / s, (static_cast<float>(Screen::height) - p.y) / s};
 }
 
 void Canvas::OnEnable() {

@@ -40,6 +40,7 @@ struct ManagerState {
   bool firstLoaded = false;
   Subscription sceneLoaded;
   Subscription backKey;
+  std::function<bool()> backKeyFirst;
 };
 
 ManagerState& S() {
@@ -220,7 +221,12 @@ GameObject* ScreenManager::menu() {
   return S().menu.Get();
 }
 
+void ScreenManager::SetBackKeyFirst(std::function<bool()> handler) {
+  S().backKeyFirst = std::move(handler);
+}
+
 void ScreenManager::HandleKeyBack() {
+  if (S().backKeyFirst && S().backKeyFirst()) return;
   if (ScreenBase* top = topPopupScreen()) return top->OnKeyBack();
   if (ScreenBase* screen = currentScreen()) screen->OnKeyBack();
 }
@@ -239,6 +245,7 @@ void ScreenManager::Reset() {
   s.firstLoaded = false;
   s.sceneLoaded.Reset();
   s.backKey.Reset();
+  s.backKeyFirst = nullptr;
 }
 
 }  // namespace engine

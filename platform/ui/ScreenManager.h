@@ -4,7 +4,8 @@
 // those two are layouts registered here, built into the scene that survives loads.
 //   Full screen canvases draw at their own orders (0 by default); popup screens are given 100 and
 //   up, the menu 200, so each layer stays above the one below.
-// The back key goes to the top popup screen, else to the current screen.
+// The back key goes to whatever was set to take it first (the dialogs above every screen), else to
+// the top popup screen, else to the current screen.
 #include <any>
 #include <functional>
 #include <string>
@@ -54,6 +55,8 @@ class ScreenManager {
 
   // The device's back key (Escape, the mouse's back button).
   static void HandleKeyBack();
+  // Asked first on every back key; returns true when it took the key. Empty: none.
+  static void SetBackKeyFirst(std::function<bool()> handler);
 
   // Raised with the screen's name when a change to it starts.
   static Event<const std::string&> onScreenStartChange;

@@ -53,7 +53,7 @@ void ComingSoonScreen::Build(const std::string& screenName) {
       370.0f, {800.0f, 80.0f});
   auto* screen = canvas->GetComponent<ComingSoonScreen>();
   engine::Button* home = LocalizedText::Attach(
-      S::Pill("Home", &canvas->transform(), "Back to songs", S::kAccent, S::kCard), "131");
+      S::Pill("Home", &canvas->transform(), "Back to songs", S::kAccent, S::kInk), "131");
   home->GetComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {0.0f, -330.0f}, {560.0f, 130.0f});
   home->onClick.AddListener([screen] { screen->GoHome(); });
 }

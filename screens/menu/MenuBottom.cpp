@@ -30,7 +30,14 @@ void MenuBottom::Hide() {
 void MenuBottom::OnBottomElementTap(const std::string& screenName) {
   AnalyticHelper::Log("bottom_tab_click", {std::string("name"), screenName});
   if (ScreenTransition* t = ScreenTransition::Instance()) t->ChangeScreen(screenName, false);
-  for (MenuBottomElement* element : bottomElements) element->SetLook(element->myScreen == screenName);
+  Highlight(screenName);
+}
+
+void MenuBottom::Highlight(const std::string& screenName) {
+  // Before Start the buttons are not collected yet: read them here.
+  std::vector<MenuBottomElement*> elements;
+  gameObject()->GetComponentsInChildren(elements, true);
+  for (MenuBottomElement* element : elements) element->SetLook(element->myScreen == screenName);
 }
 
 }  // namespace game

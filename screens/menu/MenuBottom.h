@@ -1,6 +1,6 @@
 #pragma once
-// The bottom tab bar: a tap on one of its buttons changes to that button's screen and highlights it.
-// Only a tap changes the highlight (the back key and the result screen's home button leave it).
+// The bottom tab bar: a tap on one of its buttons changes to that button's screen. The highlight
+// follows the screen shown, however it was reached (a tap, the back key, the result's Home).
 #include <string>
 #include <vector>
 
@@ -19,6 +19,8 @@ class MenuBottom : public engine::Component {
   void Show(bool isSongList);
   void Hide();
   void OnBottomElementTap(const std::string& screenName);
+  // Lights the button of that screen and no other.
+  void Highlight(const std::string& screenName);
 
   void Start() override;
   void OnDestroy() override;

@@ -125,7 +125,7 @@ MenuBottom* BottomBar(Transform* root) {
     element->icon = icon;
     element->uiText = text;
     element->isChangeColor4Sprite = true;
-    element->activeState = {S::kAccent, S::Picture(picture)};
+    element->activeState = {S::kAccentInk, S::Picture(picture)};
     element->deActiveState = {S::kMuted, element->activeState.s};
     left += 270.0f;
   }

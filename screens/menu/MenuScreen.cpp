@@ -24,9 +24,10 @@ void MenuScreen::OnDisable() {
 
 void MenuScreen::ApplyBottomBarRule(const std::string& screenName) {
   if (!menuBot) return;
-  if (std::find(sceneShowBottom.begin(), sceneShowBottom.end(), screenName) != sceneShowBottom.end())
+  if (std::find(sceneShowBottom.begin(), sceneShowBottom.end(), screenName) != sceneShowBottom.end()) {
     menuBot->Show(screenName == SceneConstant::Songlist);
-  else
+    menuBot->Highlight(screenName);
+  } else
     menuBot->Hide();
 }
 

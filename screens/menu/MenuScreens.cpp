@@ -2,12 +2,14 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/ScreenManager.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
 #include "screens/menu/MenuLayout.h"
 #include "screens/menu/SonglistLayout.h"
+#include "screens/popups/ConfirmPopup.h"
 #include "screens/songlist/SongListPopup.h"
 #include "session/l10n/LocalizedText.h"
 #include "shell/look/MenuStyle.h"
@@ -31,10 +33,12 @@ void BuildPopupController() {
 }  // namespace
 
 void MenuScreens::Install() {
+  engine::RenderSystem::screenColor = MenuStyle::kPaper;  // the screens' paper runs on beside their column
   engine::ScreenManager::RegisterLayout(SceneConstant::Menu, [] { return MenuLayout::Build(); });
   engine::SceneManager::RegisterScene(SceneConstant::Songlist,
                                       [](engine::Scene&) { SonglistLayout::Build(); });
   SongListPopup::Register();
+  ConfirmPopup::Register();
   if (!PopupController::Instance()) BuildPopupController();
   engine::ScreenManager::LoadMenu(SceneConstant::Menu);
 }

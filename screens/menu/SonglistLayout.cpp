@@ -12,6 +12,7 @@
 #include "screens/menu/SonglistScreen.h"
 #include "screens/menu/TabController.h"
 #include "screens/menu/TabElement.h"
+#include "screens/menu/TabsFollowTopBar.h"
 #include "screens/songlist/NotPlayedSongButton.h"
 #include "session/l10n/LocalizedText.h"
 #include "shell/look/MenuStyle.h"
@@ -52,6 +53,11 @@ void SonglistLayout::Build() {
   auto* tabs = row->gameObject()->AddComponent<TabController>();
   tabs->scrollParent = &lists->transform();
   canvas->AddComponent<FitPosRect>();  // carries the scroll offset from tab to tab
+  auto* follow = canvas->AddComponent<TabsFollowTopBar>();
+  follow->tabs = row;
+  follow->lists = lists;
+  follow->tabsRestY = -kTabRowTop;
+  follow->endAnchorY = kTabRowTop;  // the row takes the top edge the bar leaves
 
   engine::Button* fresh = LocalizedText::Attach(
       S::Pill("NewSongs", &row->transform(), "New songs", S::kGold, S::kInk, 40.0f), "140");

@@ -9,6 +9,8 @@
 #include "platform/ui/AnimationClip.h"
 #include "platform/ui/AnimationPlayer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CentredRow.h"
+#include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/MultiStateVisual.h"
@@ -71,8 +73,9 @@ StarCrowState* MarkRow(const char* name, Transform* parent, const char* picture)
   return state;
 }
 
-engine::Button* Action(const char* name, Transform* row, const char* label, Color color, float left) {
-  engine::Button* button = S::Pill(name, row, label, color, S::kCard, 50.0f);
+engine::Button* Action(const char* name, Transform* row, const char* label, Color color, Color labelColor,
+                       float left) {
+  engine::Button* button = S::Pill(name, row, label, color, labelColor, 50.0f);
   S::At(button, {left, 0.0f}, {290.0f, 130.0f});
   return button;
 }
@@ -109,17 +112,21 @@ void BuildCard(Transform* root, ResultScreen* screen) {
 
   engine::RectTransform* earned = UIFactory::CreateRect("Diamonds", c);
   S::CentreAt(earned, 670.0f, {kCardWidth, 110.0f});
+  // The gem, the count and the ad's offer (when one is ready) as one centred row.
+  earned->gameObject()->AddComponent<engine::CentredRow>()->spacing = 24.0f;
   Image* gem =
       UIFactory::CreateImage("Icon", &earned->transform(), Color::White(), S::Picture("Art/UI/diamond"));
   gem->rectTransform()->Place({0.5f, 0.5f}, {-260.0f, 0.0f}, {80.0f, 80.0f});
-  screen->diamondUI = TextFromData::Mark(S::Label("Earned", &earned->transform(), "+0", 60.0f, S::kAccent));
+  screen->diamondUI =
+      TextFromData::Mark(S::Label("Earned", &earned->transform(), "+0", 60.0f, S::kAccentInk));
   screen->diamondUI->fontStyle = engine::FontStyle::Bold;
   screen->diamondUI->alignment = engine::TextAnchor::MiddleLeft;
   screen->diamondUI->rectTransform()->Place({0.5f, 0.5f}, {-90.0f, 0.0f}, {180.0f, 100.0f});
-  engine::Button* offer = S::Pill("AdOffer", &earned->transform(), "", S::kGreen, S::kCard, 40.0f);
+  screen->diamondUI->gameObject()->AddComponent<engine::ContentSizeFitter>();
+  engine::Button* offer = S::Pill("AdOffer", &earned->transform(), "", S::kGreen, S::kInk, 40.0f);
   offer->GetComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {190.0f, 0.0f}, {320.0f, 96.0f});
   screen->doubleDiamondText =
-      TextFromData::Mark(S::Label("Amount", &offer->transform(), "+5", 40.0f, S::kCard));
+      TextFromData::Mark(S::Label("Amount", &offer->transform(), "+5", 40.0f, S::kInk));
   offer->onClick.AddListener([screen] { screen->AdRewardDiamond(); });
   screen->adDiamondOffer = offer->gameObject();
 }
@@ -128,13 +135,13 @@ void BuildButtons(Transform* root, ResultScreen* screen) {
   engine::RectTransform* row = UIFactory::CreateRect("Buttons", root);
   S::CentreAt(row, 1050.0f, {kCardWidth, 130.0f});
   Transform* r = &row->transform();
-  LocalizedText::Attach(Action("Home", r, "Home", S::kNight, 0.0f), "170")->onClick.AddListener([screen] {
-    screen->GoHome();
-  });
-  engine::Button* replay = LocalizedText::Attach(Action("Replay", r, "Replay", S::kAccent, 335.0f), "171");
+  LocalizedText::Attach(Action("Home", r, "Home", S::kNight, S::kCard, 0.0f), "170")
+      ->onClick.AddListener([screen] { screen->GoHome(); });
+  engine::Button* replay =
+      LocalizedText::Attach(Action("Replay", r, "Replay", S::kAccent, S::kInk, 335.0f), "171");
   replay->onClick.AddListener([screen] { screen->Replay(); });
   screen->replay = replay->gameObject();
-  engine::Button* next = LocalizedText::Attach(Action("Next", r, "Next", S::kGold, 670.0f), "172");
+  engine::Button* next = LocalizedText::Attach(Action("Next", r, "Next", S::kGold, S::kInk, 670.0f), "172");
   next->onClick.AddListener([screen] { screen->OnNextClicked(); });
   screen->nextState = next->gameObject()->AddComponent<engine::MultiStateVisual>();
   Text* adBadge =

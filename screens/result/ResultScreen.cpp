@@ -190,6 +190,11 @@ void ResultScreen::ShowRecommendations() {
   if (!recommendations.empty() && r.found && nextState) nextState->SetState(played.typeData == "ads" ? 1 : 0);
 }
 
+void ResultScreen::OnKeyBack() {
+  engine::ScreenBase::OnKeyBack();
+  GoHome();
+}
+
 void ResultScreen::GoHome() {
   const bool challenge = sessionData && sessionData->gameMode == GameMode::Challenge;
   AnalyticHelper::Log("menu_click", {std::string("tab"), std::string(challenge ? "challenge" : "songlist"),

@@ -70,6 +70,8 @@ class ResultScreen : public engine::ScreenBase {
   void SongPlayWithAd(const SongDataModel& song);
   void PlayGame(const SongDataModel& song);
 
+  // The back key goes home, as the Home button does.
+  void OnKeyBack() override;
   void OnEnable() override;
   void OnDisable() override;
 

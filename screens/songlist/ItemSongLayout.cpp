@@ -6,9 +6,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Mask.h"
 #include "platform/ui/MultiStateVisual.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SoftMask.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
 #include "screens/songlist/ItemSongGUI.h"
@@ -32,16 +32,20 @@ using S = MenuStyle;
 
 constexpr float kTextLeft = 300.0f;
 constexpr float kTextWidth = 440.0f;
+constexpr float kMarqueeFade = 30.0f;  // the gap beside the cover: no title letter shows cut there
 
-// A clipped area with two copies of the text that the marquee runs.
+// An area with two copies of the text that the marquee runs, fading out at both ends; it reaches
+// kMarqueeFade beyond the text column on each side, so a title at rest is not faded.
 ScrollText* Marquee(const std::string& name, Transform* parent, Vector2 topLeft, float fontSize, Color color,
                     engine::FontStyle style) {
   engine::RectTransform* area = UIFactory::CreateRect(name, parent);
-  S::At(area, topLeft, {kTextWidth, fontSize * 1.4f});
-  area->gameObject()->AddComponent<engine::Mask>();
+  S::At(area, {topLeft.x - kMarqueeFade, topLeft.y}, {kTextWidth + 2.0f * kMarqueeFade, fontSize * 1.4f});
+  auto* fade = area->gameObject()->AddComponent<engine::SoftMask>();
+  fade->fadeLeft = fade->fadeRight = kMarqueeFade;
+  fade->fadeTop = fade->fadeBottom = 0.0f;
   auto* marquee = area->gameObject()->AddComponent<ScrollText>();
   marquee->content = area;
-  marquee->padding = 0.0f;
+  marquee->padding = kMarqueeFade;
   marquee->spacing = 80.0f;
   marquee->speed = ItemSongLayout::kMarqueeSpeed;
   for (int i = 0; i < 2; ++i) {
@@ -85,7 +89,7 @@ ItemSongTagElement* Tags(Transform* parent, Vector2 topLeft) {
   for (const auto& [name, key, color] : rows) {
     Image* badge = S::Card(name, &holder->transform(), color);
     Text* label = LocalizedText::Attach(
-        S::Label("Label", &badge->transform(), std::string("<b>") + name + "</b>", 28.0f, S::kCard), key);
+        S::Label("Label", &badge->transform(), std::string("<b>") + name + "</b>", 28.0f, S::kInk), key);
     label->raycastTarget = false;
     badge->raycastTarget = false;
     tags->tags.push_back({name, badge->gameObject()});
@@ -96,8 +100,8 @@ ItemSongTagElement* Tags(Transform* parent, Vector2 topLeft) {
 void PlayableSide(ItemSongGUI* cell, Transform* card) {
   engine::RectTransform* unlock = UIFactory::CreateRect("Unlock", card);
   cell->groupUnlock = unlock->gameObject();
-  engine::Button* play = LocalizedText::Attach(
-      S::Pill("Play", &unlock->transform(), "Play", S::kAccent, S::kCard, 46.0f), "153");
+  engine::Button* play =
+      LocalizedText::Attach(S::Pill("Play", &unlock->transform(), "Play", S::kAccent, S::kInk, 46.0f), "153");
   play->GetComponent<engine::RectTransform>()->Place({1.0f, 0.5f}, {1.0f, 0.5f}, {-30.0f, 0.0f},
                                                      {190.0f, 100.0f});
   play->onClick.AddListener([cell] { cell->PlayBtnClick(); });
@@ -168,7 +172,8 @@ ItemSongGUI* ItemSongLayout::Build(Transform* parent) {
   cell->starLayout = StarRow(c, {kTextLeft + 170.0f, 152.0f});
 
   engine::Button* favourite = UIFactory::CreateButton("Favourite", c, "", {}, Color::White().WithAlpha(0.0f));
-  S::At(favourite, {kTextLeft + 330.0f, 148.0f}, {52.0f, 52.0f});
+  // Two star widths clear of the star row's end (kTextLeft + 170 + 136).
+  S::At(favourite, {kTextLeft + 380.0f, 148.0f}, {52.0f, 52.0f});
   favourite->onClick.AddListener([cell] { cell->AddSongToFavorite(); });
   auto* hearts = favourite->gameObject()->AddComponent<engine::MultiStateVisual>();
   Image* off = UIFactory::CreateImage("Off", &favourite->transform(), S::kLine, S::Picture("Art/Menu/heart"));

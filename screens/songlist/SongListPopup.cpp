@@ -31,6 +31,7 @@ engine::GameObject* Build(engine::Transform* parent) {
   engine::RectTransform* root = UIFactory::CreateRect(PopupNames::SongList, parent);
   auto* popup = root->gameObject()->AddComponent<SongListPopup>();
   engine::Image* shade = UIFactory::CreateImage("Shade", &root->transform(), S::kNight.WithAlpha(0.7f));
+  S::CoverWindow(shade);
   engine::Image* panel = S::Card("Panel", &root->transform(), S::kPaper);
   panel->rectTransform()->Stretch(20.0f, 200.0f, 20.0f, 200.0f);
   engine::Text* title = LocalizedText::Attach(

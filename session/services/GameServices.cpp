@@ -217,6 +217,20 @@ void GameServices::PlayGame(const SongDataModel& song, GameMode gameMode, const 
   AnalyticHelper::Log("song_play", SongParams(song, placement));
 }
 
+void GameServices::RestartGame() {
+  if (!sessionData.song) return;
+  std::shared_ptr<SongDataModel> song = sessionData.song;
+  const std::string placement = sessionData.placement;
+  const GameMode mode = sessionData.gameMode;
+  sessionData.Clear();
+  sessionData.song = std::move(song);
+  sessionData.placement = placement;
+  sessionData.gameMode = mode;
+  // The play screen is the current one: it is built again rather than changed to.
+  if (ScreenTransition::Instance()) ScreenTransition::Instance()->ReloadScreen();
+  AnalyticHelper::Log("song_play", SongParams(*sessionData.song, placement));
+}
+
 void GameServices::PlayChallengeMode(int idSong) {
   const SongDataModel* song = catalogue.GetSongModelWithId(idSong);
   if (!song && !catalogue.songs.empty()) song = &catalogue.songs.front();

@@ -67,6 +67,7 @@ class GameServices : public engine::Component, public PlaySessionServices {
   void PlayChallengeMode(int idSong);
   const std::string& PlaySongFrom() const { return playSongFrom; }
   void GoHome() override;
+  void RestartGame() override;
   std::optional<SongDataModel> GetLastSongPlayed();
   void FinishGame() override;
   void RewardWhenGameFinish();

@@ -1,9 +1,9 @@
 #pragma once
 // What the play scene asks of the session services: the session record of the run, the first-game
-// rule, free revives, paying for a continue, the built-in copies of song files, and leaving the run.
-// GameServices provides it in the full game; a headless --play-file run provides its own. The play
-// scene reaches the session only through this interface. `current` is null when no session services
-// exist, and every rule that applies "when there is a session" is then skipped.
+// rule, free revives, paying for a continue, the built-in copies of song files, and leaving or restarting the
+// run. GameServices provides it in the full game; a headless --play-file run provides its own. The play scene
+// reaches the session only through this interface. `current` is null when no session services exist, and
+// every rule that applies "when there is a session" is then skipped.
 #include <string>
 
 namespace game {
@@ -28,6 +28,8 @@ class PlaySessionServices {
   // Ends the run and leaves the play scene: to the result screen, or home when the run is given up.
   virtual void FinishGame() = 0;
   virtual void GoHome() = 0;
+  // Plays the same song again from its start, as a new run.
+  virtual void RestartGame() = 0;
 
   static inline PlaySessionServices* current = nullptr;
 };

@@ -34,6 +34,11 @@ engine::RectTransform* MenuStyle::CentreAt(engine::Component* widget, float top,
   return rect;
 }
 
+void MenuStyle::CoverWindow(engine::Component* widget) {
+  widget->gameObject()->GetComponent<engine::RectTransform>()->Stretch(-kBeyondColumn, 0.0f, -kBeyondColumn,
+                                                                       0.0f);
+}
+
 engine::Image* MenuStyle::Card(const std::string& name, engine::Transform* parent, engine::Color color) {
   engine::Image* card = UIFactory::CreateImage(name, parent, color, Rounded());
   card->type = engine::Image::Type::Sliced;

@@ -7,6 +7,7 @@
 #include "platform/core/Scene.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ScreenManager.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UITween.h"
 #include "shell/navigation/Controller.h"
@@ -33,6 +34,13 @@ void PopupController::Awake() {
       engine::SceneManager::sceneLoaded.Subscribe(this, [this](const std::string&) { OnSceneLoaded(); });
   instance = this;
   if (!gameObject()->transform().parent()) engine::SceneManager::DontDestroyOnLoad(gameObject());
+  engine::ScreenManager::SetBackKeyFirst([this] { return CloseTopOnBack(); });
+}
+
+bool PopupController::CloseTopOnBack() {
+  if (_currentPopups.empty()) return false;
+  Close(true, nullptr);
+  return true;
 }
 
 // The layout sets the toast after creating this component, so it is hidden here.
@@ -42,7 +50,9 @@ void PopupController::Start() {
 }
 
 void PopupController::OnDestroy() {
-  if (instance.Get() == this) instance.Reset();
+  if (instance.Get() != this) return;
+  instance.Reset();
+  engine::ScreenManager::SetBackKeyFirst(nullptr);
 }
 
 Controller* PopupController::LoadPopup(const std::string& name) {

@@ -1,7 +1,8 @@
 #pragma once
 // Opens, stacks and closes the popups. Popups are built from their templates on first use under
 // `_root`, kept for the life of the app (a closed popup is an inactive object that keeps its
-// state) and stacked by name, most recent on top. Also shows toasts, and gives the root
+// state) and stacked by name, most recent on top. The back key closes the top popup before any screen
+// sees it. Also shows toasts, and gives the root
 // controller of each loaded scene its activation hooks. One instance; it survives scene loads.
 #include <any>
 #include <functional>
@@ -41,6 +42,8 @@ class PopupController : public engine::Component {
   // Closes the topmost open popup.
   void Close(bool doAnimation, Callback callback);
   void forceCloseAllPopups();
+  // The back key: closes the top popup, animated (false when none is open).
+  bool CloseTopOnBack();
   // Closes every popup, hides the scene controller and loads engine scene `name` in place of the current one.
   void Scene(const std::string& name);
   // The topmost popup's name; else the scene controller's name; else "Empty".

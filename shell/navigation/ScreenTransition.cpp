@@ -43,30 +43,42 @@ void ScreenTransition::ChangeScreen(const std::string& sceneName, bool isSmooth,
     engine::Log::Warning("Scene is ready");
     return;
   }
+  FadeAndOpen(sceneName, isSmooth, std::move(OnComplete), std::move(data), false);
+}
+
+void ScreenTransition::ReloadScreen(bool isSmooth) {
+  if (!currentScene.empty()) FadeAndOpen(currentScene, isSmooth, nullptr, {}, true);
+}
+
+void ScreenTransition::FadeAndOpen(const std::string& sceneName, bool isSmooth, Callback OnComplete,
+                                   std::any data, bool reload) {
   engine::CanvasGroup* group = transitionGroup.Get();
-  if (!isSmooth || !group) return Open(sceneName, false, std::move(OnComplete), std::move(data));
+  if (!isSmooth || !group) return Open(sceneName, false, std::move(OnComplete), std::move(data), reload);
   // The fades run on unscaled time: a change from a paused game (time scale 0) must still finish.
   engine::Tween::Kill(group->gameObject());
   engine::Ref<ScreenTransition> self = this;
   engine::UITween::Fade(*group, 1.0f, kFadeTime)
       .SetUpdate(true)
-      .OnComplete([self, sceneName, OnComplete = std::move(OnComplete), data = std::move(data)]() mutable {
-        if (ScreenTransition* t = self.Get())
-          t->Open(sceneName, true, std::move(OnComplete), std::move(data));
-      });
+      .OnComplete(
+          [self, sceneName, reload, OnComplete = std::move(OnComplete), data = std::move(data)]() mutable {
+            if (ScreenTransition* t = self.Get())
+              t->Open(sceneName, true, std::move(OnComplete), std::move(data), reload);
+          });
 }
 
-void ScreenTransition::Open(const std::string& sceneName, bool isSmooth, Callback OnComplete, std::any data) {
+void ScreenTransition::Open(const std::string& sceneName, bool isSmooth, Callback OnComplete, std::any data,
+                            bool reload) {
   engine::Ref<ScreenTransition> self = this;
-  engine::ScreenManager::OpenScreen(sceneName, std::move(data), [self, sceneName, isSmooth, OnComplete] {
-    if (OnComplete) OnComplete();
-    ScreenTransition* t = self.Get();
-    if (!t) return;
-    t->prevScene = t->currentScene;
-    t->currentScene = sceneName;
-    if (engine::CanvasGroup* group = t->transitionGroup.Get(); group && isSmooth)
-      engine::UITween::Fade(*group, 0.0f, kFadeTime).SetUpdate(true);
-  });
+  engine::ScreenManager::OpenScreen(
+      sceneName, std::move(data), [self, sceneName, isSmooth, reload, OnComplete] {
+        if (OnComplete) OnComplete();
+        ScreenTransition* t = self.Get();
+        if (!t) return;
+        if (!reload) t->prevScene = t->currentScene;
+        t->currentScene = sceneName;
+        if (engine::CanvasGroup* group = t->transitionGroup.Get(); group && isSmooth)
+          engine::UITween::Fade(*group, 0.0f, kFadeTime).SetUpdate(true);
+      });
 }
 
 void ScreenTransition::TryBackToPrevOrNextScene(const std::string& nextSceneName, bool isSmooth,

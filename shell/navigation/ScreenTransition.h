@@ -34,6 +34,8 @@ class ScreenTransition : public engine::Component {
   // Back to the previous screen when one is known, else to nextSceneName.
   void TryBackToPrevOrNextScene(const std::string& nextSceneName, bool isSmooth = true,
                                 Callback OnComplete = nullptr, std::any data = {});
+  // Builds the current screen again (a restarted run), under the fade when isSmooth.
+  void ReloadScreen(bool isSmooth = true);
   void OpenPopUp(const std::string& popUpName, std::any data = {});
   void ClosePopUp();
   void ShowMenu();
@@ -45,7 +47,11 @@ class ScreenTransition : public engine::Component {
   void OnDestroy() override;
 
  private:
-  void Open(const std::string& sceneName, bool isSmooth, Callback OnComplete, std::any data);
+  void FadeAndOpen(const std::string& sceneName, bool isSmooth, Callback OnComplete, std::any data,
+                   bool reload);
+  // A reload (`reload`) leaves the previous screen as it was.
+  void Open(const std::string& sceneName, bool isSmooth, Callback OnComplete, std::any data,
+            bool reload = false);
   engine::Subscription screenChange_;
 };
 

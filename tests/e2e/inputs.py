@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Input scripts for the headless end-to-end runs: python3 inputs.py SCENARIO OUT.json
+"""Input scripts for the headless end-to-end runs: python3 inputs.py SCENARIO OUT.json [WxH]
 
 Screen points are window pixels of the 540 x 960 headless screen: the four lanes are 135 px wide,
 the music line is at y 720 (a start tile or a missed tile waits there with its middle on it)."""
@@ -16,6 +16,10 @@ class Script:
 
     def click(self, t, path):
         self.events.append({"t": t, "type": "click", "path": path})
+
+    def key(self, t, name):
+        self.events.append({"t": t, "type": "key", "key": name, "down": True})
+        self.events.append({"t": t + 0.03, "type": "key", "key": name, "down": False})
 
     def tap(self, t, x, y, pointer=1):
         self.events.append({"t": t, "type": "down", "pointer": pointer, "x": x, "y": y})
@@ -105,10 +109,56 @@ def backing_track():
     return s
 
 
+def pause_and_quit():
+    s = Script()
+    s.click(1.0, "Songlist/Lists/hot/Content/Song49/Card/Unlock/Play")
+    s.start(3.0)
+    s.key(5.0, "escape")                            # pause
+    s.click(6.0, "PauseCanvas/Card/Panel/Resume")   # 3-2-1, then on
+    s.click(9.0, "Canvas/Pause")
+    s.key(10.0, "escape")                           # the back key resumes a paused run
+    s.key(13.0, "escape")
+    s.click(14.0, "PauseCanvas/Card/Panel/Restart")
+    s.start(16.5)
+    s.key(18.0, "escape")
+    s.click(19.0, "PauseCanvas/Card/Panel/Home")
+    s.key(21.0, "escape")                           # home: "quit?"
+    s.key(22.0, "escape")                           # closes the question
+    s.key(23.0, "escape")
+    s.click(24.0, "Popups/Confirm/Panel/Confirm")   # quits
+    return s
+
+
+def back_from_continue_and_result():
+    s = first_miss()
+    s.key(10.5, "escape")                           # the continue screen's "No, thanks"
+    s.key(14.0, "escape")                           # the result screen's Home
+    return s
+
+
+def picture_run(width=540, height=960):
+    """The same run in any window: the playfield is at most 9:16 and centred, the music line a
+    quarter of the height above the bottom. Four taps at once on the line start the run (only the
+    start tile's lane reacts); four lane keys at once later miss (a row has at most two tiles)."""
+    s = Script()
+    field = min(width, height * 9 / 16)
+    lanes = [(width - field) / 2 + field * (i + 0.5) / 4 for i in range(4)]
+    s.click(1.0, "Songlist/Lists/hot/Content/Song49/Card/Unlock/Play")
+    for i, x in enumerate(lanes):
+        s.tap(3.0, round(x), round(height * 0.75), pointer=10 + i)
+    for key in "dfjk":
+        s.key(8.0, key)
+    s.key(10.5, "escape")                           # "No, thanks": the result screen
+    return s
+
+
 SCENARIOS = {"new_player": new_player, "continue_and_result": continue_and_result, "shop": shop,
-             "first_miss": first_miss, "menu_tour": menu_tour, "backing_track": backing_track}
+             "first_miss": first_miss, "menu_tour": menu_tour, "backing_track": backing_track,
+             "pause_and_quit": pause_and_quit, "back_from_continue_and_result": back_from_continue_and_result,
+             "picture_run": picture_run}
 
 if __name__ == "__main__":
     scenario, out = sys.argv[1], sys.argv[2]
+    size = [int(v) for v in sys.argv[3].split("x")] if len(sys.argv) > 3 else []  # WIDTHxHEIGHT
     with open(out, "w") as f:
-        json.dump(SCENARIOS[scenario]().events, f, indent=1)
+        json.dump(SCENARIOS[scenario](*size).events, f, indent=1)

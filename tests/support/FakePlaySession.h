@@ -1,7 +1,7 @@
 #pragma once
 // A session for play-scene tests and benchmarks: its own session record, the first-game and
 // free-revive answers the test sets, no player record to pay from and no built-in song files; it
-// counts the runs finished and the trips home.
+// counts the runs finished, the trips home and the restarts.
 #include <string>
 
 #include "data/records/SessionGameData.h"
@@ -15,6 +15,7 @@ struct FakePlaySession : game::PlaySessionServices {
   bool freeRevive = false;
   int finished = 0;
   int wentHome = 0;
+  int restarted = 0;
 
   game::SessionGameData* Session() override { return &data; }
   bool IsFirstTime() const override { return firstTime; }
@@ -24,6 +25,7 @@ struct FakePlaySession : game::PlaySessionServices {
   const game::TextAsset* TryGetEmbedData(const std::string&) override { return nullptr; }
   void FinishGame() override { ++finished; }
   void GoHome() override { ++wentHome; }
+  void RestartGame() override { ++restarted; }
 };
 
 }  // namespace testsupport

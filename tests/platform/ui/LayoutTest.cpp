@@ -43,7 +43,7 @@ TEST_F(LayoutTest, RectanglesFollowAnchorsPivotSizeAndPosition) {
   }
 }
 
-TEST_F(LayoutTest, CanvasScalesTheReferenceWidthToTheWindowAndChildrenScaleAboutTheirPivot) {
+TEST_F(LayoutTest, CanvasFitsTheReferenceInTheWindowAndChildrenScaleAboutTheirPivot) {
   EXPECT_FLOAT_EQ(engine::Canvas::scaleFactor(), 0.5f);
   EXPECT_EQ(engine::Canvas::canvasSize(), Vector2(1080, 1920));
   engine::RectTransform* panel = Box("Panel", {540, 960}, {400, 400});
@@ -55,5 +55,14 @@ TEST_F(LayoutTest, CanvasScalesTheReferenceWidthToTheWindowAndChildrenScaleAbout
   engine::Screen::SetSize(1080, 2400);  // a taller phone: same width in units, more height
   EXPECT_FLOAT_EQ(engine::Canvas::scaleFactor(), 1.0f);
   EXPECT_EQ(engine::Canvas::canvasSize(), Vector2(1080, 2400));
+
+  // A landscape window: the reference fits its height, in a column centred between two bands.
+  engine::Screen::SetSize(960, 540);
+  EXPECT_FLOAT_EQ(engine::Canvas::scaleFactor(), 540.0f / 1920.0f);
+  EXPECT_EQ(engine::Canvas::canvasSize(), Vector2(1080, 1920));
+  const engine::Canvas* canvas = panel->gameObject()->GetComponentInParent<engine::Canvas>();
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(canvas->CanvasToScreen({0, 0, 1080, 1920}), (Rect{328.125f, 0, 303.75f, 540}));
+  EXPECT_EQ(canvas->ScreenToCanvas({480, 270}), Vector2(540, 960));
   engine::Screen::SetSize(540, 960);
 }

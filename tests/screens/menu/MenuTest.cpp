@@ -15,6 +15,7 @@
 #include "screens/menu/MenuBarElement.h"
 #include "screens/menu/MenuBarGUI.h"
 #include "screens/menu/MenuBottom.h"
+#include "screens/menu/MenuBottomElement.h"
 #include "screens/menu/MenuScreen.h"
 #include "screens/menu/MenuTop.h"
 #include "screens/menu/ReactScrollerMove.h"
@@ -70,6 +71,36 @@ TEST_F(MenuTest, TheBottomBarShowsOnlyOnTheTabScreens) {
     EXPECT_EQ(menu->menuBot->gameObject()->activeSelf(), shown) << screen;
   }
   EXPECT_TRUE(MenuScreen::loaded);
+}
+
+TEST_F(MenuTest, TheBottomHighlightFollowsTheScreenShownHoweverItWasReached) {
+  engine::GameObject* canvas = engine::UIFactory::CreateCanvas("Menu");
+  auto* menu = canvas->AddComponent<MenuScreen>();
+  menu->menuBot = engine::UIFactory::CreateRect("Bottom", canvas)->gameObject()->AddComponent<MenuBottom>();
+  std::vector<MenuBottomElement*> buttons;
+  for (const std::string& screen : MenuBottomElement::BottomBarScreens) {
+    auto* button = engine::UIFactory::CreateRect(screen, menu->menuBot->gameObject())
+                       ->gameObject()
+                       ->AddComponent<MenuBottomElement>();
+    button->myScreen = screen;
+    button->isDefaultOn = screen == "Songlist";
+    button->activeState.color = engine::Color::White();
+    button->deActiveState.color = engine::Color::Black();
+    button->uiText = engine::UIFactory::CreateText("Label", &button->transform(), screen);
+    buttons.push_back(button);
+  }
+  engine::Engine::Step(kFrame);
+  auto lit = [&] {
+    std::string names;
+    for (MenuBottomElement* b : buttons)
+      if (b->uiText->color == engine::Color::White()) names += b->myScreen + " ";
+    return names;
+  };
+  EXPECT_EQ(lit(), "Songlist ");
+  menu->menuBot->OnBottomElementTap("Instruments");
+  EXPECT_EQ(lit(), "Instruments ");
+  ScreenTransition::OnSceneChange.Invoke("Songlist");  // back by the back key or a Home button
+  EXPECT_EQ(lit(), "Songlist ");
 }
 
 TEST_F(MenuTest, TheTopBarSlidesOnlyOnFastScrollsAwayFromTheEnds) {

@@ -142,6 +142,7 @@ struct NoSession : game::PlaySessionServices {
   const game::TextAsset* TryGetEmbedData(const std::string&) override { return nullptr; }
   void FinishGame() override {}
   void GoHome() override {}
+  void RestartGame() override {}
 };
 
 class EveryWidget : public ::testing::Test {

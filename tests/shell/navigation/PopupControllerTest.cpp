@@ -114,3 +114,13 @@ TEST_F(PopupControllerTest, ASecondControllerDestroysItself) {
   EXPECT_EQ(engine::GameObject::Find("Second"), nullptr);
   (void)second;
 }
+
+TEST_F(PopupControllerTest, TheBackKeyClosesTheTopPopupBeforeAnyScreenSeesIt) {
+  popups->Popup("Plain");
+  popups->Popup("Animated");
+  engine::ScreenManager::HandleKeyBack();
+  EXPECT_EQ(popups->currentPopups(), (Calls{"Plain"}));
+  engine::ScreenManager::HandleKeyBack();
+  EXPECT_TRUE(popups->currentPopups().empty());
+  EXPECT_FALSE(popups->CloseTopOnBack()) << "with no popup the key goes on to the screens";
+}
