@@ -11,11 +11,18 @@
 namespace game {
 namespace {
 
-// The tabs are named after song locations; the ones the configuration ships are translated.
+// The tabs are named after song locations; the ones the shipped configuration names are shown by
+// their translated names, any other by the location as it is.
 std::string TabName(const std::string& location) {
-  static const std::pair<const char*, const char*> kKeys[] = {{"hot", "147"}, {"piano", "148"}};
-  for (const auto& [name, key] : kKeys)
-    if (location == name) return std::string(Localization::Get(key, location));
+  struct Named {
+    const char* location;
+    const char* key;
+    const char* english;
+  };
+  static const Named kNames[] = {
+      {"hot", "147", "Hot"}, {"piano", "148", "Piano"}, {"mp3", "149", "Play along"}};
+  for (const Named& named : kNames)
+    if (location == named.location) return std::string(Localization::Get(named.key, named.english));
   return location;
 }
 

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr int kChannelTolerance = 40;
-constexpr double kDifferentShare = 0.005;  // half a percent: a moved tile or a wrong label is more
+constexpr double kDifferentShare = 0.0005;  // a twentieth of a percent: a changed label is several times more
 
 using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 

@@ -234,8 +234,9 @@ TEST(ShippedTable, KeysTheCodeUsesHaveItsDefaults) {
       {"104", "The song could not be downloaded."},
       {"141", "LV. {0}"},
       {"146", "Challenge"},
-      {"147", "hot"},
-      {"148", "piano"},
+      {"147", "Hot"},
+      {"148", "Piano"},
+      {"149", "Play along"},
       {"174", "NEW BEST: {0}"},
   };
   for (const auto& [key, text] : used) EXPECT_EQ(English(rows, key), text) << key;
