@@ -112,6 +112,7 @@ std::string HelpText() {
   --record-audio FILE.wav   record what was played
   --screenshot FILE.png[@FRAME]  save the screen at that frame (default: the last one)
   --audio-buffer N      audio device buffer in frames (default 256)
+  --frame-stats         print main-thread time per frame (p50, p99, max) and missed refreshes, in play and in menus
   --gallery             the widget and sound gallery scene
   --list-ui SECONDS     print the clickable UI paths (for --input clicks) of the screen shown then, and stop
   --version             print the version
@@ -178,6 +179,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--lang") {
       if (!value(o.language) || !IsLanguageName(o.language))
         return fail("--lang needs a language name (English, Vietnamese, Spanish, German, ...)");
+    } else if (a == "--frame-stats") {
+      o.frameStats = true;
     } else if (a == "--play-file") {
       if (!value(o.playFile)) return fail("--play-file needs a file");
     } else if (a == "--backing-track") {
@@ -222,6 +225,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       return fail("unknown option " + a + " (see --help)");
     }
   }
+  if (o.frameStats && o.headless)
+    return fail("--frame-stats measures a window's frames; it cannot be used with --headless");
   return {o, ""};
 }
 

@@ -2,12 +2,14 @@
 // Where frames are drawn and how they are paced. Headless: an offscreen 540 x 960 software surface
 // and fixed steps driven by the caller. Windowed: a resizable portrait window (540 x 960, high-DPI
 // aware, F11 full screen) whose events become input, stepped with each frame's measured interval
-// and paced by vsync, or by the target frame rate where there is none.
+// and paced by vsync once its presents prove it real, else held to the display's refresh rate.
+// A window's frames are measured: main-thread time and missed refreshes, in play and in menus.
 // Either way `--screenshot FILE.png[@FRAME]` saves the frame FRAME (or the last one) as drawn.
 #include <functional>
 #include <string>
 
 #include "app/CommandLine.h"
+#include "platform/core/FrameStats.h"
 
 struct SDL_Window;
 
@@ -17,7 +19,7 @@ class WindowHost {
  public:
   static constexpr int kDefaultWidth = 540;
   static constexpr int kDefaultHeight = 960;
-  static constexpr double kTargetFrameRate = 60.0;
+  static constexpr double kFallbackRefreshRate = 60.0;  // when the display does not say
 
   explicit WindowHost(const Options& options);
   ~WindowHost();
@@ -29,7 +31,10 @@ class WindowHost {
   // Headless: call after each Engine::Step; saves the screenshot when its frame has come.
   void AfterStep();
   // Windowed: runs frames until the window closes or shouldStop says so; returns the exit code.
-  int RunWindowed(const std::function<bool()>& shouldStop);
+  // inPlay tells which frames are play (tiles moving) for the frame statistics.
+  int RunWindowed(const std::function<bool()>& shouldStop, const std::function<bool()>& inPlay);
+  // The frames measured so far (windowed runs only).
+  const engine::FrameStats& frameStats() const { return frameStats_; }
   // Saves the last frame when the screenshot had no frame number; false when saving failed.
   bool Finish();
 
@@ -37,12 +42,14 @@ class WindowHost {
   bool PumpEvents();  // false when the window was closed
   void ToggleFullScreen();
   void UpdateDpiScale();
+  double RefreshInterval() const;
 
   const Options& options_;
   SDL_Window* window_ = nullptr;
   bool screenshotTaken_ = false;
   bool screenshotFailed_ = false;
   bool videoStarted_ = false;
+  engine::FrameStats frameStats_;
 };
 
 }  // namespace app

@@ -10,9 +10,11 @@
 #include "app/ClickablePaths.h"
 #include "app/CommandLine.h"
 #include "app/GameRunner.h"
+#include "app/MemoryReport.h"
 #include "app/PlayFileRunner.h"
 #include "app/StorageSetup.h"
 #include "app/WindowHost.h"
+#include "gameplay/GamePlayCtrl.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -46,6 +48,12 @@ bool ShouldStop(const app::Options& o, const app::PlayFileRunner* playFile, cons
   if (o.seconds && engine::Time::time >= *o.seconds - 1e-9) return true;
   if (o.listUiAt && engine::Time::time >= *o.listUiAt - 1e-9) return true;
   return false;
+}
+
+// Play, for the frame statistics: from the frame the first tile moves until the run stops or ends.
+bool InPlay() {
+  const game::GamePlayCtrl* ctrl = game::GamePlayCtrl::instance;
+  return ctrl && ctrl->gameState == game::GameState::Playing;
 }
 
 int RunHeadless(const app::Options& o, app::WindowHost& host, const app::PlayFileRunner* playFile,
@@ -131,8 +139,13 @@ int main(int argc, char** argv) {
     session = std::make_unique<app::GameRunner>(o);
     if (!session->Start()) return 1;
   }
-  int rc = o.headless ? RunHeadless(o, host, playFile.get(), session.get())
-                      : host.RunWindowed([&] { return ShouldStop(o, playFile.get(), session.get()); });
+  app::MemoryReport memory;
+  engine::Subscription sampling =
+      engine::Engine::AddHook(engine::FramePhase::EndFrame, [&memory] { memory.Sample(); });
+  int rc = o.headless
+               ? RunHeadless(o, host, playFile.get(), session.get())
+               : host.RunWindowed([&] { return ShouldStop(o, playFile.get(), session.get()); }, InPlay);
+  sampling.Reset();
   if (o.listUiAt)
     for (const std::string& path : app::ClickablePaths::List()) std::printf("%s\n", path.c_str());
   // The end of a run, like closing the window, sends the app to the background: the player record
@@ -146,6 +159,9 @@ int main(int argc, char** argv) {
   report["frames"] = engine::Time::frameCount;
   report["time"] = engine::Time::time;
   report["scene"] = engine::SceneManager::ActiveScene().name();
+  if (!o.headless) report["frameStats"] = host.frameStats().ToJson();
+  report["memory"] = memory.ToJson();
+  if (o.frameStats) std::fputs(host.frameStats().Table().c_str(), stdout);
   if (!o.reportFile.empty() && !engine::RunReport::WriteTo(o.reportFile)) rc = rc ? rc : 1;
   if (!app::CloseAudio()) rc = rc ? rc : 1;
   app::CloseStorage();
