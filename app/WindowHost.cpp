@@ -70,7 +70,8 @@ bool WindowHost::Open() {
     return false;
   }
   UpdateDpiScale();
-  SDL_StopTextInput();  // on until a text field takes focus
+  engine::TextureCache::SetBackgroundRasterizing(true);  // a new size in play must not cost a frame
+  SDL_StopTextInput();                                   // on until a text field takes focus
   engine::InputField::textInputSwitch = [](bool on) { on ? SDL_StartTextInput() : SDL_StopTextInput(); };
   engine::RenderSystem::Install();
   return true;

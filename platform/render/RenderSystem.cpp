@@ -96,6 +96,7 @@ void RenderSystem::DrawFrame() {
   auto& s = S();
   s.drawn = 0;
   if (!Renderer::IsOpen()) return;
+  TextureCache::TakeFinishedPictures();
   Camera* camera = Camera::main();
   const Rect view = camera ? camera->ViewRect() : Rect{};
   if (!camera || view.width <= 0 || view.height <= 0) {
