@@ -15,6 +15,9 @@ class RenderSystem {
   static void Uninstall();
   static bool Installed();
   static void DrawFrame();
+  // Makes the pictures of every sprite of the active scene, shown or not, at the size it has now,
+  // so that none is rasterised for the first time on a frame that matters (before play starts).
+  static void PreparePictures();
   // Drawn after the world, in the order they were added, while the subscription lives.
   [[nodiscard]] static Subscription AddOverlay(std::function<void()> draw);
   // Sprites drawn by the last frame (for the gallery's counters and benchmarks).
