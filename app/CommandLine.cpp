@@ -117,6 +117,7 @@ std::string HelpText() {
   --screenshot FILE.png[@FRAME]  save the screen at that frame (default: the last one)
   --window-size WxH     the window (or the headless surface) in pixels (default 540x960)
   --audio-buffer N      audio device buffer in frames (default 256)
+  --frame-stats         print main-thread time per frame (p50, p99, max) and missed refreshes, in play and in menus
   --gallery             the widget and sound gallery scene
   --list-ui SECONDS     print the clickable UI paths (for --input clicks) of the screen shown then, and stop
   --version             print the version
@@ -183,6 +184,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--lang") {
       if (!value(o.language) || !IsLanguageName(o.language))
         return fail("--lang needs a language name (English, Vietnamese, Spanish, German, ...)");
+    } else if (a == "--frame-stats") {
+      o.frameStats = true;
     } else if (a == "--play-file") {
       if (!value(o.playFile)) return fail("--play-file needs a file");
     } else if (a == "--backing-track") {
@@ -235,6 +238,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       return fail("unknown option " + a + " (see --help)");
     }
   }
+  if (o.frameStats && o.headless)
+    return fail("--frame-stats measures a window's frames; it cannot be used with --headless");
   return {o, ""};
 }
 

@@ -40,6 +40,7 @@ struct Options {
   int windowHeight = 960;
   std::optional<int> audioBufferFrames;  // --audio-buffer N
   bool gallery = false;                  // the widget and sound gallery scene
+  bool frameStats = false;               // --frame-stats: print the window's frame times at the end
   std::optional<double> listUiAt;        // --list-ui SECONDS: print the clickable paths then, and stop
   bool exitAtHome = false;               // end the run on the first usable home frame
   std::string language;                  // --lang NAME: in place of the device's language

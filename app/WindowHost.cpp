@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "app/AudioSetup.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FramePacer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
@@ -67,7 +70,8 @@ bool WindowHost::Open() {
     return false;
   }
   UpdateDpiScale();
-  SDL_StopTextInput();  // on until a text field takes focus
+  engine::TextureCache::SetBackgroundRasterizing(true);  // a new size in play must not cost a frame
+  SDL_StopTextInput();                                   // on until a text field takes focus
   engine::InputField::textInputSwitch = [](bool on) { on ? SDL_StartTextInput() : SDL_StopTextInput(); };
   engine::RenderSystem::Install();
   return true;
@@ -226,23 +230,43 @@ bool WindowHost::PumpEvents() {
   return true;
 }
 
-int WindowHost::RunWindowed(const std::function<bool()>& shouldStop) {
+double WindowHost::RefreshInterval() const {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  const bool known = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0;
+  return 1.0 / (known ? mode.refresh_rate : kFallbackRefreshRate);
+}
+
+int WindowHost::RunWindowed(const std::function<bool()>& shouldStop, const std::function<bool()>& inPlay) {
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-  const double targetFrame = 1.0 / kTargetFrameRate;
-  Uint64 last = SDL_GetPerformanceCounter();
+  const auto seconds = [frequency](Uint64 from, Uint64 to) {
+    return static_cast<double>(to - from) / frequency;
+  };
+  const Uint64 origin = SDL_GetPerformanceCounter();
+  engine::FramePacer pacer(RefreshInterval(), engine::Renderer::hasVsync());
+  frameStats_.SetRefreshInterval(pacer.refreshInterval());
+  Uint64 last = origin;
+  Uint64 lastPresent = 0;
   while (!shouldStop()) {
+    const Uint64 start = SDL_GetPerformanceCounter();
     if (!PumpEvents()) break;
     const Uint64 now = SDL_GetPerformanceCounter();
     // Paced by the sound device's clock while one is open, so the tiles stay with the music.
-    const double dt = LiveFrameInterval(static_cast<double>(now - last) / frequency);
+    const double dt = LiveFrameInterval(seconds(last, now));
     last = now;
     engine::Engine::Step(dt);
     AfterStep();
+    const bool play = inPlay();  // after the step: the frame that starts the tiles counts as play
+    const Uint64 beforePresent = SDL_GetPerformanceCounter();
     engine::Renderer::Present();
-    if (!engine::Renderer::hasVsync()) {
-      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-      if (spent < targetFrame) SDL_Delay(static_cast<Uint32>((targetFrame - spent) * 1000.0));
-    }
+    const Uint64 presented = SDL_GetPerformanceCounter();
+    // A real vsync blocks in Present until the refresh: that wait is not the main thread's work.
+    const double work = seconds(start, pacer.PacesItself() ? presented : beforePresent);
+    frameStats_.Record(play ? engine::FrameKind::Play : engine::FrameKind::Menus, work,
+                       lastPresent ? seconds(lastPresent, presented) : 0.0);
+    lastPresent = presented;
+    const double wait = pacer.AfterPresent(seconds(origin, presented));
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
   }
   return 0;
 }

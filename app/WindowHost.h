@@ -3,13 +3,15 @@
 // unless --window-size says otherwise) and fixed steps driven by the caller. Windowed: a resizable
 // window of that size (high-DPI aware, F11 full screen; losing the focus sends the game to the
 // background) whose events become input, stepped with each frame's measured interval and paced by
-// vsync, or by the target frame rate where there is none.
+// vsync once its presents prove it real, else held to the display's refresh rate. A window's frames
+// are measured: main-thread time and missed refreshes, in play and in menus.
 // Either way `--screenshot FILE.png[@FRAME]` saves the frame FRAME (or the last one) as drawn.
 #include <cstdint>
 #include <functional>
 #include <string>
 
 #include "app/CommandLine.h"
+#include "platform/core/FrameStats.h"
 
 struct SDL_Window;
 
@@ -19,7 +21,7 @@ class WindowHost {
  public:
   static constexpr int kDefaultWidth = 540;
   static constexpr int kDefaultHeight = 960;
-  static constexpr double kTargetFrameRate = 60.0;
+  static constexpr double kFallbackRefreshRate = 60.0;  // when the display does not say
 
   explicit WindowHost(const Options& options);
   ~WindowHost();
@@ -31,7 +33,10 @@ class WindowHost {
   // Headless: call after each Engine::Step; saves the screenshot when its frame has come.
   void AfterStep();
   // Windowed: runs frames until the window closes or shouldStop says so; returns the exit code.
-  int RunWindowed(const std::function<bool()>& shouldStop);
+  // inPlay tells which frames are play (tiles moving) for the frame statistics.
+  int RunWindowed(const std::function<bool()>& shouldStop, const std::function<bool()>& inPlay);
+  // The frames measured so far (windowed runs only).
+  const engine::FrameStats& frameStats() const { return frameStats_; }
   // Saves the last frame when the screenshot had no frame number; false when saving failed.
   bool Finish();
 
@@ -40,6 +45,7 @@ class WindowHost {
   void OnWindowEvent(std::uint8_t event);
   void ToggleFullScreen();
   void UpdateDpiScale();
+  double RefreshInterval() const;
 
   const Options& options_;
   SDL_Window* window_ = nullptr;
@@ -53,6 +59,7 @@ class WindowHost {
   struct Bounds {
     int x = 0, y = 0, w = 0, h = 0;
   } windowedBounds_;  // where the window was before full screen
+  engine::FrameStats frameStats_;
 };
 
 }  // namespace app

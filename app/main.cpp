@@ -10,9 +10,11 @@
 #include "app/ClickablePaths.h"
 #include "app/CommandLine.h"
 #include "app/GameRunner.h"
+#include "app/MemoryReport.h"
 #include "app/PlayFileRunner.h"
 #include "app/StorageSetup.h"
 #include "app/WindowHost.h"
+#include "gameplay/GamePlayCtrl.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -22,6 +24,7 @@
 #include "platform/core/Time.h"
 #include "platform/net/HttpPoller.h"
 #include "platform/net/Network.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/services/LocalNotifier.h"
 #include "platform/storage/AppInfo.h"
 #include "platform/storage/ResourceFolder.h"
@@ -47,6 +50,29 @@ bool ShouldStop(const app::Options& o, const app::PlayFileRunner* playFile, cons
   if (o.seconds && engine::Time::time >= *o.seconds - 1e-9) return true;
   if (o.listUiAt && engine::Time::time >= *o.listUiAt - 1e-9) return true;
   return false;
+}
+
+// Once a run's tiles are placed, before the first of them moves, every picture of the play scene is
+// made: made on first sight, the long tile, its hold bar, the grab marker and the guide line each
+// cost a frame of play 0.3-0.8 ms.
+class RunPreparation {
+ public:
+  void AfterFrame() {
+    const game::GamePlayCtrl* ctrl = game::GamePlayCtrl::instance;
+    if (!ctrl) prepared_ = nullptr;  // the scene has gone; the next run's controller may reuse the address
+    if (!ctrl || ctrl == prepared_ || ctrl->gameState != game::GameState::Ready) return;
+    prepared_ = ctrl;
+    engine::RenderSystem::PreparePictures();
+  }
+
+ private:
+  const game::GamePlayCtrl* prepared_ = nullptr;
+};
+
+// Play, for the frame statistics: from the frame the first tile moves until the run stops or ends.
+bool InPlay() {
+  const game::GamePlayCtrl* ctrl = game::GamePlayCtrl::instance;
+  return ctrl && ctrl->gameState == game::GameState::Playing;
 }
 
 int RunHeadless(const app::Options& o, app::WindowHost& host, const app::PlayFileRunner* playFile,
@@ -132,8 +158,16 @@ int main(int argc, char** argv) {
     session = std::make_unique<app::GameRunner>(o);
     if (!session->Start()) return 1;
   }
-  int rc = o.headless ? RunHeadless(o, host, playFile.get(), session.get())
-                      : host.RunWindowed([&] { return ShouldStop(o, playFile.get(), session.get()); });
+  app::MemoryReport memory;
+  RunPreparation preparation;
+  engine::Subscription afterFrame = engine::Engine::AddHook(engine::FramePhase::EndFrame, [&] {
+    memory.Sample();
+    if (!o.headless) preparation.AfterFrame();  // headless frames are not drawn
+  });
+  int rc = o.headless
+               ? RunHeadless(o, host, playFile.get(), session.get())
+               : host.RunWindowed([&] { return ShouldStop(o, playFile.get(), session.get()); }, InPlay);
+  afterFrame.Reset();
   if (o.listUiAt)
     for (const std::string& path : app::ClickablePaths::List()) std::printf("%s\n", path.c_str());
   // The last frame's picture is what the player saw, before the app goes to the background (where a
@@ -149,6 +183,9 @@ int main(int argc, char** argv) {
   report["frames"] = engine::Time::frameCount;
   report["time"] = engine::Time::time;
   report["scene"] = engine::SceneManager::ActiveScene().name();
+  if (!o.headless) report["frameStats"] = host.frameStats().ToJson();
+  report["memory"] = memory.ToJson();
+  if (o.frameStats) std::fputs(host.frameStats().Table().c_str(), stdout);
   if (!o.reportFile.empty() && !engine::RunReport::WriteTo(o.reportFile)) rc = rc ? rc : 1;
   if (!app::CloseAudio()) rc = rc ? rc : 1;
   app::CloseStorage();

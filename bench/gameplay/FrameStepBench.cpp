@@ -182,6 +182,7 @@ void BM_PlayFrameWithTiles(benchmark::State& state) {
   engine::TextureCache::SetRoot(LANESONG_SOURCE_DIR "/assets");
   engine::FontLibrary::SetFolder(LANESONG_SOURCE_DIR "/assets/fonts");
   if (!engine::Renderer::OpenOffscreen(540, 960)) return state.SkipWithError("no offscreen renderer");
+  engine::TextureCache::SetBackgroundRasterizing(true);  // as in a window
   {
     PlayRun run(true, 0, true);
     game::GamePlayCtrl* ctrl = run.ctrl;
@@ -227,6 +228,7 @@ void BM_PlayFrameWithTiles(benchmark::State& state) {
     state.counters["tiles"] = onField / static_cast<double>(counted.frames);
     state.counters["sprites"] = sprites / static_cast<double>(counted.frames);
   }
+  engine::TextureCache::SetBackgroundRasterizing(false);
   engine::Renderer::Close();
   engine::FontLibrary::Clear();
 }

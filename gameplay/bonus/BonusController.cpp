@@ -19,6 +19,7 @@ void BonusController::Start() {
   percent = CurrentRemoteConfig()->bonusDiamondPercent;
   if (!tileBonus && tilePool) tileBonus = dynamic_cast<TileBonus*>(tilePool->GetTileBonus());
   if (tileBonus) tileBonus->gameObject()->SetActive(false);
+  ListenToCollect();
   if (collectDiamondGroup) collectDiamondGroup->SetActive(false);
   if (collectDiamondText) collectDiamondText->SetText("0");
 }
@@ -39,7 +40,16 @@ void BonusController::CheckBonusTile(TileData* tile, int noteIndex, int currentL
                     noteIndex, lane);
   tileBonus->cameraTarget = gamePlayCtrl->gameCamera;
   tileBonus->gameObject()->SetActive(true);
-  collect_ = tileBonus->OnCollect.Subscribe(this, [this](TileBonus* t) { OnDiamondCollect(t); });
+  ListenToCollect();
+  collectable_ = true;
+}
+
+void BonusController::ListenToCollect() {
+  if (!tileBonus || listenedTile_ == tileBonus) return;
+  listenedTile_ = tileBonus;
+  collect_ = tileBonus->OnCollect.Subscribe(this, [this](TileBonus* t) {
+    if (collectable_) OnDiamondCollect(t);
+  });
 }
 
 bool BonusController::IsActiveTileBonus() const {
@@ -52,11 +62,11 @@ void BonusController::RemoveBonusTile() {
 
 void BonusController::Hide() {
   if (tileBonus) tileBonus->gameObject()->SetActive(false);
-  collect_.Reset();
+  collectable_ = false;
 }
 
 void BonusController::OnDiamondCollect(TileBonus* tile) {
-  collect_.Reset();
+  collectable_ = false;
   tile->transform().SetParent(camParent, true);
   tile->DoCollect([tile] { tile->gameObject()->SetActive(false); });
   if (collectDiamondGroup && !collectDiamondGroup->activeSelf()) {

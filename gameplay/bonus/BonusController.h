@@ -47,7 +47,12 @@ class BonusController : public engine::Component {
 
  private:
   void Hide();
+  // Subscribed once per bonus tile, not per appearance: subscribing allocates, and a bonus tile
+  // appears during play.
+  void ListenToCollect();
   engine::Subscription collect_;
+  const TileBonus* listenedTile_ = nullptr;
+  bool collectable_ = false;  // shown and not yet collected
   engine::Tween counterTween_;
 };
 

@@ -58,6 +58,8 @@ void DecodeRest(audio::Mp3Stream& stream, audio::ClipWriter& writer, const std::
   if (!writer.Abandoned()) writer.Finish();
 }
 
+std::atomic<std::int64_t> liveClipBytes{0};  // clips are made and freed on any thread
+
 }  // namespace
 
 AudioClip::AudioClip(std::string name, int frequency, int channels, std::int64_t frames)
@@ -65,6 +67,8 @@ AudioClip::AudioClip(std::string name, int frequency, int channels, std::int64_t
   data_.resize(static_cast<std::size_t>((frames + 2 * kPadFrames) * channels));
   std::fill_n(data_.begin(), kPadFrames * channels, 0.0f);
   std::fill_n(data_.end() - kPadFrames * channels, kPadFrames * channels, 0.0f);
+  countedBytes_ = static_cast<std::int64_t>(data_.size() * sizeof(float));
+  liveClipBytes.fetch_add(countedBytes_, std::memory_order_relaxed);
 }
 
 AudioClip::AudioClip(std::string name, int frequency, int channels, audio::PcmBuffer&& padded)
@@ -72,6 +76,16 @@ AudioClip::AudioClip(std::string name, int frequency, int channels, audio::PcmBu
   frames_ = static_cast<std::int64_t>(data_.size()) / channels_ - kPadFrames;
   data_.resize(data_.size() + kPadFrames * channels_, 0.0f);
   decoded_.store(frames_, std::memory_order_relaxed);
+  countedBytes_ = static_cast<std::int64_t>(data_.size() * sizeof(float));
+  liveClipBytes.fetch_add(countedBytes_, std::memory_order_relaxed);
+}
+
+AudioClip::~AudioClip() {
+  liveClipBytes.fetch_sub(countedBytes_, std::memory_order_relaxed);
+}
+
+std::int64_t AudioClip::LiveBytes() {
+  return liveClipBytes.load(std::memory_order_relaxed);
 }
 
 AudioClipPtr AudioClip::FromSamples(std::string name, int frequency, int channels,

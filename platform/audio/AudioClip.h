@@ -34,6 +34,12 @@ class AudioClip {
   // window of its 32 taps anywhere in the clip without a bounds check.
   static constexpr int kPadFrames = 16;
 
+  ~AudioClip();
+  AudioClip(const AudioClip&) = delete;
+  AudioClip& operator=(const AudioClip&) = delete;
+  // The samples of every clip alive now, in bytes (the run report's memory).
+  static std::int64_t LiveBytes();
+
   // Interleaved float samples, 1 or 2 channels.
   static AudioClipPtr FromSamples(std::string name, int frequency, int channels,
                                   std::span<const float> interleaved);
@@ -77,6 +83,7 @@ class AudioClip {
   std::int64_t frames_;
   std::atomic<std::int64_t> decoded_{0};
   audio::PcmBuffer data_;
+  std::int64_t countedBytes_ = 0;
 };
 
 }  // namespace engine

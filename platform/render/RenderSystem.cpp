@@ -6,6 +6,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
@@ -96,6 +97,7 @@ void RenderSystem::DrawFrame() {
   auto& s = S();
   s.drawn = 0;
   if (!Renderer::IsOpen()) return;
+  TextureCache::TakeFinishedPictures();
   Camera* camera = Camera::main();
   const Rect view = camera ? camera->ViewRect() : Rect{};
   if (!camera || view.width <= 0 || view.height <= 0) {
@@ -121,6 +123,24 @@ void RenderSystem::DrawFrame() {
   }
   if (!cleared) Renderer::Clear(camera->backgroundColor);
   s.overlays.Invoke();
+}
+
+void RenderSystem::PreparePictures() {
+  Camera* camera = Camera::main();
+  const Rect view = camera ? camera->ViewRect() : Rect{};
+  if (!Renderer::IsOpen() || !camera || view.width <= 0 || view.height <= 0) return;
+  const float sx = static_cast<float>(Screen::width) / view.width;
+  const float sy = static_cast<float>(Screen::height) / view.height;
+  std::vector<SpriteRenderer*> renderers;
+  SceneManager::ActiveScene().ForEachRoot(
+      [&renderers](GameObject* root) { root->GetComponentsInChildren(renderers, /*includeInactive=*/true); });
+  for (SpriteRenderer* r : renderers) {
+    const Sprite* sprite = r->sprite.get();
+    if (!sprite || sprite->texture || sprite->source.empty()) continue;
+    const Rect b = r->Bounds();
+    TextureCache::Get(sprite->source, std::max(1, static_cast<int>(std::lround(b.width * sx))),
+                      std::max(1, static_cast<int>(std::lround(b.height * sy))));
+  }
 }
 
 Subscription RenderSystem::AddOverlay(std::function<void()> draw) {

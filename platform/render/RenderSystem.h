@@ -19,6 +19,9 @@ class RenderSystem {
   // What a frame without a camera (the menus: only canvases) shows where no canvas draws, such as
   // the bands beside the UI column of a wide window.
   static inline Color screenColor = Color::Black();
+  // Makes the pictures of every sprite of the active scene, shown or not, at the size it has now,
+  // so that none is rasterised for the first time on a frame that matters (before play starts).
+  static void PreparePictures();
   // Drawn after the world, in the order they were added, while the subscription lives.
   [[nodiscard]] static Subscription AddOverlay(std::function<void()> draw);
   // Sprites drawn by the last frame (for the gallery's counters and benchmarks).

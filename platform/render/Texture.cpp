@@ -19,10 +19,33 @@ SDL_Surface* Decode(const std::vector<unsigned char>& bytes) {
   return surface;
 }
 
+// Textures belong to the renderer, which only the main thread uses.
+std::int64_t liveTextureBytes = 0;
+std::int64_t peakTextureBytes = 0;
+
+std::int64_t PixelBytes(int width, int height) {
+  return static_cast<std::int64_t>(width) * height * 4;
+}
+
 }  // namespace
+
+Texture::Texture(SDL_Texture* texture, int width, int height)
+    : texture_(texture), width_(width), height_(height) {
+  liveTextureBytes += PixelBytes(width_, height_);
+  peakTextureBytes = std::max(peakTextureBytes, liveTextureBytes);
+}
 
 Texture::~Texture() {
   if (texture_) SDL_DestroyTexture(texture_);
+  liveTextureBytes -= PixelBytes(width_, height_);
+}
+
+std::int64_t Texture::LiveBytes() {
+  return liveTextureBytes;
+}
+
+std::int64_t Texture::PeakBytes() {
+  return peakTextureBytes;
 }
 
 std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface) {

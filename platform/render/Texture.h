@@ -1,5 +1,6 @@
 #pragma once
 // A picture uploaded to the renderer. Owns its SDL texture; width and height are in pixels.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +12,7 @@ namespace engine {
 
 class Texture {
  public:
-  Texture(SDL_Texture* texture, int width, int height) : texture_(texture), width_(width), height_(height) {}
+  Texture(SDL_Texture* texture, int width, int height);
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
@@ -23,6 +24,10 @@ class Texture {
   // renderer copies several times faster than it blends.
   bool opaque() const { return opaque_; }
   void SetOpaque(bool opaque) { opaque_ = opaque; }
+
+  // The pixels of every texture alive now and the most there were at once, in bytes (4 per pixel).
+  static std::int64_t LiveBytes();
+  static std::int64_t PeakBytes();
 
   // Uploads a surface (any pixel format) to the current renderer; null when there is no renderer.
   static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface);

@@ -2,7 +2,11 @@
 // Pictures from the resources folder by name ("Themes/Normal/tile_short" finds .svg, then .png).
 // SVG is rasterised at the pixel size it is drawn at, so art stays sharp at every window size;
 // sizes are rounded up to 4 px and each picture keeps the 8 sizes it made last, which bounds the cache
-// while a window is dragged. PNG is loaded once at its own size. Lookups of a cached size allocate nothing.
+// while a window is dragged. A picture's first size is made when first asked for. With background
+// rasterizing on (windowed runs), a further size is made on a background thread while the nearest
+// size made so far stands in, so sizes in motion (a growing bar, a scale animation) cost no frame;
+// off (headless runs, tests), every size is made when asked for and one command gives one picture.
+// PNG is loaded once at its own size. Lookups of a cached size allocate nothing.
 #include <string>
 
 namespace engine {
@@ -16,6 +20,12 @@ class TextureCache {
   // Null (and one error log per name) when no picture answers the name.
   static Texture* Get(const std::string& source, int pixelWidth, int pixelHeight);
   static bool Exists(const std::string& source);
+  static void SetBackgroundRasterizing(bool enabled);
+  // Uploads the sizes the background thread has finished; the renderer calls it before drawing a
+  // frame, so no texture handed out during a frame goes away in it.
+  static void TakeFinishedPictures();
+  // Blocks until the background thread has nothing left to do (tests).
+  static void WaitForBackgroundRasterizing();
   // Forgets every texture (the renderer that made them is closing).
   static void Clear();
   static int TextureCount();

@@ -30,8 +30,15 @@ TEST(CommandLineTest, ADataFolderIsTakenAsAnAbsolutePath) {
 
 TEST(CommandLineTest, RefusesBadInputWithAMessage) {
   const std::vector<std::vector<std::string>> cases = {
-      {"--frames"},        {"--frames", "-3"},       {"--seconds", "abc"},  {"--set", "=1"},
-      {"--parts", "0;30"}, {"--tick-per-tile", "0"}, {"--list-ui", "soon"}, {"--bogus"}};
+      {"--frames"},
+      {"--frames", "-3"},
+      {"--seconds", "abc"},
+      {"--set", "=1"},
+      {"--parts", "0;30"},
+      {"--tick-per-tile", "0"},
+      {"--list-ui", "soon"},
+      {"--bogus"},
+      {"--headless", "--frame-stats"}};  // nothing to measure without a window
   for (const auto& args : cases) {
     auto r = app::ParseCommandLine(args);
     EXPECT_FALSE(r.options) << args[0];

@@ -122,4 +122,32 @@ TEST_F(RenderTest, PicturesDecodeFromBytesAndMissingOnesAnswerNone) {
   EXPECT_EQ(square->height(), 2);
 }
 
+TEST_F(RenderTest, ANewSizeOfAPictureInUseIsMadeInTheBackgroundWhileTheNearestStandsIn) {
+  struct BackgroundOff {
+    ~BackgroundOff() { engine::TextureCache::SetBackgroundRasterizing(false); }
+  } restore;
+  engine::TextureCache::SetBackgroundRasterizing(true);
+  const std::int64_t before = engine::Texture::LiveBytes();
+  auto made = [] {
+    engine::TextureCache::WaitForBackgroundRasterizing();
+    engine::TextureCache::TakeFinishedPictures();
+  };
+  engine::Texture* first = engine::TextureCache::Get("ring", 40, 40);  // the first size: made at once
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->width(), 40);
+  EXPECT_EQ(engine::TextureCache::Get("ring", 80, 80), first);  // twice as large: stands in, queued
+  made();
+  EXPECT_EQ(engine::TextureCache::Get("ring", 80, 80)->width(), 80);
+  EXPECT_EQ(engine::Texture::LiveBytes() - before, (40 * 40 + 80 * 80) * 4);
+
+  // Within 10 % of a size made: only a size asked for on 3 frames in a row is made (a scale
+  // animation passing through it is not).
+  for (int frame = 0; frame < 3; ++frame) {
+    EXPECT_EQ(engine::TextureCache::Get("ring", 84, 84)->width(), 80) << "frame " << frame;
+    made();
+    engine::Engine::Step(1.0 / 60.0);
+  }
+  EXPECT_EQ(engine::TextureCache::Get("ring", 84, 84)->width(), 84);
+}
+
 }  // namespace
