@@ -15,7 +15,7 @@ void PerfectGroup::Start() {
 }
 
 void PerfectGroup::PunchAndFade(engine::Transform& target, engine::Tween& punch, engine::Tween& fade,
-                                std::function<void(float)> setAlpha) {
+                                const std::function<void(float)>& setAlpha) {
   punch.Kill();
   fade.Kill();
   target.localScale = engine::Vector3::One();

@@ -30,7 +30,7 @@ class PerfectGroup : public engine::Component {
  private:
   // Full opacity, a punch of the scale, then a fade to 0 after a wait.
   void PunchAndFade(engine::Transform& target, engine::Tween& punch, engine::Tween& fade,
-                    std::function<void(float)> setAlpha);
+                    const std::function<void(float)>& setAlpha);
   engine::Tween statusPunch_, statusFade_, comboPunch_, comboFade_;
 };
 

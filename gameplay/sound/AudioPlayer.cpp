@@ -84,7 +84,7 @@ void AudioPlayer::DoReloadClip() {
   engine::Ref<AudioPlayer> self(this);
   WebRequest::instance->OnRequestFile(
       _remotePath, _localPath, "mp3", nullptr,
-      [self](std::shared_ptr<WebRequest::RequestResult> result) {
+      [self](const std::shared_ptr<WebRequest::RequestResult>& result) {
         if (!self) return;
         engine::Log::Info("Done Reload Clip");
         self->OnAddClip(result ? result->audioClip : nullptr);

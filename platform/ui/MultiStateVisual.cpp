@@ -5,7 +5,7 @@
 
 namespace engine {
 
-int MultiStateVisual::AddState(std::string name, std::vector<GameObject*> objects) {
+int MultiStateVisual::AddState(std::string name, const std::vector<GameObject*>& objects) {
   State s{std::move(name), {}};
   for (GameObject* o : objects) s.objects.emplace_back(o);
   states.push_back(std::move(s));

@@ -20,7 +20,7 @@ class MultiStateVisual : public Component {
   };
   std::vector<State> states;
 
-  int AddState(std::string name, std::vector<GameObject*> objects);
+  int AddState(std::string name, const std::vector<GameObject*>& objects);
   void SetState(int index, bool force = false);
   // A warning and no change for an unknown name.
   void SetState(const std::string& name, bool force = false);

@@ -135,7 +135,7 @@ bool ScreenManager::OpenScreen(const std::string& name, std::any data, Callback 
   return SceneManager::LoadScene(name);
 }
 
-bool ScreenManager::OpenPopupScreen(const std::string& name, std::any data, Callback onActive,
+bool ScreenManager::OpenPopupScreen(const std::string& name, const std::any& data, const Callback& onActive,
                                     Callback onDeactive) {
   auto& s = S();
   auto it = s.layouts.find(name);
@@ -160,7 +160,7 @@ bool ScreenManager::OpenPopupScreen(const std::string& name, std::any data, Call
 }
 
 void ScreenManager::CloseTop(bool /*immediate: popup screens have no exit animation of their own*/,
-                             Callback callback) {
+                             const Callback& callback) {
   if (!S().popups.empty()) ClosePopupAt(S().popups.size() - 1);
   if (callback) callback();
 }

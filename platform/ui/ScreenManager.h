@@ -34,10 +34,10 @@ class ScreenManager {
   // once active, `onActive` runs. False (with an error log) for an unknown name.
   static bool OpenScreen(const std::string& name, std::any data = {}, Callback onActive = {},
                          Callback onDeactive = {});
-  static bool OpenPopupScreen(const std::string& name, std::any data = {}, Callback onActive = {},
-                              Callback onDeactive = {});
+  static bool OpenPopupScreen(const std::string& name, const std::any& data = {},
+                              const Callback& onActive = {}, Callback onDeactive = {});
   // Closes the top popup screen; `callback` runs once it is gone (also when none was open).
-  static void CloseTop(bool immediate = false, Callback callback = {});
+  static void CloseTop(bool immediate = false, const Callback& callback = {});
   // Builds the menu layer once; later calls do nothing.
   static void LoadMenu(const std::string& name);
   static void ShowMenu();

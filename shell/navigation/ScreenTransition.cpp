@@ -66,8 +66,8 @@ void ScreenTransition::FadeAndOpen(const std::string& sceneName, bool isSmooth, 
           });
 }
 
-void ScreenTransition::Open(const std::string& sceneName, bool isSmooth, Callback OnComplete, std::any data,
-                            bool reload) {
+void ScreenTransition::Open(const std::string& sceneName, bool isSmooth, const Callback& OnComplete,
+                            std::any data, bool reload) {
   engine::Ref<ScreenTransition> self = this;
   engine::ScreenManager::OpenScreen(
       sceneName, std::move(data), [self, sceneName, isSmooth, reload, OnComplete] {
@@ -88,7 +88,7 @@ void ScreenTransition::TryBackToPrevOrNextScene(const std::string& nextSceneName
                std::move(data));
 }
 
-void ScreenTransition::OpenPopUp(const std::string& popUpName, std::any data) {
+void ScreenTransition::OpenPopUp(const std::string& popUpName, const std::any& data) {
   engine::ScreenManager::OpenPopupScreen(popUpName, std::move(data));
 }
 

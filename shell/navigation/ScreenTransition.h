@@ -36,7 +36,7 @@ class ScreenTransition : public engine::Component {
                                 Callback OnComplete = nullptr, std::any data = {});
   // Builds the current screen again (a restarted run), under the fade when isSmooth.
   void ReloadScreen(bool isSmooth = true);
-  void OpenPopUp(const std::string& popUpName, std::any data = {});
+  void OpenPopUp(const std::string& popUpName, const std::any& data = {});
   void ClosePopUp();
   void ShowMenu();
   void HideMenu();
@@ -50,7 +50,7 @@ class ScreenTransition : public engine::Component {
   void FadeAndOpen(const std::string& sceneName, bool isSmooth, Callback OnComplete, std::any data,
                    bool reload);
   // A reload (`reload`) leaves the previous screen as it was.
-  void Open(const std::string& sceneName, bool isSmooth, Callback OnComplete, std::any data,
+  void Open(const std::string& sceneName, bool isSmooth, const Callback& OnComplete, std::any data,
             bool reload = false);
   engine::Subscription screenChange_;
 };
