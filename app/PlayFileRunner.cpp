@@ -3,8 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "app/StartTilePress.h"
@@ -20,18 +18,13 @@
 #include "platform/core/RunReport.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/storage/DiskFile.h"
 #include "platform/storage/Settings.h"
 
 namespace app {
 namespace {
 
 constexpr const char* kFirstTimeKey = "first_time_tutorial";
-
-std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 }  // namespace
 
@@ -49,11 +42,12 @@ bool PlayFileRunner::Start() {
       return false;
     }
   }
-  auto bytes = ReadFile(o.playFile);
-  if (!bytes) {
-    std::fprintf(stderr, "lanesong: cannot read %s\n", o.playFile.c_str());
+  const engine::FileReadResult read = engine::DiskFile::Read(o.playFile, engine::file_limits::kNoteFile);
+  if (!read.bytes) {
+    std::fprintf(stderr, "lanesong: %s\n", read.error.c_str());
     return false;
   }
+  auto bytes = std::make_optional<std::vector<std::uint8_t>>(read.bytes->begin(), read.bytes->end());
 
   const std::filesystem::path path(o.playFile);
   auto song = std::make_shared<game::SongDataModel>();

@@ -212,6 +212,15 @@ TEST_F(GameServicesTest, RetentionCountsWholeDaysSinceTheFirstStart) {
   EXPECT_EQ(Settings::GetString("install_day"), "not a date");
 }
 
+TEST_F(GameServicesTest, InstallDaysOutsideTheCalendarCountNoDays) {
+  for (const char* stored : {"9999-12-31 23:59:59", "0001-01-01 00:00:00", "1969-12-31 23:59:59"}) {
+    Settings::SetString("install_day", stored);
+    services->CheckRentention();
+    EXPECT_EQ(GameServices::TotalInstallDays, 0) << stored;
+    EXPECT_EQ(Settings::GetString("install_day"), stored);
+  }
+}
+
 TEST_F(GameServicesTest, OfflineStartAfterOneOnlineStartShowsTheSameSongs) {
   httplib::Server server;
   server.set_keep_alive_max_count(1);  // no idle connection for stop() to wait out (5 s)
