@@ -48,7 +48,7 @@ bool GameRunner::Start() {
     appEvents_ = AppEvents::Split(text, &inputs, &error);
     if (appEvents_) script_ = engine::InputScript::Parse(inputs, &error);
     if (!script_) {
-      std::fprintf(stderr, "lanesong: %s\n", error.c_str());
+      std::fprintf(stderr, "lanesong: --input: %s\n", error.c_str());
       return false;
     }
     // Pumped before the input system dispatches, so an event is seen in the frame its time is reached.
@@ -106,7 +106,8 @@ bool GameRunner::HomeIsInteractive() {
 void GameRunner::PlayChosenSong() {
   const game::SongDataModel* song = services_->catalogue.GetSongModelWithId(*options_.playSongId);
   if (!song) {
-    engine::Log::Error("--play: no catalogue song with id " + std::to_string(*options_.playSongId));
+    failure_ = "--play: no catalogue song with id " + std::to_string(*options_.playSongId);
+    engine::Log::Error(failure_);
     ended_ = true;
     endReason_ = "no such song";
     return;

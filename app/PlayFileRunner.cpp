@@ -32,20 +32,20 @@ PlayFileRunner::~PlayFileRunner() {
   if (game::PlaySessionServices::current == this) game::PlaySessionServices::current = nullptr;
 }
 
-bool PlayFileRunner::Start() {
+int PlayFileRunner::Start() {
   const Options& o = options_;
   if (!o.inputScript.empty()) {
     std::string error;
     script_ = engine::InputScript::Load(o.inputScript, &error);
     if (!script_) {
-      std::fprintf(stderr, "lanesong: %s\n", error.c_str());
-      return false;
+      std::fprintf(stderr, "lanesong: --input: %s\n", error.c_str());
+      return 2;
     }
   }
   const engine::FileReadResult read = engine::DiskFile::Read(o.playFile, engine::file_limits::kNoteFile);
   if (!read.bytes) {
-    std::fprintf(stderr, "lanesong: %s\n", read.error.c_str());
-    return false;
+    std::fprintf(stderr, "lanesong: --play-file: %s\n", read.error.c_str());
+    return 2;
   }
   auto bytes = std::make_optional<std::vector<std::uint8_t>>(read.bytes->begin(), read.bytes->end());
 
@@ -79,16 +79,16 @@ bool PlayFileRunner::Start() {
       *bytes = game::EncryptHelper::Decrypt(*bytes);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "lanesong: %s cannot be decrypted: %s\n", o.playFile.c_str(), e.what());
-      return false;
+      return 1;
     }
   }
   if (!ctrl_->OnInitMidiFile(*bytes, song->tickPerTile, o.backingTrack.empty(), ext)) {
     std::fprintf(stderr, "lanesong: %s cannot be played: %s\n", o.playFile.c_str(),
                  ctrl_->builder.LastError().c_str());
-    return false;
+    return 1;
   }
   ctrl_->OnGamePlayStart();
-  return true;
+  return 0;
 }
 
 bool PlayFileRunner::IsFirstTime() const {
