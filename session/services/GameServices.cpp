@@ -14,6 +14,7 @@
 #include "platform/net/HttpRequest.h"
 #include "platform/net/Network.h"
 #include "platform/storage/AppInfo.h"
+#include "platform/storage/DiskFile.h"
 #include "platform/storage/Resources.h"
 #include "platform/storage/Settings.h"
 #include "player/UserDataHelper.h"
@@ -114,7 +115,9 @@ void GameServices::ApplySongData(std::function<void()> Oncompleted) {
 engine::Routine GameServices::DownloadSongData(std::string url, std::string fileName,
                                                std::function<void()> Oncompleted) {
   auto request = engine::HttpRequest::Get(url);
+  request->SetWebOnly();
   request->SetTimeout(kCatalogueTimeoutSeconds);
+  request->SetMaxBytes(engine::file_limits::kCatalogue.bytes);  // what the saved copy may hold
   co_await *request;
   if (!request->succeeded()) {
     // No server to reach is an ordinary offline start; a server answering with an error is not.

@@ -98,7 +98,9 @@ void SongCatalogue::ParseSongData(const std::string& fileName, const std::option
 
 bool SongCatalogue::ReadTable(const std::string& text) {
   auto read = XReader::Load<SongDataModel>(text, '\t');
-  if (!read || read->empty()) return false;
+  // Rows without an id (an error page read as a table has only those) are no songs.
+  if (!read || std::none_of(read->begin(), read->end(), [](const SongDataModel& s) { return s.id > 0; }))
+    return false;
   songs = std::move(*read);
   for (auto& song : songs) {
     song.OnAfterSerialize();
