@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "data/config/RemoteConfig.h"
+#include "data/storage/MainThread.h"
 #include "platform/audio/AudioSessionSetter.h"
 #include "platform/core/DateText.h"
 #include "platform/core/GameObject.h"
@@ -17,6 +18,7 @@
 #include "platform/storage/DiskFile.h"
 #include "platform/storage/Resources.h"
 #include "platform/storage/Settings.h"
+#include "player/ProgressNotice.h"
 #include "player/UserDataHelper.h"
 #include "session/ads/AdsManager.h"
 #include "session/ads/AnalyticHelper.h"
@@ -144,6 +146,11 @@ void GameServices::OnSongDataReady(const std::string& fileName, const std::optio
 void GameServices::CompleteInit() {
   AnalyticHelper::Log("fn_loading_screen_end");
   ApplyGameProfile();
+  // On a later frame: the popup layer hides its toast when it starts, which may be this frame.
+  if (std::string notice = ProgressNotice::TakeForThisStart(); !notice.empty())
+    MainThread::Do([notice = std::move(notice)] {
+      if (PopupController::Instance()) PopupController::Instance()->Toast(notice);
+    });
   if (firstScreenOverride)
     firstScreenOverride();
   else if (!PlayFirstSong())
