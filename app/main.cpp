@@ -130,7 +130,10 @@ int main(int argc, char** argv) {
   std::unique_ptr<app::GameRunner> session;
   if (!playFile && !o.gallery) {
     session = std::make_unique<app::GameRunner>(o);
-    if (!session->Start()) return 2;
+    if (!session->Start()) {
+      engine::Engine::Reset();  // the scene's objects go before the engine's own statics
+      return 2;
+    }
   }
   int rc = o.headless ? RunHeadless(o, host, playFile.get(), session.get())
                       : host.RunWindowed([&] { return ShouldStop(o, playFile.get(), session.get()); });
