@@ -5,15 +5,17 @@
 
 #include "platform/core/Engine.h"
 #include "platform/services/MessagingClient.h"
+#include "platform/storage/JsonText.h"
 
 namespace app {
 
 std::optional<AppEvents> AppEvents::Split(const std::string& json, std::string* rest, std::string* error) {
-  nlohmann::json all = nlohmann::json::parse(json, nullptr, false);
-  if (!all.is_array()) {
+  engine::JsonParse<nlohmann::json> parsed = engine::ParseJson<nlohmann::json>(json);  // nesting limited
+  if (!parsed || !parsed.value->is_array()) {
     *rest = json;  // the input script reports what is wrong with it
     return AppEvents{};
   }
+  const nlohmann::json& all = *parsed.value;
   AppEvents events;
   nlohmann::json others = nlohmann::json::array();
   for (std::size_t i = 0; i < all.size(); ++i) {

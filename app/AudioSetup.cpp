@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "gameplay/GamePlayCtrl.h"
@@ -15,6 +13,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/storage/DiskFile.h"
 
 namespace app {
 namespace {
@@ -29,12 +28,13 @@ void AddPlayFileSound(const std::string& backingTrack) {
   if (!ctrl || ctrl->audioPlayer) return;  // a scene that brings its own players keeps them
   game::PlaySceneSound sound = game::PlaySceneSound::Build(ctrl);
   if (backingTrack.empty()) return;
-  std::ifstream in(backingTrack, std::ios::binary);
-  if (!in.is_open()) {
-    engine::Log::Error("audio: cannot read the backing track " + backingTrack);
+  const engine::FileReadResult read =
+      engine::DiskFile::Read(backingTrack, engine::file_limits::kBackingTrack);
+  if (!read.bytes) {
+    engine::Log::Error("audio: the backing track cannot be read: " + read.error);
     return;
   }
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  const std::vector<std::uint8_t> bytes(read.bytes->begin(), read.bytes->end());
   engine::AudioClipResult clip = engine::AudioClip::Decode(bytes, backingTrack);
   if (!clip) {
     engine::Log::Error("audio: " + clip.error);

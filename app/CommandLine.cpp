@@ -1,17 +1,35 @@
 #include "app/CommandLine.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <regex>
+#include <type_traits>
+
+#include "data/tables/ParseNumber.h"
+#include "data/tables/SplitText.h"
 
 namespace app {
 namespace {
+
+// A run of game time longer than a day is a mistyped value (1e308, inf), not a run anyone waits
+// for: it would never stop.
+constexpr double kLongestRunSeconds = 24 * 60 * 60;
+constexpr long long kMostFrames = 24 * 60 * 60 * 60LL;  // a day at 60 frames a second
+// Larger device buffers are seconds of latency; the audio layer sizes its queues from this.
+constexpr int kLargestAudioBuffer = 65536;
+// The engine plays tick counts up to this per tile; beyond, a song is one tile.
+constexpr int kLargestTickPerTile = 1 << 20;
 
 template <class T>
 bool ReadNumber(const std::string& text, T& out) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  if constexpr (std::is_floating_point_v<T>)
+    if (!std::isfinite(out)) return false;  // "nan", "inf"
   return ec == std::errc() && ptr == end;
 }
 
@@ -90,6 +108,31 @@ bool IsLanguageName(const std::string& name) {
 constexpr int kMinWindowSide = 100;
 constexpr int kMaxWindowSide = 8192;
 
+bool ReadSeconds(const std::string& text, double& out) {
+  return ReadNumber(text, out) && out >= 0 && out <= kLongestRunSeconds;
+}
+
+// "0;30;60" "1;1.2;1.5": as many durations as speeds, durations from 0 upwards in order, speeds
+// above 0 (a speed of 0 freezes the song). The error, or the empty text.
+std::string CheckParts(const std::string& durations, const std::string& speeds) {
+  const std::vector<std::string_view> d = game::SplitAt(durations, ';');
+  const std::vector<std::string_view> v = game::SplitAt(speeds, ';');
+  if (d.size() != v.size()) return fmt::format("--parts has {} durations but {} speeds", d.size(), v.size());
+  float previous = 0;
+  for (std::string_view piece : d) {
+    const std::optional<float> at = game::ParseFloat32(piece);
+    if (!at || *at < previous)
+      return fmt::format("--parts duration \"{}\" is not a number of seconds from {} upwards", piece,
+                         previous);
+    previous = *at;
+  }
+  for (std::string_view piece : v) {
+    const std::optional<float> speed = game::ParseFloat32(piece);
+    if (!speed || *speed <= 0) return fmt::format("--parts speed \"{}\" is not a number above 0", piece);
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string HelpText() {
@@ -159,11 +202,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(o.reportFile)) return fail("--report needs a file");
     } else if (a == "--frames") {
       long long n = 0;
-      if (!value(v) || !ReadNumber(v, n) || n < 0) return fail("--frames needs a whole number of frames");
+      if (!value(v) || !ReadNumber(v, n) || n < 0 || n > kMostFrames)
+        return fail(fmt::format("--frames needs a whole number of frames from 0 to {}", kMostFrames));
       o.frames = n;
     } else if (a == "--seconds") {
       double s = 0;
-      if (!value(v) || !ReadNumber(v, s) || s < 0) return fail("--seconds needs a number of seconds");
+      if (!value(v) || !ReadSeconds(v, s))
+        return fail(fmt::format("--seconds needs a number of seconds from 0 to {}", kLongestRunSeconds));
       o.seconds = s;
     } else if (a == "--seed") {
       unsigned s = 0;
@@ -171,7 +216,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.seed = s;
     } else if (a == "--play") {
       int id = 0;
-      if (!value(v) || !ReadNumber(v, id)) return fail("--play needs a song id");
+      if (!value(v) || !ReadNumber(v, id) || id <= 0)
+        return fail("--play needs a song id (a whole number above 0)");
       o.playSongId = id;
     } else if (a == "--autoplay") {
       o.autoplay = true;
@@ -196,18 +242,19 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(o.recordAudioFile)) return fail("--record-audio needs a WAV file");
     } else if (a == "--tick-per-tile") {
       int n = 0;
-      if (!value(v) || !ReadNumber(v, n) || n <= 0)
-        return fail("--tick-per-tile needs a positive whole number");
+      if (!value(v) || !ReadNumber(v, n) || n <= 0 || n > kLargestTickPerTile)
+        return fail(fmt::format("--tick-per-tile needs a whole number from 1 to {}", kLargestTickPerTile));
       o.tickPerTile = n;
     } else if (a == "--audio-buffer") {
       int n = 0;
-      if (!value(v) || !ReadNumber(v, n) || n <= 0)
-        return fail("--audio-buffer needs a positive number of frames");
+      if (!value(v) || !ReadNumber(v, n) || n <= 0 || n > kLargestAudioBuffer)
+        return fail(fmt::format("--audio-buffer needs a number of frames from 1 to {}", kLargestAudioBuffer));
       o.audioBufferFrames = n;
     } else if (a == "--parts") {
       if (i + 2 >= args.size()) return fail("--parts needs DURATIONS and SPEEDS");
       o.partDurations = args[++i];
       o.partSpeeds = args[++i];
+      if (std::string error = CheckParts(o.partDurations, o.partSpeeds); !error.empty()) return fail(error);
     } else if (a == "--screenshot") {
       if (!value(v)) return fail("--screenshot needs FILE.png[@FRAME]");
       auto at = v.rfind('@');
@@ -220,7 +267,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       }
     } else if (a == "--list-ui") {
       double s = 0;
-      if (!value(v) || !ReadNumber(v, s) || s < 0) return fail("--list-ui needs a number of seconds");
+      if (!value(v) || !ReadSeconds(v, s))
+        return fail(fmt::format("--list-ui needs a number of seconds from 0 to {}", kLongestRunSeconds));
       o.listUiAt = s;
     } else if (a == "--window-size") {
       const auto x = value(v) ? v.find('x') : std::string::npos;

@@ -1,7 +1,5 @@
 #include "app/GameRunner.h"
 
-#include <fstream>
-#include <iterator>
 
 #include "app/GameScenes.h"
 #include "app/StartTilePress.h"
@@ -15,6 +13,7 @@
 #include "platform/core/RunReport.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/storage/DiskFile.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/ScreenManager.h"
 #include "player/UserDataHelper.h"
@@ -38,17 +37,17 @@ bool GameRunner::Start() {
   RegisterGameScenes();
   if (!options_.inputScript.empty()) {
     std::string error;
-    std::ifstream in(options_.inputScript, std::ios::binary);
-    if (!in) {
-      std::fprintf(stderr, "lanesong: cannot open input script %s\n", options_.inputScript.c_str());
+    const engine::FileReadResult read =
+        engine::DiskFile::Read(options_.inputScript, engine::file_limits::kAnyFile);
+    if (!read.bytes) {
+      std::fprintf(stderr, "lanesong: --input: input script: %s\n", read.error.c_str());
       return false;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), {});
     std::string inputs;
-    appEvents_ = AppEvents::Split(text, &inputs, &error);
+    appEvents_ = AppEvents::Split(*read.bytes, &inputs, &error);
     if (appEvents_) script_ = engine::InputScript::Parse(inputs, &error);
     if (!script_) {
-      std::fprintf(stderr, "lanesong: %s\n", error.c_str());
+      std::fprintf(stderr, "lanesong: --input: %s\n", error.c_str());
       return false;
     }
     // Pumped before the input system dispatches, so an event is seen in the frame its time is reached.
@@ -106,7 +105,8 @@ bool GameRunner::HomeIsInteractive() {
 void GameRunner::PlayChosenSong() {
   const game::SongDataModel* song = services_->catalogue.GetSongModelWithId(*options_.playSongId);
   if (!song) {
-    engine::Log::Error("--play: no catalogue song with id " + std::to_string(*options_.playSongId));
+    failure_ = "--play: no catalogue song with id " + std::to_string(*options_.playSongId);
+    engine::Log::Error(failure_);
     ended_ = true;
     endReason_ = "no such song";
     return;

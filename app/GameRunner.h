@@ -29,10 +29,12 @@ class GameRunner {
   explicit GameRunner(const Options& options) : options_(options) {}
 
   // Builds the services and registers the scenes (the start-up manager then runs the start-up
-  // sequence); false with a message on stderr.
+  // sequence); false with a message on stderr when the --input script cannot be read.
   bool Start();
   // --play: true once the run is over and credited; the host stops stepping.
   bool Ended() const { return ended_; }
+  // --play: why the run could not start (a song id the catalogue does not hold), or the empty text.
+  const std::string& Failure() const { return failure_; }
   // "startup": what the start-up sequence did, "notifications": the reminders scheduled at the end
   // (the run ends by going to the background); with --play also the session record and the
   // player record after the run.
@@ -60,6 +62,7 @@ class GameRunner {
   bool startPressed_ = false;
   bool ended_ = false;
   std::string endReason_;
+  std::string failure_;
 };
 
 }  // namespace app

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "app/StartTilePress.h"
@@ -20,6 +18,7 @@
 #include "platform/core/RunReport.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/storage/DiskFile.h"
 #include "platform/storage/Settings.h"
 
 namespace app {
@@ -27,33 +26,28 @@ namespace {
 
 constexpr const char* kFirstTimeKey = "first_time_tutorial";
 
-std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 }  // namespace
 
 PlayFileRunner::~PlayFileRunner() {
   if (game::PlaySessionServices::current == this) game::PlaySessionServices::current = nullptr;
 }
 
-bool PlayFileRunner::Start() {
+int PlayFileRunner::Start() {
   const Options& o = options_;
   if (!o.inputScript.empty()) {
     std::string error;
     script_ = engine::InputScript::Load(o.inputScript, &error);
     if (!script_) {
-      std::fprintf(stderr, "lanesong: %s\n", error.c_str());
-      return false;
+      std::fprintf(stderr, "lanesong: --input: %s\n", error.c_str());
+      return 2;
     }
   }
-  auto bytes = ReadFile(o.playFile);
-  if (!bytes) {
-    std::fprintf(stderr, "lanesong: cannot read %s\n", o.playFile.c_str());
-    return false;
+  const engine::FileReadResult read = engine::DiskFile::Read(o.playFile, engine::file_limits::kNoteFile);
+  if (!read.bytes) {
+    std::fprintf(stderr, "lanesong: --play-file: %s\n", read.error.c_str());
+    return 2;
   }
+  auto bytes = std::make_optional<std::vector<std::uint8_t>>(read.bytes->begin(), read.bytes->end());
 
   const std::filesystem::path path(o.playFile);
   auto song = std::make_shared<game::SongDataModel>();
@@ -85,16 +79,16 @@ bool PlayFileRunner::Start() {
       *bytes = game::EncryptHelper::Decrypt(*bytes);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "lanesong: %s cannot be decrypted: %s\n", o.playFile.c_str(), e.what());
-      return false;
+      return 1;
     }
   }
   if (!ctrl_->OnInitMidiFile(*bytes, song->tickPerTile, o.backingTrack.empty(), ext)) {
     std::fprintf(stderr, "lanesong: %s cannot be played: %s\n", o.playFile.c_str(),
                  ctrl_->builder.LastError().c_str());
-    return false;
+    return 1;
   }
   ctrl_->OnGamePlayStart();
-  return true;
+  return 0;
 }
 
 bool PlayFileRunner::IsFirstTime() const {

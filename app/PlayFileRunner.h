@@ -32,8 +32,9 @@ class PlayFileRunner : public game::PlaySessionServices {
   explicit PlayFileRunner(const Options& options) : options_(options) {}
   ~PlayFileRunner() override;
 
-  // Builds the play scene, loads the file and starts the run; false with a message on stderr.
-  bool Start();
+  // Builds the play scene, loads the file and starts the run: 0, else the exit status with a
+  // message on stderr (2: a file named on the command line cannot be read; 1: it cannot be played).
+  int Start();
   // True once the run is over; the host stops stepping.
   bool Ended() const { return ended_; }
   // Adds the run's section to the report.

@@ -6,8 +6,9 @@
 namespace app {
 
 // Data folder (--data-dir), resources folder (--assets), build settings (--config), the random
-// seed (--seed), the settings store in the data folder with the --set presets applied.
-void OpenStorage(const Options& options);
+// seed (--seed), the settings store in the data folder with the --set presets applied. False,
+// with one line on stderr, when the data folder cannot be created.
+bool OpenStorage(const Options& options);
 // Saves the settings store, as the app does when it quits.
 void CloseStorage();
 

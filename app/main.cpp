@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
     engine::HttpPoller::SetWaitForRequests(true);
     engine::AudioClip::SetBackgroundDecoding(false);
   }
-  app::OpenStorage(o);
+  if (!app::OpenStorage(o)) return 2;
   if (!app::OpenAudio(o)) return 1;
 
   app::WindowHost host(o);
@@ -147,16 +147,19 @@ int main(int argc, char** argv) {
   std::unique_ptr<app::PlayFileRunner> playFile;
   if (!o.playFile.empty()) {
     playFile = std::make_unique<app::PlayFileRunner>(o);
-    if (!playFile->Start()) {
+    if (const int failed = playFile->Start()) {
       engine::Engine::Reset();  // the scene's objects go before the engine's own statics
-      return 1;
+      return failed;
     }
   }
   // The session services run the game, except in the gallery and when playing a file outside the catalogue.
   std::unique_ptr<app::GameRunner> session;
   if (!playFile && !o.gallery) {
     session = std::make_unique<app::GameRunner>(o);
-    if (!session->Start()) return 1;
+    if (!session->Start()) {
+      engine::Engine::Reset();  // the scene's objects go before the engine's own statics
+      return 2;
+    }
   }
   app::MemoryReport memory;
   RunPreparation preparation;
@@ -168,6 +171,10 @@ int main(int argc, char** argv) {
                ? RunHeadless(o, host, playFile.get(), session.get())
                : host.RunWindowed([&] { return ShouldStop(o, playFile.get(), session.get()); }, InPlay);
   afterFrame.Reset();
+  if (session && !session->Failure().empty()) {
+    std::fprintf(stderr, "lanesong: %s\n", session->Failure().c_str());
+    rc = 2;
+  }
   if (o.listUiAt)
     for (const std::string& path : app::ClickablePaths::List()) std::printf("%s\n", path.c_str());
   // The last frame's picture is what the player saw, before the app goes to the background (where a

@@ -20,6 +20,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/RandomSource.h"
+#include "platform/core/Saturating.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
@@ -344,7 +345,7 @@ void GamePlayCtrl::OnTileStartUp() {
                        std::string("type"), song.typeData.value_or(""), std::string("song_type"),
                        song.SongType(), std::string("placement"), session->placement});
   const int started = engine::Settings::GetInt(kSongStartCountKey, 0);
-  engine::Settings::SetInt(kSongStartCountKey, started + 1);
+  engine::Settings::SetInt(kSongStartCountKey, engine::SaturatingAdd(started, 1));
   if (auto saved = engine::Settings::Save(); !saved)
     engine::Log::Error("GamePlayCtrl: the settings store could not be saved");
   if (started == 0) AnalyticHelper::Log("fn_songstart_1");

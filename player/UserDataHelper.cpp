@@ -2,12 +2,13 @@
 
 #include <exception>
 
-#include "data/storage/DamagedFile.h"
 #include "data/storage/FileHelper.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/storage/DamagedFile.h"
+#include "platform/storage/DiskFile.h"
 
 namespace game {
 
@@ -26,6 +27,10 @@ void UserDataHelper::OnDestroy() {
 
 void UserDataHelper::Init() {
   if (isInit_) return;
+  const std::string path = FileHelper::DataPath() + "/" + PROFILE_KEY;
+  // A save killed before its rename leaves its temporary beside the record; the record is whole.
+  if (const int removed = engine::DiskFile::RemoveStaleTemporaries(path); removed > 0)
+    Log::Info("Removed " + std::to_string(removed) + " unfinished save(s) of " + path);
   user_data = LoadSaved();
   if (!user_data) {
     user_data = UserDataModel::Create();
@@ -40,7 +45,8 @@ void UserDataHelper::Init() {
 
 std::shared_ptr<UserDataModel> UserDataHelper::LoadSaved() {
   try {
-    auto saved = FileHelper::LoadObjectFromLocal<UserDataModel>(PROFILE_KEY);
+    auto saved =
+        FileHelper::LoadObjectFromLocal<UserDataModel>(PROFILE_KEY, engine::file_limits::kPlayerRecord);
     if (!saved) return nullptr;
     return std::make_shared<UserDataModel>(std::move(*saved));
   } catch (const std::exception& e) {
@@ -51,7 +57,7 @@ std::shared_ptr<UserDataModel> UserDataHelper::LoadSaved() {
 
 void UserDataHelper::MoveDamagedFileAside(const std::string& reason) {
   Log::Error(std::string("The player record cannot be read (") + reason + "); starting a new one");
-  DamagedFile::MoveAside(FileHelper::DataPath() + "/" + PROFILE_KEY);
+  damagedCopy_ = engine::DamagedFile::MoveAside(FileHelper::DataPath() + "/" + PROFILE_KEY);
 }
 
 void UserDataHelper::SaveLocal() {

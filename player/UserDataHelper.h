@@ -28,6 +28,8 @@ class UserDataHelper : public engine::Component {
 
   bool IsInit() const { return isInit_; }
   bool IsNewUser() const { return isNewUser_; }
+  // Where Init moved a record it could not read (to tell the player once), or the empty text.
+  const std::string& DamagedCopy() const { return damagedCopy_; }
   bool IsLogin() const { return user_data && !user_data->facebook_id.empty(); }
   bool IsAppleLogin() const { return user_data && !user_data->profile.appleID.empty(); }
   std::string FacebookId() const { return user_data ? user_data->facebook_id : std::string(); }
@@ -43,6 +45,7 @@ class UserDataHelper : public engine::Component {
 
   bool isInit_ = false;
   bool isNewUser_ = false;
+  std::string damagedCopy_;
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 
 #include "data/storage/MainThread.h"
 #include "platform/storage/AppInfo.h"
+#include "platform/storage/JsonFields.h"
 #include "player/UserDataHelper.h"
 
 namespace game {
@@ -96,8 +97,19 @@ template <class V>
 void ReadValue(const Json& json, V& value) {
   json.get_to(value);
 }
+// A list of song ids: a number that is no id (a fraction, -1, 1e30) is left out, logged, so the
+// rest of the list is kept; anything but a number is a damaged record.
+void ReadValue(const Json& json, std::vector<int>& list) {
+  if (!json.is_array()) throw Json::type_error::create(302, "a list of ids is not an array", &json);
+  list.clear();
+  for (const Json& entry : json) {
+    if (!entry.is_number()) throw Json::type_error::create(302, "an id is not a number", &entry);
+    const Json holder = {{"id", entry}};
+    if (const int id = engine::ReadCounter<int>(holder, "id", -1, 0); id >= 0) list.push_back(id);
+  }
+}
 void ReadValue(const Json& json, std::optional<std::vector<int>>& list) {
-  list = json.get<std::vector<int>>();
+  ReadValue(json, list.emplace());
 }
 void ReadValue(const Json& json, UserProfile& profile) {
   if (!json.is_object()) return;
@@ -117,11 +129,23 @@ Json WriteObject(const T& record) {
   return json;
 }
 
+// Every whole number in the record counts something (diamonds, tiles, experience, ticks, ids), so
+// none is negative, and each must leave room for the game to add to it. One outside that range
+// (-5 diamonds, 1e30 experience) keeps the field's new-record value, logged.
 template <class T>
 void ReadObject(const Json& json, T& record) {
   ForEachField(record, [&json](const char* name, auto& value) {
     if (!json.is_object()) return;
-    if (auto it = json.find(name); it != json.end() && !it->is_null()) ReadValue(*it, value);
+    using V = std::remove_cvref_t<decltype(value)>;
+    const auto it = json.find(name);
+    if (it == json.end() || it->is_null()) return;
+    if constexpr (std::is_integral_v<V>) {
+      if (it->is_number()) {
+        value = engine::ReadCounter<V>(json, name, value, 0);
+        return;
+      }
+    }
+    ReadValue(*it, value);  // a text where a number belongs is a damaged record
   });
 }
 
@@ -191,8 +215,9 @@ void UserDataModel::UpdateSongPlayed(int id, int score, int star, int totalTile)
   SaveRecord();
 }
 
-void UserDataModel::BuySong(int idSong) {
+void UserDataModel::BuySong(int idSong, int price) {
   if (Contains(song_buy, idSong)) return;
+  diamond -= price;
   song_buy.push_back(idSong);
   SaveRecord();
 }

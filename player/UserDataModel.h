@@ -58,7 +58,8 @@ class UserDataModel {
 
   // Keeps the best score's result, stamps the finish time, saves.
   void UpdateSongPlayed(int id, int score, int star, int totalTile);
-  void BuySong(int idSong);                   // saves when added
+  // Takes the price and adds the song as one change with one save; a song owned already costs nothing.
+  void BuySong(int idSong, int price = 0);
   void BuyInstrument(const std::string& id);  // the caller saves after paying
   void InstrumentSelect(const std::string& id);
 

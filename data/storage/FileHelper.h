@@ -21,10 +21,11 @@ class FileHelper {
   // Writes `data` under fileName, replacing any previous file. Throws StorageError (WriteFailed).
   template <class T>
   static void SaveObjectToLocal(const T& data, const std::string& fileName);
-  // The object in fileName. None, with an error log, when there is no file; none when the file holds
-  // another type. Throws StorageError (DamagedFile) when the file cannot be read as an object.
+  // The object in fileName. None, with an info log, when there is no file. Throws StorageError
+  // (DamagedFile) when the file cannot be read as this object: not JSON, another type tag, fields
+  // of the wrong kind, over `limit`, or not a regular file.
   template <class T>
-  static std::optional<T> LoadObjectFromLocal(const std::string& fileName);
+  static std::optional<T> LoadObjectFromLocal(const std::string& fileName, engine::FileLimit limit);
 
   static bool ExistsDiretory(const std::string& dirName);
   static bool ExistsFile(const std::string& fileName);
@@ -44,9 +45,9 @@ void FileHelper::SaveObjectToLocal(const T& data, const std::string& fileName) {
 }
 
 template <class T>
-std::optional<T> FileHelper::LoadObjectFromLocal(const std::string& fileName) {
+std::optional<T> FileHelper::LoadObjectFromLocal(const std::string& fileName, engine::FileLimit limit) {
   const std::string path = FullPath(fileName);
-  engine::ObjectFileRead read = engine::ObjectFile::Read(path);
+  engine::ObjectFileRead read = engine::ObjectFile::Read(path, limit);
   switch (read.status) {
     case engine::ObjectFileRead::Status::Missing:
       engine::Log::Info(fileName + " can not be found: " + path);  // no copy yet: the caller decides
@@ -56,7 +57,9 @@ std::optional<T> FileHelper::LoadObjectFromLocal(const std::string& fileName) {
     case engine::ObjectFileRead::Status::Ok:
       break;
   }
-  if (read.type != ObjectForm<T>::Type()) return std::nullopt;
+  if (read.type != ObjectForm<T>::Type())
+    throw StorageError(StorageError::Kind::DamagedFile,
+                       path + " holds a " + read.type + ", not a " + ObjectForm<T>::Type());
   try {
     return ObjectForm<T>::FromJson(read.data);
   } catch (const nlohmann::json::exception& e) {

@@ -71,31 +71,36 @@ void LoadSongFileCtrl::DownLoadSongData(const SongDataModel& song) {
     ShowError(false);
     return;
   }
+  if (!stepSong) RequestTrack();
+  if (!stepMid) RequestNotes();
+}
+
+void LoadSongFileCtrl::RequestTrack() {
   engine::Ref<LoadSongFileCtrl> self(this);
-  if (!stepSong) {
-    ReportSource("mp3", WebRequest::CombineFileSong(_keyLocal, "mp3"));
-    WebRequest::instance->OnRequestFile(
-        song.urlSongFile.value_or(""), _keyLocal, "mp3",
-        [self](float p) {
-          if (self) self->OnProgressMp3(p);
-        },
-        [self](std::shared_ptr<WebRequest::RequestResult> w) {
-          if (self) self->OnCompletedMp3(std::move(w));
-        },
-        "", false);
-  }
-  if (!stepMid) {
-    ReportSource("midi", WebRequest::CombineFileSong(_keyLocal, "mid"));
-    WebRequest::instance->OnRequestFile(
-        song.urlMidiFile.value_or(""), _keyLocal, "mid",
-        [self](float p) {
-          if (self) self->OnProgressMidi(p);
-        },
-        [self](std::shared_ptr<WebRequest::RequestResult> w) {
-          if (self) self->OnCompletedMidi(std::move(w));
-        },
-        "", false);
-  }
+  ReportSource("mp3", WebRequest::CombineFileSong(_keyLocal, "mp3"));
+  WebRequest::instance->OnRequestFile(
+      _song.urlSongFile.value_or(""), _keyLocal, "mp3",
+      [self](float p) {
+        if (self) self->OnProgressMp3(p);
+      },
+      [self](std::shared_ptr<WebRequest::RequestResult> w) {
+        if (self) self->OnCompletedMp3(std::move(w));
+      },
+      "", false);
+}
+
+void LoadSongFileCtrl::RequestNotes() {
+  engine::Ref<LoadSongFileCtrl> self(this);
+  ReportSource("midi", WebRequest::CombineFileSong(_keyLocal, "mid"));
+  WebRequest::instance->OnRequestFile(
+      _song.urlMidiFile.value_or(""), _keyLocal, "mid",
+      [self](float p) {
+        if (self) self->OnProgressMidi(p);
+      },
+      [self](std::shared_ptr<WebRequest::RequestResult> w) {
+        if (self) self->OnCompletedMidi(std::move(w));
+      },
+      "", false);
 }
 
 void LoadSongFileCtrl::CheckAndCacheEmbedFile(const std::string& fileName) {
@@ -155,11 +160,23 @@ void LoadSongFileCtrl::OnCompletedMidi(std::shared_ptr<WebRequest::RequestResult
     failure = e.what();  // a decryption error
   }
   if (!failure.empty()) {
-    // The cached copy would fail the same way again, so no retry is offered.
-    Log::Error("Cannot play " + WebRequest::CombineFileSong(_keyLocal, "mid") + ": " + failure);
+    const std::string fileName = WebRequest::CombineFileSong(_keyLocal, "mid");
+    Log::Error("Cannot play " + fileName + ": " + failure);
+    if (w->fromCache && !refetchedNotes_) {
+      // A damaged cached copy must not block the song: delete it and take the built-in copy, or
+      // download it again, once.
+      refetchedNotes_ = true;
+      WebRequest::Forget(*w);
+      CheckAndCacheEmbedFile(fileName);
+      RequestNotes();
+      return;
+    }
+    // Not cached: the same download would fail the same way, so no retry is offered.
+    if (w->fromCache) WebRequest::Forget(*w);
     ShowError(false);
     return;
   }
+  WebRequest::Keep(*w);  // only a note file that plays is cached
   stepMid = true;
   engine::RunReport::Append("loading", {{"step", "done"}, {"file", "midi"}, {"fill", fillAmount_}});
   OnStepCompleted();

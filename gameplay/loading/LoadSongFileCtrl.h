@@ -2,8 +2,9 @@
 // The play scene's loading panel: fetches the session song's note file and, when it has one, its
 // backing track (each from the cache, the built-in copies or the content server) under one progress
 // bar, then hands the notes to the tile builder and the track to the backing-track player and starts
-// the run. A failed download offers retry and back-to-home; a note file that cannot be played offers
-// only back-to-home, since the same cached file would fail again.
+// the run. A failed download offers retry and back-to-home; a downloaded note file that cannot be
+// played offers only back-to-home and is not cached. A cached one that cannot be played is deleted
+// and fetched again once, from the built-in copy or the server.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -51,6 +52,8 @@ class LoadSongFileCtrl : public engine::Component {
   float FillAmount() const { return fillAmount_; }
 
  private:
+  void RequestTrack();
+  void RequestNotes();
   void SetFill(float amount);
   void ShowError(bool canRetry);
   // Where a file comes from, for the run report: "built-in", "cache" or "server".
@@ -59,6 +62,7 @@ class LoadSongFileCtrl : public engine::Component {
   float fillAmount_ = 0.0f;
   float reportedFill_ = -1.0f;
   std::vector<std::string> seededFiles_;
+  bool refetchedNotes_ = false;  // a damaged cached note file was deleted and fetched again
 };
 
 }  // namespace game

@@ -207,6 +207,9 @@ bool TilePlanner::Plan(const Song& song, std::int32_t tickPerTile, bool isMidiSo
     error = fmt::format("tickPerTile of {}; it must be at least 1", tickPerTile);
     return false;
   }
+  // Tracks shorter than kMinNotesToCombine are left out as noise (count-ins, a stray chord); a
+  // file made only of them has notes but none to play, and the message must say so.
+  std::string whyNoNotes;
   if (isMidiSound && song.tracks.size() >= 3 && song.tracks.back().Count() > 0) {
     PlanTileTrack(song, plan);
   } else {
@@ -218,14 +221,19 @@ bool TilePlanner::Plan(const Song& song, std::int32_t tickPerTile, bool isMidiSo
       if (main != song.tracks.end() && main->Count() > 0) AppendSpan(notes, *main);
     }
     if (notes.empty()) notes = Combined(song);
+    if (notes.empty() && std::any_of(song.tracks.begin(), song.tracks.end(),
+                                     [](const NoteTrackSpan& t) { return t.Count() > 0; }))
+      whyNoNotes = fmt::format(": every track has fewer than {} notes", kMinNotesToCombine);
     notes = SortedByTime(song.notes, std::move(notes));
-    if (!isMidiSound)
+    if (!isMidiSound) {
       PlanOneTilePerNote(notes, plan);
-    else if (!AutoGroup(song.notes, std::move(notes), song.tickDuration, tickPerTile, plan, error))
+    } else if (!AutoGroup(song.notes, std::move(notes), song.tickDuration, tickPerTile, plan, error)) {
+      error += whyNoNotes;
       return false;
+    }
   }
   if (plan.tiles.empty()) {
-    error = "the song has no notes to make tiles from";
+    error = "the song has no notes to make tiles from" + whyNoNotes;
     return false;
   }
   return true;

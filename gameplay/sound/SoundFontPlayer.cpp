@@ -1,7 +1,10 @@
 #include "gameplay/sound/SoundFontPlayer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "gameplay/GamePlayCtrl.h"
 #include "gameplay/notes/NoteGroup.h"
@@ -30,6 +33,17 @@ engine::AudioClipPtr LoadBuiltInPiano(int key) {
   return result.clip;
 }
 
+// A resources folder without its Piano/ samples plays every tap silently: say which keys, each
+// once in a run, so the log is not flooded song after song.
+void ReportMissing(std::vector<int> keys) {
+  static std::set<int> reported;
+  std::sort(keys.begin(), keys.end());
+  std::string list;
+  for (int key : keys)
+    if (reported.insert(key).second) list += (list.empty() ? "" : ", ") + std::to_string(key);
+  if (!list.empty()) engine::Log::Warning("audio: no piano sample for keys " + list + "; they play silently");
+}
+
 }  // namespace
 
 void SoundFontPlayer::Awake() {
@@ -52,6 +66,7 @@ void SoundFontPlayer::OnDestroy() {
 
 void SoundFontPlayer::OnNoteParsed(const std::vector<NoteGroup>& groupNotes) {
   dic_clip.clear();
+  std::vector<int> missing;
   const InstrumentSamples* pack = InstrumentSamples::current;
   const bool usePack = pack && pack->SoundFontCount() > 0;
   for (const NoteGroup& group : groupNotes) {
@@ -61,9 +76,11 @@ void SoundFontPlayer::OnNoteParsed(const std::vector<NoteGroup>& groupNotes) {
       if (dic_clip.contains(key)) continue;
       engine::AudioClipPtr clip = usePack ? pack->GetSoundFont(key) : nullptr;
       if (!clip) clip = LoadBuiltInPiano(key);
+      if (!clip) missing.push_back(key);
       dic_clip[key] = std::move(clip);
     }
   }
+  ReportMissing(missing);
   engine::Log::Info("soundfont length : " + std::to_string(dic_clip.size()));
 }
 

@@ -1,11 +1,11 @@
 #include "platform/input/InputScript.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/input/InputSystem.h"
+#include "platform/storage/DiskFile.h"
+#include "platform/storage/JsonText.h"
 
 namespace engine {
 namespace {
@@ -63,22 +63,22 @@ std::optional<InputScriptEvent> ReadEvent(const json& j, std::string* error) {
 }  // namespace
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *error = "cannot open input script " + path;
+  const FileReadResult read = DiskFile::Read(path, file_limits::kAnyFile);
+  if (!read.bytes) {
+    *error = "input script: " + read.error;
     return std::nullopt;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), error);
+  return Parse(*read.bytes, error);
 }
 
 std::optional<InputScript> InputScript::Parse(std::string_view text, std::string* error) {
-  json j = json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (j.is_discarded() || !j.is_array()) {
-    *error = "an input script is a JSON array of events";
+  JsonParse<json> parsed = ParseJson<json>(text);
+  if (!parsed || !parsed.value->is_array()) {
+    *error =
+        "an input script is a JSON array of events" + (parsed ? std::string() : " (" + parsed.error + ")");
     return std::nullopt;
   }
+  const json& j = *parsed.value;
   InputScript script;
   for (const json& item : j) {
     auto e = ReadEvent(item, error);

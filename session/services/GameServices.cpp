@@ -1,21 +1,24 @@
 #include "session/services/GameServices.h"
 
 #include <algorithm>
-#include <ctime>
 #include <exception>
-#include <iomanip>
-#include <sstream>
+#include <limits>
 
 #include "data/config/RemoteConfig.h"
+#include "data/storage/MainThread.h"
 #include "platform/audio/AudioSessionSetter.h"
+#include "platform/core/DateText.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Saturating.h"
 #include "platform/core/Scene.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/Network.h"
 #include "platform/storage/AppInfo.h"
+#include "platform/storage/DiskFile.h"
 #include "platform/storage/Resources.h"
 #include "platform/storage/Settings.h"
+#include "player/ProgressNotice.h"
 #include "player/UserDataHelper.h"
 #include "session/ads/AdsManager.h"
 #include "session/ads/AnalyticHelper.h"
@@ -45,8 +48,6 @@ constexpr const char* kSongStartCount = "song_start_count";
 constexpr int kTargetFrameRate = 60;
 constexpr const char* kEmbedFolder = "Embed";  // built-in song files, named like cache files
 constexpr double kCatalogueTimeoutSeconds = 5.0;
-// "install_day" is written and read back only by this machine: local time, one fixed format.
-constexpr const char* kInstallDayFormat = "%Y-%m-%d %H:%M:%S";
 
 UserDataModel* Record() {
   return UserDataHelper::instance ? UserDataHelper::instance->user_data.get() : nullptr;
@@ -116,7 +117,9 @@ void GameServices::ApplySongData(std::function<void()> Oncompleted) {
 engine::Routine GameServices::DownloadSongData(std::string url, std::string fileName,
                                                std::function<void()> Oncompleted) {
   auto request = engine::HttpRequest::Get(url);
+  request->SetWebOnly();
   request->SetTimeout(kCatalogueTimeoutSeconds);
+  request->SetMaxBytes(engine::file_limits::kCatalogue.bytes);  // what the saved copy may hold
   co_await *request;
   if (!request->succeeded()) {
     // No server to reach is an ordinary offline start; a server answering with an error is not.
@@ -143,6 +146,11 @@ void GameServices::OnSongDataReady(const std::string& fileName, const std::optio
 void GameServices::CompleteInit() {
   AnalyticHelper::Log("fn_loading_screen_end");
   ApplyGameProfile();
+  // On a later frame: the popup layer hides its toast when it starts, which may be this frame.
+  if (std::string notice = ProgressNotice::TakeForThisStart(); !notice.empty())
+    MainThread::Do([notice = std::move(notice)] {
+      if (PopupController::Instance()) PopupController::Instance()->Toast(notice);
+    });
   if (firstScreenOverride)
     firstScreenOverride();
   else if (!PlayFirstSong())
@@ -158,26 +166,20 @@ void GameServices::ApplyGameProfile() {
 void GameServices::CheckRentention() {
   const std::string stored = Settings::GetString(INSTALL_DAY_KEY, "");
   TotalInstallDays = 0;
-  const auto now = clock();
+  // In seconds: the clock's own nanoseconds end in 2262, before the latest date a file may hold.
+  const auto now = std::chrono::floor<std::chrono::seconds>(clock());
   if (stored.empty()) {
-    const std::time_t t = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&t, &local);
-    std::ostringstream text;
-    text << std::put_time(&local, kInstallDayFormat);
-    Settings::SetString(INSTALL_DAY_KEY, text.str());
-    Log::Info("install_day: " + text.str());
+    const std::string text = engine::FormatLocalDateTime(now);
+    Settings::SetString(INSTALL_DAY_KEY, text);
+    Log::Info("install_day: " + text);
     Settings::Save();
+  } else if (const auto installed = engine::ParseLocalDateTime(stored)) {
+    // An install day after today (a clock set back) counts as today.
+    const auto days = std::chrono::floor<std::chrono::days>(now - *installed).count();
+    TotalInstallDays = static_cast<int>(std::clamp<std::int64_t>(days, 0, std::numeric_limits<int>::max()));
   } else {
-    std::tm local{};
-    std::istringstream in(stored);
-    in >> std::get_time(&local, kInstallDayFormat);
-    if (!in.fail()) {
-      local.tm_isdst = -1;
-      const auto installed = std::chrono::system_clock::from_time_t(std::mktime(&local));
-      TotalInstallDays =
-          static_cast<int>(std::chrono::duration_cast<std::chrono::hours>(now - installed).count() / 24);
-    }
+    // Kept as it is (it may be mended by hand); no day count comes from it.
+    Log::Warning("install_day \"" + stored + "\" is no date between 1970 and 9999; counting 0 days");
   }
   Log::Info("total_install_days: " + std::to_string(TotalInstallDays));
   AnalyticHelper::Log("retention", {std::string("day"), TotalInstallDays});
@@ -271,11 +273,12 @@ void GameServices::RewardWhenGameFinish() {
   UserDataModel* record = Record();
   if (!record || !sessionData.song) return;
   const SongDataModel& song = *sessionData.song;
+  // The reward first: UpdateSongPlayed then saves the score with it, so the record on the disk
+  // holds the whole run or none of it.
+  record->total_tile = engine::SaturatingAdd(record->total_tile, sessionData.totalTile);
+  record->diamond = engine::SaturatingAdd(record->diamond, sessionData.diamondCollected);
+  record->exp = engine::SaturatingAdd(record->exp, static_cast<std::int64_t>(sessionData.expCollected));
   record->UpdateSongPlayed(song.id, sessionData.score, sessionData.star, sessionData.totalTile);
-  // Not saved here: these reach the file with the record's next save.
-  record->total_tile += sessionData.totalTile;
-  record->diamond += sessionData.diamondCollected;
-  record->exp += sessionData.expCollected;
   lastSongPlayed = song;
   totalSongPlay += 1;
   StoreLastSongPlayed();
@@ -291,9 +294,7 @@ bool GameServices::SongBuy(const SongDataModel& song, const std::string& placeme
     if (PopupController::Instance()) PopupController::Instance()->Popup(PopupNames::WatchAds, {});
     return false;
   }
-  record->BuySong(song.id);
-  record->diamond -= song.typeValue;
-  SaveRecord();
+  record->BuySong(song.id, std::max(0, song.typeValue));  // paid and added in one save
   UpdateGameProfile();
   return true;
 }
@@ -307,9 +308,10 @@ void GameServices::InstrumentBuy(const InstrumentInfo& instrument, const std::st
     if (PopupController::Instance()) PopupController::Instance()->Popup(PopupNames::WatchAds, {});
     return;
   }
+  if (record->isInstrumentBought(instrument.id)) return;  // paid once
   record->BuyInstrument(instrument.id);
-  record->diamond -= instrument.price;
-  SaveRecord();
+  record->diamond -= std::max(0, instrument.price);
+  SaveRecord();  // the one save of the purchase and its payment
   UpdateGameProfile();
 }
 
@@ -320,7 +322,7 @@ void GameServices::InstrumentSelect(const std::string& id) {
 
 void GameServices::RewardAdDiamonds(int diamond) {
   Log::Info("Reward diamonds");
-  if (UserDataModel* record = Record()) record->diamond += diamond;
+  if (UserDataModel* record = Record()) record->diamond = engine::SaturatingAdd(record->diamond, diamond);
   SaveRecord();
   UpdateGameProfile();
 }
@@ -331,7 +333,8 @@ void GameServices::RewardAdLife() {
 }
 
 void GameServices::RewardAdFreeRevive(int freeRevive) {
-  if (UserDataModel* record = Record()) record->total_free_revive += freeRevive;
+  if (UserDataModel* record = Record())
+    record->total_free_revive = engine::SaturatingAdd(record->total_free_revive, freeRevive);
   UpdateGameProfile();
 }
 

@@ -6,11 +6,12 @@
 #include <exception>
 
 #include "data/loader/XLoader.h"
-#include "data/storage/DamagedFile.h"
 #include "data/storage/FileHelper.h"
 #include "data/storage/SAExtension.h"
 #include "data/tables/XReader.h"
 #include "platform/core/Log.h"
+#include "platform/storage/DamagedFile.h"
+#include "platform/storage/DiskFile.h"
 #include "player/UserDataHelper.h"
 
 namespace game {
@@ -69,40 +70,63 @@ std::string SongCatalogue::CatalogueFileName(std::string_view url) {
 
 void SongCatalogue::ParseSongData(const std::string& fileName, const std::optional<std::string>& data,
                                   const TabConfig& tabConfig) {
-  const bool downloaded = data && !data->empty();
-  std::string text;
   artist.clear();
-  if (downloaded) {
-    text = *data;
-  } else if (auto saved = LoadSavedList(fileName); saved && !saved->empty()) {
+  if (data && !data->empty()) {
+    // A reply that reads as no song at all (an error page, a truncated table) must not replace a
+    // list that plays.
+    if (ReadTable(*data)) {
+      BuildLocationMap(tabConfig);
+      SaveDownloaded(fileName);
+      return;
+    }
+    Log::Warning("The downloaded catalogue " + fileName +
+                 " holds no song; keeping the saved or built-in one");
+  }
+  if (auto saved = LoadSavedList(fileName); saved && !saved->empty()) {
     // The saved songs are used as they were saved; artists and genre groups are not rebuilt from them.
     songs = std::move(*saved);
     for (auto& group : _songGenreAssetData.songsGenreDefines) group.songs.clear();
     BuildLocationMap(tabConfig);
     return;
-  } else {
-    text = BuiltInText(fileName);
   }
-
-  songs = XReader::Load<SongDataModel>(text, '\t').value_or(std::vector<SongDataModel>{});
-  if (!songs.empty()) {
-    for (auto& song : songs) {
-      song.OnAfterSerialize();
-      if (song.author) AddArtists(*song.author);
-    }
-    _songGenreAssetData.InitSongGenre(songs);
+  if (!ReadTable(BuiltInText(fileName))) {
+    Log::Error("The built-in catalogue " + fileName + " holds no song");
+    songs.clear();
   }
   BuildLocationMap(tabConfig);
-  if (downloaded) FileHelper::SaveObjectToLocal(songs, fileName);
+}
+
+bool SongCatalogue::ReadTable(const std::string& text) {
+  auto read = XReader::Load<SongDataModel>(text, '\t');
+  // Rows without an id (an error page read as a table has only those) are no songs.
+  if (!read || std::none_of(read->begin(), read->end(), [](const SongDataModel& s) { return s.id > 0; }))
+    return false;
+  songs = std::move(*read);
+  for (auto& song : songs) {
+    song.OnAfterSerialize();
+    if (song.author) AddArtists(*song.author);
+  }
+  _songGenreAssetData.InitSongGenre(songs);
+  return true;
+}
+
+void SongCatalogue::SaveDownloaded(const std::string& fileName) const {
+  try {
+    FileHelper::SaveObjectToLocal(songs, fileName);
+  } catch (const std::exception& e) {
+    // The list plays from memory this run; the next start downloads it again.
+    Log::Error("The downloaded catalogue cannot be kept: " + std::string(e.what()));
+  }
 }
 
 std::optional<std::vector<SongDataModel>> SongCatalogue::LoadSavedList(const std::string& fileName) {
   try {
-    return FileHelper::LoadObjectFromLocal<std::vector<SongDataModel>>(fileName);
+    return FileHelper::LoadObjectFromLocal<std::vector<SongDataModel>>(fileName,
+                                                                       engine::file_limits::kCatalogue);
   } catch (const std::exception& e) {
     Log::Error("The saved catalogue " + fileName + " cannot be read (" + e.what() +
                "); using the built-in one");
-    DamagedFile::MoveAside(FileHelper::DataPath() + "/" + fileName);
+    engine::DamagedFile::MoveAside(FileHelper::DataPath() + "/" + fileName);
     return std::nullopt;
   }
 }

@@ -51,6 +51,10 @@ class SongCatalogue {
 
  private:
   std::optional<std::vector<SongDataModel>> LoadSavedList(const std::string& fileName);
+  // Takes the songs of a catalogue table; false, leaving the list as it was, when it holds none
+  // (no row with an id).
+  bool ReadTable(const std::string& text);
+  void SaveDownloaded(const std::string& fileName) const;
   std::string BuiltInText(const std::string& fileName) const;
   void AddArtists(const std::string& author);
   void BuildLocationMap(const TabConfig& tabConfig);

@@ -97,31 +97,65 @@ void WebRequest::OnRequestSongMp3(const SongDataModel* song, ProgressHandler OnP
                 id.empty() ? key : std::move(id), false);
 }
 
+std::shared_ptr<engine::HttpRequest> WebRequest::NewRequest(const std::string& uri,
+                                                            const std::string& extensition) {
+  auto request = engine::HttpRequest::Get(uri);
+  // Song addresses come from the catalogue, which comes from outside: only the web, and only
+  // within the limits a note file or a backing track is read with from the disk.
+  request->SetWebOnly();
+  request->SetTimeout(kSongRequestSeconds);
+  request->SetStallTimeout(kSongStallSeconds);
+  request->SetMaxBytes(LimitFor(extensition).bytes);
+  return request;
+}
+
+engine::FileLimit WebRequest::LimitFor(const std::string& extensition) {
+  return extensition == "mp3" ? engine::file_limits::kBackingTrack : engine::file_limits::kNoteFile;
+}
+
+bool WebRequest::Keep(RequestResult& result) {
+  if (!result.cacheable || !result.request) return true;
+  result.cacheable = false;  // once
+  return SaveFile(result.request->bytes(), result.fileName);
+}
+
+void WebRequest::Forget(const RequestResult& result) {
+  if (!result.fromCache) return;
+  ForgetCached(result.fileName);
+}
+
+void WebRequest::ForgetCached(const std::string& fileName) {
+  std::error_code error;
+  if (std::filesystem::remove(GetLocalPath(fileName), error))
+    Log::Warning("Removed the cached " + fileName +
+                 ", which cannot be used: the next request fetches it again");
+  else if (error)
+    Log::Error("Cannot remove the unusable cached " + fileName + ": " + error.message());
+}
+
 engine::Routine WebRequest::IEGetFile(std::string uri, std::string keyLocal, std::string extensition,
                                       ProgressHandler OnProgress, CompletedHandler OnCompleted,
                                       std::string id, bool forceDown) {
   const std::string fileLocalName = CombineFileSong(keyLocal, extensition);
   const std::string requestId = id.empty() ? keyLocal : id;
-  std::string address = uri;
-  bool fromCache = false;
-  if (IsFileExist(fileLocalName)) {
-    address = "file://" + GetLocalPath(fileLocalName);
-    fromCache = true;
+  const bool fromCache = !forceDown && IsFileExist(fileLocalName);
+  std::shared_ptr<engine::HttpRequest> request;
+  if (fromCache) {
+    Log::Info(GetLocalPath(fileLocalName) + " ---- type : " + extensition);
+    request = engine::HttpRequest::GetLocalFile(GetLocalPath(fileLocalName));
+    request->SetMaxBytes(LimitFor(extensition).bytes);
+  } else {
+    Log::Info(uri + " ---- type : " + extensition);
+    request = NewRequest(uri, extensition);
   }
-  if (forceDown) {
-    address = uri;
-    fromCache = true;  // a forced download is never written to the cache
-  }
-  Log::Info(address + " ---- type : " + extensition);
-
-  auto request = engine::HttpRequest::Get(address);
   request->Send();
   while (!request->isDone()) {
     if (OnProgress) OnProgress(request->downloadProgress());
     co_await engine::NextFrame();
   }
 
-  auto result = std::make_shared<RequestResult>(RequestResult{request, requestId, nullptr});
+  auto result = std::make_shared<RequestResult>(
+      RequestResult{request, requestId, nullptr, fileLocalName, fromCache, !fromCache && !forceDown});
   std::string failure = request->succeeded() ? std::string() : request->error();
   if (failure.empty() && extensition == "mp3") {
     // A body that does not decode would otherwise be cached and fail on every later request. The
@@ -134,12 +168,16 @@ engine::Routine WebRequest::IEGetFile(std::string uri, std::string keyLocal, std
   }
   if (!failure.empty()) {
     Log::Error("Error: " + failure);
+    // A cached copy that cannot be read or decoded would fail the same way every time.
+    if (fromCache) ForgetCached(fileLocalName);
     if (OnCompleted) OnCompleted(nullptr);
     co_return;
   }
   if (OnProgress) OnProgress(1.0f);
+  // A backing track is checked here (it decodes); other kinds are checked by the caller, which
+  // keeps a download with Keep once it has used it.
+  if (extensition == "mp3") Keep(*result);
   if (OnCompleted) OnCompleted(result);
-  if (!fromCache) SaveFile(request->bytes(), fileLocalName);
 }
 
 }  // namespace game

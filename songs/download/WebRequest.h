@@ -10,6 +10,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
+#include "platform/storage/DiskFile.h"
 
 namespace engine {
 class HttpRequest;
@@ -25,6 +26,9 @@ class WebRequest : public engine::Component {
     std::shared_ptr<engine::HttpRequest> request;  // status and body bytes
     std::string id;                                // the caller's id, or the cache key
     engine::AudioClipPtr audioClip;                // for "mp3" requests; plays while still decoding
+    std::string fileName;                          // the cache file it came from or would go to
+    bool fromCache = false;                        // read from the cache file
+    bool cacheable = false;                        // downloaded, not forced, not yet kept
   };
   using ProgressHandler = std::function<void(float)>;
   // Receives the result, or null when the request failed.
@@ -32,14 +36,27 @@ class WebRequest : public engine::Component {
 
   static WebRequest* instance;
 
-  // Starts a fetch: the cached copy when there is one ("file://"), else `uri`; forceDown always
-  // downloads and never writes the cache. An empty id is replaced by keyLocal.
+  // Starts a fetch: the cached copy when there is one, else `uri` (http or https only, within the
+  // request and stall time-outs and the size limit of its kind); forceDown always downloads and
+  // never writes the cache. An empty id is replaced by keyLocal. A backing track is cached once it
+  // decodes; other kinds once the caller has used them (Keep). A cached copy that fails to read
+  // or decode is deleted, so the next request fetches it again.
   void OnRequestFile(std::string uri, std::string keyLocal, std::string extensition,
                      ProgressHandler OnProgress, CompletedHandler OnCompleted, std::string id,
                      bool forceDown);
   // A song's backing track under its cache key; nothing for no song.
   void OnRequestSongMp3(const SongDataModel* song, ProgressHandler OnProgress, CompletedHandler OnCompleted,
                         std::string id);
+  // Writes a download the caller could use to the cache (once); false when it cannot be saved.
+  static bool Keep(RequestResult& result);
+  // Deletes the cached copy a result came from, when the caller could not use it.
+  static void Forget(const RequestResult& result);
+  static void ForgetCached(const std::string& fileName);
+  // The most a download of this kind may bring ("mp3": a backing track; others: a note file).
+  static engine::FileLimit LimitFor(const std::string& extensition);
+  static constexpr double kSongRequestSeconds = 60.0;  // a 64 MiB track at about 1 MB/s
+  static constexpr double kSongStallSeconds = 10.0;
+
   engine::Routine IEGetFile(std::string uri, std::string keyLocal, std::string extensition,
                             ProgressHandler OnProgress, CompletedHandler OnCompleted, std::string id,
                             bool forceDown);
@@ -59,6 +76,10 @@ class WebRequest : public engine::Component {
 
   void Awake() override;
   void OnDestroy() override;
+
+ private:
+  static std::shared_ptr<engine::HttpRequest> NewRequest(const std::string& uri,
+                                                         const std::string& extensition);
 };
 
 }  // namespace game

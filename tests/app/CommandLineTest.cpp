@@ -38,11 +38,28 @@ TEST(CommandLineTest, RefusesBadInputWithAMessage) {
       {"--tick-per-tile", "0"},
       {"--list-ui", "soon"},
       {"--bogus"},
+      {"--seconds", "nan"},
+      {"--seconds", "inf"},
+      {"--seconds", "1e308"},
+      {"--seconds", "-0.5"},
+      {"--list-ui", "inf"},
+      {"--frames", "99999999999999"},
+      {"--play", "0"},
+      {"--play", "-3"},
+      {"--play", "99999999999"},
+      {"--parts", "0;30", "1"},
+      {"--parts", "0;x", "1;2"},
+      {"--parts", "0;30", "1;0"},
+      {"--parts", "0;30", "1;-2"},
+      {"--parts", "30;0", "1;1"},
+      {"--parts", "0", "nan"},
+      {"--audio-buffer", "100000000"},
+      {"--tick-per-tile", "2147483647"},
       {"--headless", "--frame-stats"}};  // nothing to measure without a window
   for (const auto& args : cases) {
     auto r = app::ParseCommandLine(args);
     EXPECT_FALSE(r.options) << args[0];
-    EXPECT_FALSE(r.error.empty()) << args[0];
+    EXPECT_NE(r.error.find(args[0]), std::string::npos) << args[0] << " " << args.back() << ": " << r.error;
   }
 }
 

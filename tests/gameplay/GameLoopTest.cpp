@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "PlayFixture.h"
@@ -369,6 +370,19 @@ struct EventLog : game::AnalyticBase {
     parameters.push_back(p);
   }
 };
+
+TEST_F(PlayTest, SongStartCountAtItsLargestStaysThere) {
+  engine::Settings::SetInt("song_start_count", std::numeric_limits<int>::max());
+  Load({Group(1.0f, 480)});
+  StartRun();
+  const engine::Vector2 p = Screen(ctrl->tilePool->GetTileStart(), 0.5f);
+  engine::InputSystem::PointerDown(1, p);
+  Step();
+  engine::InputSystem::PointerUp(1, p);
+  Step();
+  ASSERT_EQ(ctrl->gameState, GameState::Playing);
+  EXPECT_EQ(engine::Settings::GetInt("song_start_count"), std::numeric_limits<int>::max());
+}
 
 TEST_F(PlayTest, ReleasingTheStartTileStartsTheRunAndCountsTheSongStart) {
   EventLog events;

@@ -94,15 +94,21 @@ TEST_F(UserDataHelperTest, PeriodicAndPauseSavesWriteTheRecord) {
   helper->Init();
   helper->user_data->diamond = 50;  // not saved by itself
   for (int i = 0; i < 59 * 60; ++i) engine::Engine::Step(kFrame);
-  EXPECT_EQ(game::FileHelper::LoadObjectFromLocal<game::UserDataModel>(UserDataHelper::PROFILE_KEY)->diamond,
+  EXPECT_EQ(game::FileHelper::LoadObjectFromLocal<game::UserDataModel>(UserDataHelper::PROFILE_KEY,
+                                                                       engine::file_limits::kPlayerRecord)
+                ->diamond,
             10);
   for (int i = 0; i < 2 * 60; ++i) engine::Engine::Step(kFrame);
-  EXPECT_EQ(game::FileHelper::LoadObjectFromLocal<game::UserDataModel>(UserDataHelper::PROFILE_KEY)->diamond,
+  EXPECT_EQ(game::FileHelper::LoadObjectFromLocal<game::UserDataModel>(UserDataHelper::PROFILE_KEY,
+                                                                       engine::file_limits::kPlayerRecord)
+                ->diamond,
             50);
 
   helper->user_data->diamond = 60;
   engine::Engine::SetApplicationPaused(true);
-  EXPECT_EQ(game::FileHelper::LoadObjectFromLocal<game::UserDataModel>(UserDataHelper::PROFILE_KEY)->diamond,
+  EXPECT_EQ(game::FileHelper::LoadObjectFromLocal<game::UserDataModel>(UserDataHelper::PROFILE_KEY,
+                                                                       engine::file_limits::kPlayerRecord)
+                ->diamond,
             60);
   EXPECT_FLOAT_EQ(helper->autoSaveTimer, UserDataHelper::TIME_UPDATE);
 }
@@ -117,7 +123,50 @@ TEST_F(UserDataHelperTest, DamagedSaveIsMovedAsideAndANewRecordStarts) {
   EXPECT_EQ(helper->user_data->diamond, 10);
   EXPECT_EQ(FilesStartingWith(std::string(UserDataHelper::PROFILE_KEY) + ".damaged-"), 1);
   EXPECT_GE(log.Count("cannot be read", engine::LogLevel::Error), 1);
-  EXPECT_TRUE(game::FileHelper::LoadObjectFromLocal<game::UserDataModel>(UserDataHelper::PROFILE_KEY));
+  EXPECT_TRUE(game::FileHelper::LoadObjectFromLocal<game::UserDataModel>(UserDataHelper::PROFILE_KEY,
+                                                                         engine::file_limits::kPlayerRecord));
+}
+
+TEST_F(UserDataHelperTest, EveryRecordThatDoesNotReadAsTheCurrentOneIsKeptAsideAndNamed) {
+  const std::string tooLarge =
+      R"({"type":"UserDataModel","data":{"email":")" + std::string(5 * 1024 * 1024, 'x') + "\"}}";
+  const std::pair<const char*, std::string> cases[] = {
+      {"another type tag", R"({"type":"SongDataModel","data":{"diamond":900}})"},
+      {"no type tag", R"({"data":{"diamond":900}})"},
+      {"not JSON", "\x89PNG garbage"},
+      {"empty", ""},
+      {"a list for a record", R"({"type":"UserDataModel","data":[1,2]})"},
+      {"nested too deep",
+       R"({"type":"UserDataModel","data":)" + std::string(200, '[') + std::string(200, ']') + "}"},
+      {"over the 4 MiB limit", tooLarge},
+  };
+  for (const auto& [name, text] : cases) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(File(), std::ios::binary) << text;
+    Start();
+    engine::LogCapture log;
+    helper->Init();
+    EXPECT_TRUE(helper->IsNewUser()) << name;
+    EXPECT_EQ(FilesStartingWith(std::string(UserDataHelper::PROFILE_KEY) + ".damaged-"), 1) << name;
+    ASSERT_FALSE(helper->DamagedCopy().empty()) << name;
+    EXPECT_TRUE(log.Contains(helper->DamagedCopy())) << name;  // the log says where
+    std::ifstream copy(helper->DamagedCopy(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), text) << name;
+  }
+}
+
+TEST_F(UserDataHelperTest, UnfinishedSavesOfAKilledRunAreRemovedAtStart) {
+  helper->Init();
+  helper->user_data->diamond = 77;
+  helper->SaveLocal();
+  std::ofstream(dir / (std::string(UserDataHelper::PROFILE_KEY) + ".saving-a1b2c3")) << "{\"type\":";
+  std::ofstream(dir / (std::string(UserDataHelper::PROFILE_KEY) + ".saving-zzzzzz")) << "";
+  Start();
+  helper->Init();
+  EXPECT_EQ(FilesStartingWith(std::string(UserDataHelper::PROFILE_KEY) + ".saving-"), 0);
+  EXPECT_EQ(helper->user_data->diamond, 77);
+  EXPECT_TRUE(helper->DamagedCopy().empty());
 }
 
 // A killed game process never leaves an unreadable or half-written record: each run kills a saving
@@ -147,7 +196,8 @@ TEST_F(UserDataHelperTest, KillDuringSaveNeverLeavesAnUnreadableRecord) {
     ::waitpid(child, nullptr, 0);
     ::close(ready[0]);
 
-    auto saved = game::FileHelper::LoadObjectFromLocal<game::UserDataModel>(UserDataHelper::PROFILE_KEY);
+    auto saved = game::FileHelper::LoadObjectFromLocal<game::UserDataModel>(
+        UserDataHelper::PROFILE_KEY, engine::file_limits::kPlayerRecord);
     ASSERT_TRUE(saved) << "run " << run;
     EXPECT_EQ(saved->song_data.size(), 200u) << "run " << run;
   }

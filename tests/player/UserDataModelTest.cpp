@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
+#include "platform/core/Log.h"
 #include "player/UserDataModel.h"
 
 using game::UserDataModel;
@@ -54,6 +57,41 @@ TEST(UserDataModelTest, JsonFormRoundTripsAndMissingKeysKeepNewRecordDefaults) {
   EXPECT_EQ(partial.diamond, 3);
   EXPECT_EQ(partial.total_free_revive, 1);
   EXPECT_THROW(UserDataModel::FromJson(nlohmann::ordered_json{{"diamond", "many"}}),
+               nlohmann::json::exception);
+}
+
+TEST(UserDataModelTest, NumbersOutOfTheirRangeReadAsTheNewRecordValueAndAreLogged) {
+  struct Case {
+    const char* json;
+    int diamond;
+    std::int64_t exp;
+    int totalTile;
+  };
+  const Case cases[] = {
+      {R"({"diamond": -5})", 10, 0, 0},
+      {R"({"diamond": 1e30})", 10, 0, 0},
+      {R"({"diamond": 2147483648})", 10, 0, 0},
+      {R"({"diamond": 2.5})", 10, 0, 0},
+      {R"({"exp": 18446744073709551615})", 10, 0, 0},
+      {R"({"exp": -1, "diamond": 7})", 7, 0, 0},
+      {R"({"total_tile": 2147483647, "exp": 9223372036854775807})", 10, INT64_MAX, INT32_MAX},
+  };
+  for (const Case& c : cases) {
+    engine::LogCapture log;
+    const UserDataModel record = UserDataModel::FromJson(nlohmann::ordered_json::parse(c.json));
+    EXPECT_EQ(record.diamond, c.diamond) << c.json;
+    EXPECT_EQ(record.exp, c.exp) << c.json;
+    EXPECT_EQ(record.total_tile, c.totalTile) << c.json;
+  }
+  engine::LogCapture log;
+  const auto songs = UserDataModel::FromJson(nlohmann::ordered_json::parse(
+      R"({"song_buy": [3, -1, 1e30, 4.5, 9], "song_data": [{"id": 2, "score": -7, "lastTimePlayed": 1e300}]})"));
+  EXPECT_EQ(songs.song_buy, (std::vector<int>{3, 9}));
+  ASSERT_EQ(songs.song_data.size(), 1u);
+  EXPECT_EQ(songs.song_data[0].score, 0);
+  EXPECT_EQ(songs.song_data[0].lastTimePlayed, 0);
+  EXPECT_GE(log.Count("not a whole number", engine::LogLevel::Warning), 5);
+  EXPECT_THROW(UserDataModel::FromJson(nlohmann::ordered_json::parse(R"({"song_buy": ["x"]})")),
                nlohmann::json::exception);
 }
 

@@ -16,9 +16,9 @@ int RunCatalogue(const std::vector<std::string>& args) {
     std::fputs("usage: lanesong-tool catalogue FILE\n", stderr);
     return kExitUsage;
   }
-  engine::FileReadResult read = engine::DiskFile::Read(args[0]);
+  engine::FileReadResult read = engine::DiskFile::Read(args[0], engine::file_limits::kCatalogue);
   if (!read.bytes) {
-    std::fprintf(stderr, "lanesong-tool catalogue: cannot read %s\n", read.error.c_str());
+    std::fprintf(stderr, "lanesong-tool catalogue: %s\n", read.error.c_str());
     return kExitUsage;
   }
   nlohmann::ordered_json out = nlohmann::ordered_json::array();

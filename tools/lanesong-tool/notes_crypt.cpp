@@ -26,9 +26,9 @@ int Convert(std::vector<std::string> args, const char* name, bool encrypt) {
     std::fprintf(stderr, "lanesong-tool %s: build settings not read: %s\n", name, r.error.c_str());
     return kExitUsage;
   }
-  engine::FileReadResult in = engine::DiskFile::Read(args[0]);
+  engine::FileReadResult in = engine::DiskFile::Read(args[0], engine::file_limits::kNoteFile);
   if (!in.bytes) {
-    std::fprintf(stderr, "lanesong-tool %s: cannot read %s\n", name, in.error.c_str());
+    std::fprintf(stderr, "lanesong-tool %s: %s\n", name, in.error.c_str());
     return kExitUsage;
   }
   try {

@@ -39,23 +39,25 @@ TEST_F(StorageUtilitiesTest, SavedSongListLoadsBackWhole) {
   FileHelper::SaveObjectToLocal(songs, "lists/songlist.txt");
   EXPECT_TRUE(FileHelper::ExistsFile("lists/songlist.txt"));
   EXPECT_TRUE(FileHelper::ExistsDiretory("lists"));
-  EXPECT_EQ(FileHelper::LoadObjectFromLocal<std::vector<SongDataModel>>("lists/songlist.txt"), songs);
+  EXPECT_EQ(FileHelper::LoadObjectFromLocal<std::vector<SongDataModel>>("lists/songlist.txt",
+                                                                        engine::file_limits::kCatalogue),
+            songs);
 }
 
 TEST_F(StorageUtilitiesTest, LoadTellsMissingFromOtherTypeFromDamaged) {
+  constexpr engine::FileLimit kLimit = engine::file_limits::kPlayerRecord;
   engine::LogCapture log;
-  EXPECT_FALSE(FileHelper::LoadObjectFromLocal<SongDataModel>("USERDATA_PROFILE"));
+  EXPECT_FALSE(FileHelper::LoadObjectFromLocal<SongDataModel>("USERDATA_PROFILE", kLimit));
   EXPECT_TRUE(log.Contains("USERDATA_PROFILE can not be found: " + (dir / "USERDATA_PROFILE").string()));
 
   FileHelper::SaveObjectToLocal(SongDataModel(), "song");
-  EXPECT_FALSE(
-      FileHelper::LoadObjectFromLocal<std::vector<SongDataModel>>("song"));  // another type, no error
+  EXPECT_THROW(FileHelper::LoadObjectFromLocal<std::vector<SongDataModel>>("song", kLimit), StorageError);
 
   std::ofstream(dir / "song", std::ios::trunc) << "{\"type\":\"SongDataModel\",\"data\":{\"id\":";
-  EXPECT_THROW(FileHelper::LoadObjectFromLocal<SongDataModel>("song"), StorageError);
+  EXPECT_THROW(FileHelper::LoadObjectFromLocal<SongDataModel>("song", kLimit), StorageError);
   std::ofstream(dir / "song", std::ios::trunc) << R"({"type":"SongDataModel","data":{"id":"x"}})";
   try {
-    FileHelper::LoadObjectFromLocal<SongDataModel>("song");
+    FileHelper::LoadObjectFromLocal<SongDataModel>("song", kLimit);
     ADD_FAILURE() << "no error";
   } catch (const StorageError& e) {
     EXPECT_EQ(e.kind(), StorageError::Kind::DamagedFile);

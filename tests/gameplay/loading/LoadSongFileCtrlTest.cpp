@@ -16,6 +16,7 @@
 #include "gameplay/sound/PlaySceneSound.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Routine.h"
 #include "platform/core/RunReport.h"
 #include "platform/storage/AppInfo.h"
@@ -188,6 +189,51 @@ TEST_F(LoadSongFileCtrlTest, NoteFileThatCannotBePlayedOffersOnlyTheWayHome) {
     EXPECT_TRUE(ErrorShown()) << c.name;
     EXPECT_FALSE(ctrl->buttonRetry->activeSelf()) << c.name;
     EXPECT_NE(ctrl->textError->text().find("cannot be played"), std::string::npos) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(dir / "14OdetoJoyBeethoven.mid")) << c.name;  // never cached
+  }
+}
+
+TEST_F(LoadSongFileCtrlTest, DamagedCachedNoteFileIsReplacedFromTheBuiltInCopyOrTheServer) {
+  const struct {
+    const char* name;
+    bool builtIn;
+    std::string cached;
+  } cases[] = {{"built-in, garbage", true, "<html>502 Bad Gateway</html>"},
+               {"built-in, empty", true, ""},
+               {"downloaded, garbage", false, std::string(3000, '\x7f')},
+               {"downloaded, a zip", false, std::string("PK\x03\x04", 4) + std::string(100, '\0')}};
+  for (const auto& c : cases) {
+    engine::Engine::Reset();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    CreateServices();
+    if (c.builtIn)
+      gameServices->embedData = {
+          {"14OdetoJoyBeethoven.mid", game::TextAsset{"", {midi.begin(), midi.end()}}}};
+    std::ofstream(dir / "14OdetoJoyBeethoven.mid", std::ios::binary) << c.cached;
+    server.Serve("ode.mid", midi);
+    const int hitsBefore = server.Hits("ode.mid");
+    Open(server.Url("ode.mid"), "");
+    StepUntilIdle();
+    ASSERT_TRUE(Started()) << c.name;
+    EXPECT_EQ(ReadAll(dir / "14OdetoJoyBeethoven.mid"), midi) << c.name;
+    EXPECT_EQ(server.Hits("ode.mid") - hitsBefore, c.builtIn ? 0 : 1) << c.name;
+  }
+}
+
+TEST_F(LoadSongFileCtrlTest, SongAddressesOutsideTheWebAreRefusedAndNothingIsCopied) {
+  for (const char* address : {"file:///etc/passwd", "FILE:///etc/hostname", "ftp://127.0.0.1/a.mid",
+                              "gopher://127.0.0.1/a", "/etc/passwd"}) {
+    engine::Engine::Reset();
+    std::filesystem::remove_all(dir);
+    CreateServices();
+    engine::LogCapture log;
+    Open(address, "");
+    StepUntilIdle();
+    EXPECT_FALSE(ctrl->stepMid) << address;
+    EXPECT_TRUE(ErrorShown()) << address;
+    EXPECT_TRUE(ctrl->buttonRetry->activeSelf()) << address;
+    EXPECT_FALSE(std::filesystem::exists(dir / "14OdetoJoyBeethoven.mid")) << address;
   }
 }
 

@@ -37,6 +37,10 @@ assert sources == ["cache", "cache"], r["loading"]
 assert r["player"]["song"]["id"] == 148, r["player"]
 PY
 
-# An id that is not in the catalogue is refused.
-"$game" --headless --offline --play 999999 --seconds 5 --data-dir "$dir/data" --assets "$assets" --report "$dir/r3.json"
+# An id that is not in the catalogue is refused: exit 2, one line on stderr naming the flag.
+rc=0
+"$game" --headless --offline --play 999999 --seconds 5 --data-dir "$dir/data" --assets "$assets" \
+  --report "$dir/r3.json" 2>"$dir/r3.err" || rc=$?
+[ "$rc" -eq 2 ] || { echo "--play 999999 exited $rc, not 2"; exit 1; }
+grep -qx 'lanesong: --play: no catalogue song with id 999999' "$dir/r3.err"
 python3 -c "import json,sys; r=json.load(open(sys.argv[1])); assert r['endReason'] == 'no such song', r" "$dir/r3.json"

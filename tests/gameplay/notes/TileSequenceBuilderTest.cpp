@@ -247,7 +247,10 @@ TEST(TileSequenceBuilder, ASongWithoutTilesFailsAndKeepsNoGroups) {
   };
   Case cases[] = {
       {"tracks of 9 notes, notes sound", Song({Track("a", Spread(9, 0.0f, 1.0f))}), 48, true,
-       "no notes to group"},
+       "no notes to group into tiles: every track has fewer than 10 notes"},
+      {"tracks of 9 notes, backing track",
+       Song({Track("a", Spread(9, 0.0f, 1.0f)), Track("b", Spread(2, 0, 1))}), 48, false,
+       "no notes to make tiles from: every track has fewer than 10 notes"},
       {"no notes, backing track", Song({Track("a", {})}), 48, false, "no notes to make tiles"},
       {"empty tile track",
        Song({Track("View", {}), Track("b", Spread(3, 0.0f, 1.0f)), Track("c", Spread(3, 0.0f, 1.0f))}), 48,

@@ -2,10 +2,14 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <thread>
 
+#include "data/config/InstrumentInfo.h"
+#include "data/storage/FileHelper.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/net/Network.h"
@@ -125,6 +129,51 @@ TEST_F(GameServicesTest, SongBuyNeedsTheWholePriceAndAlwaysLogs) {
   EXPECT_EQ(std::count(analytics.names.begin(), analytics.names.end(), "song_buy"), 2);
 }
 
+TEST_F(GameServicesTest, CountersAtTheirLargestStayThereAfterACreditedRunAndAnAdReward) {
+  LoadCatalogueAndRecord();
+  record().total_tile = std::numeric_limits<int>::max();
+  record().exp = std::numeric_limits<std::int64_t>::max();
+  record().diamond = std::numeric_limits<int>::max() - 1;
+  services->sessionData.song =
+      std::make_shared<game::SongDataModel>(*services->catalogue.GetSongModelWithId(3));
+  services->sessionData.totalTile = 50;
+  services->sessionData.expCollected = 50;
+  services->sessionData.diamondCollected = 5;
+  services->RewardWhenGameFinish();
+  services->RewardAdDiamonds(10);
+  services->RewardAdFreeRevive(std::numeric_limits<int>::max());
+  services->RewardAdFreeRevive(1);
+  EXPECT_EQ(record().total_tile, std::numeric_limits<int>::max());
+  EXPECT_EQ(record().exp, std::numeric_limits<std::int64_t>::max());
+  EXPECT_EQ(record().diamond, std::numeric_limits<int>::max());
+  EXPECT_EQ(record().total_free_revive, std::numeric_limits<int>::max());
+}
+
+TEST_F(GameServicesTest, APurchaseIsPaidOnceAndSavedWithItsPayment) {
+  LoadCatalogueAndRecord();
+  const auto& song = *services->catalogue.GetSongModelWithId(5);
+  record().diamond = 50;
+  ASSERT_TRUE(services->SongBuy(song, "songlist"));
+  EXPECT_TRUE(services->SongBuy(song, "songlist"));  // owned already: nothing more to pay
+  EXPECT_EQ(record().diamond, 30);
+  auto saved = game::FileHelper::LoadObjectFromLocal<game::UserDataModel>(UserDataHelper::PROFILE_KEY,
+                                                                          engine::file_limits::kPlayerRecord);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->diamond, 30);
+  EXPECT_TRUE(saved->isSongBought(5));
+
+  game::InstrumentInfo guitar;
+  guitar.id = "guitar";
+  guitar.price = 12;
+  services->InstrumentBuy(guitar, "shop");
+  services->InstrumentBuy(guitar, "shop");
+  EXPECT_EQ(record().diamond, 18);
+  saved = game::FileHelper::LoadObjectFromLocal<game::UserDataModel>(UserDataHelper::PROFILE_KEY,
+                                                                     engine::file_limits::kPlayerRecord);
+  EXPECT_EQ(saved->diamond, 18);
+  EXPECT_TRUE(saved->isInstrumentBought("guitar"));
+}
+
 TEST_F(GameServicesTest, CostsNeverGoBelowZeroAndRevivesNeedASecondRun) {
   LoadCatalogueAndRecord();
   record().diamond = 4;
@@ -210,6 +259,15 @@ TEST_F(GameServicesTest, RetentionCountsWholeDaysSinceTheFirstStart) {
   services->CheckRentention();
   EXPECT_EQ(GameServices::TotalInstallDays, 0);
   EXPECT_EQ(Settings::GetString("install_day"), "not a date");
+}
+
+TEST_F(GameServicesTest, InstallDaysOutsideTheCalendarCountNoDays) {
+  for (const char* stored : {"9999-12-31 23:59:59", "0001-01-01 00:00:00", "1969-12-31 23:59:59"}) {
+    Settings::SetString("install_day", stored);
+    services->CheckRentention();
+    EXPECT_EQ(GameServices::TotalInstallDays, 0) << stored;
+    EXPECT_EQ(Settings::GetString("install_day"), stored);
+  }
 }
 
 TEST_F(GameServicesTest, OfflineStartAfterOneOnlineStartShowsTheSameSongs) {

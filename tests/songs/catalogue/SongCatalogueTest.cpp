@@ -120,6 +120,33 @@ TEST_F(SongCatalogueTest, DamagedSavedListIsMovedAsideAndTheBuiltInCopyServes) {
   EXPECT_GE(log.Count("cannot be read", engine::LogLevel::Error), 1);
 }
 
+TEST_F(SongCatalogueTest, DownloadThatHoldsNoSongKeepsTheSavedOrBuiltInList) {
+  const std::pair<const char*, std::string> replies[] = {
+      {"header only", "id\tsongName\n"},
+      {"an error page", "<html><body>502 Bad Gateway</body></html>"},
+      {"binary", std::string("\x1f\x8b\x08\0\0\0", 6)},
+      {"blank lines", "\n\n\n"}};
+  for (const auto& [name, reply] : replies) {
+    std::filesystem::remove_all(dir);
+    catalogue.ParseSongData("list.txt", std::string(kCatalogue), tabs);  // the saved list
+    engine::LogCapture log;
+    catalogue.ParseSongData("list.txt", reply, tabs);
+    EXPECT_EQ(Ids(catalogue.GetNotPlayedSongs()), (std::vector<int>{3, 5, 7})) << name;
+    EXPECT_TRUE(log.Contains("holds no song")) << name;
+    SongCatalogue offline;
+    offline.ParseSongData("list.txt", std::nullopt, tabs);
+    EXPECT_EQ(offline.songs.size(), 3u) << name;  // the saved copy was not replaced
+
+    std::filesystem::remove_all(dir);
+    SongCatalogue fresh;
+    fresh.songTxt = "id\tsongName\n99\tBuilt in\n";
+    fresh.ParseSongData("list.txt", reply, tabs);
+    ASSERT_EQ(fresh.songs.size(), 1u) << name;
+    EXPECT_EQ(fresh.songs[0].id, 99) << name;
+    EXPECT_FALSE(std::filesystem::exists(dir / "list.txt")) << name;
+  }
+}
+
 TEST_F(SongCatalogueTest, BuiltInItemNamedLikeTheCatalogueWinsOverTheLastResortText) {
   engine::Engine::Reset();
   auto* loader = engine::GameObject::Create("XLoader")->AddComponent<game::XLoader>();

@@ -5,10 +5,12 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/records/SongDataModel.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/storage/AppInfo.h"
 #include "songs/download/WebRequest.h"
@@ -80,11 +82,16 @@ class WebRequestTest : public ::testing::Test {
     std::shared_ptr<WebRequest::RequestResult> result;
     float lastProgress = -1.0f;
   };
-  Outcome Fetch(const std::string& name, bool forceDown = false) {
+  // Fetches as the loading panel does: a note file it could use is kept.
+  Outcome Fetch(const std::string& name, bool forceDown = false, bool keep = true) {
+    return FetchAddress(server.Url(name), forceDown, keep);
+  }
+  Outcome FetchAddress(const std::string& address, bool forceDown = false, bool keep = true) {
     Outcome outcome;
     downloader->OnRequestFile(
-        server.Url(name), "7_Für Elise_Beethoven", "mid", [&](float p) { outcome.lastProgress = p; },
-        [&](std::shared_ptr<WebRequest::RequestResult> r) {
+        address, "7_Für Elise_Beethoven", "mid", [&](float p) { outcome.lastProgress = p; },
+        [&, keep](std::shared_ptr<WebRequest::RequestResult> r) {
+          if (r && keep) WebRequest::Keep(*r);
           outcome.result = std::move(r);
           outcome.done = true;
         },
@@ -135,6 +142,63 @@ TEST_F(WebRequestTest, NotFoundReportsNothingAndLeavesNoCacheFile) {
   EXPECT_FALSE(missing.result);
   EXPECT_FALSE(std::filesystem::exists(dir / "7FrEliseBeethoven.mid"));
   EXPECT_FALSE(WebRequest::IsFileExist("7FrEliseBeethoven.mid"));
+}
+
+TEST_F(WebRequestTest, NoteFileIsCachedOnlyWhenKeptAndAForgottenCopyIsFetchedAgain) {
+  auto unused = Fetch("song.mid", false, /*keep=*/false);
+  ASSERT_TRUE(unused.result);
+  EXPECT_FALSE(unused.result->fromCache);
+  EXPECT_FALSE(std::filesystem::exists(dir / "7FrEliseBeethoven.mid"));
+
+  auto kept = Fetch("song.mid");
+  EXPECT_EQ(Cached(), "MThd-first");
+  auto cached = Fetch("song.mid");
+  ASSERT_TRUE(cached.result);
+  EXPECT_TRUE(cached.result->fromCache);
+  WebRequest::Forget(*cached.result);
+  EXPECT_FALSE(std::filesystem::exists(dir / "7FrEliseBeethoven.mid"));
+  server.Serve("song.mid", "MThd-second");
+  Fetch("song.mid");
+  EXPECT_EQ(Cached(), "MThd-second");
+  EXPECT_EQ(server.Hits("song.mid"), 3);
+}
+
+TEST_F(WebRequestTest, AddressesOutsideTheWebAndOversizedBodiesAreRefused) {
+  const std::string local = (dir / "secret.txt").string();
+  std::ofstream(local) << "secret";
+  server.Serve("huge.mid", std::string(16 * 1024 * 1024 + 1, 'x'));
+  for (const std::string& address : std::vector<std::string>{
+           "file://" + local, "FILE://" + local, local, "ftp://127.0.0.1/a.mid", server.Url("huge.mid")}) {
+    engine::LogCapture log;
+    auto outcome = FetchAddress(address);
+    EXPECT_FALSE(outcome.result) << address;
+    EXPECT_FALSE(std::filesystem::exists(dir / "7FrEliseBeethoven.mid")) << address;
+    EXPECT_TRUE(log.Contains("Address refused") || log.Contains("larger than the 16 MiB")) << address;
+  }
+}
+
+TEST_F(WebRequestTest, CachedTrackThatDoesNotDecodeIsDeleted) {
+  game::SongDataModel song;
+  song.id = 7;
+  song.songName = "Für Elise";
+  song.author = "Beethoven";
+  song.urlSongFile = server.Url("track.mp3");
+  std::ofstream(dir / "7FrEliseBeethoven.mp3", std::ios::binary) << "<html>not audio</html>";
+  for (int round = 0; round < 2; ++round) {
+    bool done = false;
+    std::shared_ptr<WebRequest::RequestResult> result;
+    downloader->OnRequestSongMp3(
+        &song, nullptr,
+        [&](std::shared_ptr<WebRequest::RequestResult> r) {
+          result = std::move(r);
+          done = true;
+        },
+        "");
+    ASSERT_TRUE(StepUntil([&] { return done; }));
+    EXPECT_EQ(static_cast<bool>(result), round == 1) << round;  // the second request downloads it
+  }
+  EXPECT_TRUE(WebRequest::IsFileExist("7FrEliseBeethoven.mp3"));
+  EXPECT_EQ(server.Hits("track.mp3"), 1);
 }
 
 TEST_F(WebRequestTest, SongTrackIsDecodedAndItsIdDefaultsToTheCacheKey) {
