@@ -1,6 +1,5 @@
 #include "app/GameRunner.h"
 
-
 #include "app/GameScenes.h"
 #include "app/StartTilePress.h"
 #include "gameplay/DevSwitches.h"
