@@ -3,6 +3,7 @@
 // (main notes at chosen times and lengths) and drive the run through the input system.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@
 #include "platform/render/Screen.h"
 #include "platform/storage/Settings.h"
 #include "tests/support/FakePlaySession.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/StepUntil.h"
 
 namespace playtest {
 
@@ -65,7 +68,8 @@ class PlayTest : public ::testing::Test {
     engine::Engine::Reset();
     engine::InputSystem::Reset();
     engine::Settings::Close();
-    engine::Settings::Open(std::string(LANESONG_BINARY_DIR) + "/test_gameplay_prefs.json");
+    std::filesystem::create_directories(scratch.path());
+    engine::Settings::Open((scratch.path() / "prefs.json").string());
     engine::Settings::DeleteAll();
     engine::Screen::SetSize(540, 960);
     engine::RandomSource::Seed(7);
@@ -108,11 +112,7 @@ class PlayTest : public ::testing::Test {
   // Steps until the predicate holds (at most `limit` frames); false when it never did.
   template <class Pred>
   bool StepUntil(Pred pred, int limit = 60 * 120) {
-    for (int i = 0; i < limit; ++i) {
-      if (pred()) return true;
-      Step();
-    }
-    return pred();
+    return testsupport::StepUntil(pred, testsupport::StepLimit::Frames(limit));
   }
   // The screen point `up` (0 bottom, 1 top of its first tile height) of the way up a tile.
   engine::Vector2 Screen(const game::TileData* tile, float up) const {
@@ -124,6 +124,7 @@ class PlayTest : public ::testing::Test {
   }
   float LineY() const { return scene.alignCamera->musicLine->position().y; }
 
+  testsupport::ScratchFolder scratch;
   FakeSession session;
   game::PlaySceneObjects scene;
   game::GamePlayCtrl* ctrl = nullptr;

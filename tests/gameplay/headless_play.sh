@@ -6,8 +6,9 @@ set -euo pipefail
 game="$1"
 songs="$2"
 assets="$3"
+source "$(dirname "$0")/../support/testdata.sh"
 song="$songs/Yubatake/WinBattle.mid"
-if [ ! -f "$song" ]; then echo "skipped: $song is not there"; exit 0; fi
+require_testdata "$song"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 

@@ -14,19 +14,18 @@
 #include <fstream>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "platform/core/Engine.h"
 #include "platform/net/HttpRequest.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/StepUntil.h"
 
 using namespace engine;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
 constexpr std::uint64_t kLimit = 1024 * 1024;
 
 // `size` zero bytes, gzip-compressed (about a thousandth of their size).
@@ -131,10 +130,7 @@ class HostileRepliesTest : public ::testing::Test {
   static double Run(HttpRequest& request) {
     const auto start = Clock::now();
     request.Send();
-    while (!request.isDone() && Clock::now() - start < std::chrono::seconds(20)) {
-      Engine::Step(kFrame);
-      std::this_thread::yield();
-    }
+    testsupport::StepUntil([&] { return request.isDone(); }, testsupport::StepLimit::OtherThread());
     return std::chrono::duration<double>(Clock::now() - start).count();
   }
 

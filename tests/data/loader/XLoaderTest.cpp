@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "data/loader/XLoader.h"
 #include "platform/core/Engine.h"
@@ -13,6 +11,7 @@
 #include "platform/storage/BuildSettings.h"
 #include "platform/storage/Resources.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/StepUntil.h"
 
 using namespace game;
 namespace fs = std::filesystem;
@@ -56,13 +55,10 @@ class XLoaderTest : public ::testing::Test {
         },
         [this](const std::string& message) { errors.push_back(message); });
   }
-  // Steps frames until `count` reports came in; the bound only keeps a broken build from hanging.
+  // Steps frames until `count` reports came in.
   void StepUntilReports(std::size_t count) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (delivered.size() + errors.size() < count && std::chrono::steady_clock::now() < giveUp) {
-      engine::Engine::Step(kFrame);
-      std::this_thread::yield();
-    }
+    testsupport::StepUntil([&] { return delivered.size() + errors.size() >= count; },
+                           testsupport::StepLimit::OtherThread());
   }
   void StepFrames(int n) {
     for (int i = 0; i < n; ++i) engine::Engine::Step(kFrame);

@@ -74,7 +74,8 @@ TEST_F(GUIContinueTest, DiamondContinuesCostTwoMoreEachTimeAndResumeInReady) {
     Miss();
     ASSERT_TRUE(Shown());
     EXPECT_TRUE(DiamondShown());
-    EXPECT_EQ(gui->textDiamond->text(), "-" + std::to_string(c.price));
+    // Appended, not "-" + std::to_string(...): GCC 12 at -O3 reports a false -Wrestrict overlap there.
+    EXPECT_EQ(gui->textDiamond->text(), std::string("-").append(std::to_string(c.price)));
     gui->ContinueWithDiamond();
     EXPECT_FALSE(Shown());
     EXPECT_EQ(Diamonds(), c.diamondsAfter);

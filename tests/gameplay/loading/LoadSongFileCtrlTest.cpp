@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -29,6 +28,7 @@
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/SilentWav.h"
+#include "tests/support/StepUntil.h"
 
 using game::GameServices;
 using game::LoadSongFileCtrl;
@@ -82,11 +82,11 @@ class LoadSongFileCtrlTest : public ::testing::Test {
     game::PlaySceneSound::Build(objects.gamePlayCtrl);
     ctrl = game::LoadingPanel::Build();
   }
-  // Steps until no download is running; the bound only keeps a broken build from hanging.
+  // Steps until no download is running (they start on the first frame).
   void StepUntilIdle() {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    do engine::Engine::Step(kFrame);
-    while (engine::RoutineScheduler::RunningCount() > 0 && std::chrono::steady_clock::now() < giveUp);
+    engine::Engine::Step(kFrame);
+    testsupport::StepUntil([] { return engine::RoutineScheduler::RunningCount() == 0; },
+                           testsupport::StepLimit::OtherThread());
   }
   bool Started() const { return ctrl->stepMid && ctrl->stepSong && !ctrl->groupLoading->activeSelf(); }
   bool ErrorShown() const { return ctrl->groupDownLoadError->activeSelf(); }

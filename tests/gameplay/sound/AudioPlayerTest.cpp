@@ -2,7 +2,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,6 +20,7 @@
 #include "platform/core/Routine.h"
 #include "platform/storage/AppInfo.h"
 #include "songs/download/WebRequest.h"
+#include "tests/support/StepUntil.h"
 
 using namespace game;
 
@@ -126,10 +126,7 @@ TEST_F(AudioPlayerTest, AfterAResetTheTrackIsReloadedFromTheSongCacheAndPlaysAga
   engine::LogCapture log;
   engine::AudioSessionSetter::RaiseAudioSessionReset();
   EXPECT_FALSE(player->HasClip());
-  // Steps until the request is done (the bound only keeps a broken build from hanging).
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  do engine::Engine::Step(1.0 / 60.0);
-  while (!player->HasClip() && std::chrono::steady_clock::now() < giveUp);
+  testsupport::StepUntil([&] { return player->HasClip(); }, testsupport::StepLimit::OtherThread());
   ASSERT_TRUE(player->HasClip());
   EXPECT_TRUE(log.Contains("Done Reload Clip"));
   EXPECT_NEAR(player->clip->length(), 10.0, 1e-6);

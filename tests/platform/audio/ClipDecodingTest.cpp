@@ -36,7 +36,10 @@ std::vector<std::uint8_t> Pcm16Wav(const std::vector<std::int16_t>& samples, int
     b.push_back(static_cast<std::uint8_t>(v));
     b.push_back(static_cast<std::uint8_t>(v >> 8));
   };
-  auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
+  // Byte by byte: a ranged insert here draws a false -Wstringop-overflow from GCC 12 at -O3.
+  auto tag = [&](const char* t) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(t[i]));
+  };
   const auto data = static_cast<std::uint32_t>(samples.size() * 2);
   tag("RIFF");
   u32(36 + data);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -9,7 +8,6 @@
 #include <fstream>
 #include <iterator>
 #include <numbers>
-#include <thread>
 #include <vector>
 
 #include "platform/audio/AudioEngine.h"
@@ -20,6 +18,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "tests/platform/audio/AudioTestSupport.h"
+#include "tests/support/StepUntil.h"
 
 using namespace engine;
 using audiotest::RenderLeft;
@@ -28,16 +27,10 @@ namespace {
 
 constexpr long kLatency = audio::PeakLimiter::kLookahead;
 
-// Waits for `done`, yielding between checks. Decoding takes milliseconds; the 60 s bound only
-// keeps a broken decoder from hanging the test.
+// Steps frames until the decoder thread has got `done` there.
 template <class Done>
 bool WaitFor(Done done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::yield();
-  }
-  return true;
+  return testsupport::StepUntil(done, testsupport::StepLimit::OtherThread());
 }
 
 // A stereo 44.1 kHz MP3 of `seconds` of two tones, encoded by lame; empty when lame is missing.

@@ -15,6 +15,7 @@
 #include "platform/net/HttpPoller.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/Network.h"
+#include "tests/support/StepUntil.h"
 
 using namespace engine;
 
@@ -71,14 +72,8 @@ class LoopbackServer {
   bool release_ = false;
 };
 
-// Steps frames until the request is done; the bound only keeps a broken build from hanging.
 bool StepUntilDone(const HttpRequest& request) {
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!request.isDone() && std::chrono::steady_clock::now() < giveUp) {
-    Engine::Step(kFrame);
-    std::this_thread::yield();
-  }
-  return request.isDone();
+  return testsupport::StepUntil([&] { return request.isDone(); }, testsupport::StepLimit::OtherThread());
 }
 
 class HttpRequestTest : public ::testing::Test {
@@ -217,11 +212,7 @@ struct Fetcher : Component {
 TEST_F(HttpRequestTest, RoutineResumesWhenItsRequestIsDone) {
   Fetcher* fetcher = GameObject::Create("Fetcher")->AddComponent<Fetcher>();
   fetcher->url = server.Url("/hello");
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (fetcher->result.empty() && std::chrono::steady_clock::now() < giveUp) {
-    Engine::Step(kFrame);
-    std::this_thread::yield();
-  }
+  testsupport::StepUntil([&] { return !fetcher->result.empty(); }, testsupport::StepLimit::OtherThread());
   EXPECT_EQ(fetcher->result, "hello ");
 }
 

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -13,8 +11,9 @@
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/RecyclingListView.h"
 #include "screens/gallery/GalleryScene.h"
+#include "tests/support/PictureCompare.h"
 
-// The gallery drawn headless, kept as a picture next to the test binaries; its list scrolls.
+// The gallery drawn headless, held against its reference picture; its list scrolls.
 TEST(GalleryTest, DrawsEveryWidgetAndItsThousandRowListScrolls) {
   engine::Engine::Reset();
   engine::EventSystem::Reset();
@@ -28,7 +27,9 @@ TEST(GalleryTest, DrawsEveryWidgetAndItsThousandRowListScrolls) {
   for (int i = 0; i < 10; ++i) engine::Engine::Step(1.0 / 60.0);
   const std::string shot = LANESONG_BINARY_DIR "/gallery.png";
   ASSERT_TRUE(engine::Renderer::SaveScreenshot(shot));
-  EXPECT_GT(std::filesystem::file_size(shot), 10000u);
+  const auto compared =
+      testsupport::ComparePictures(shot, LANESONG_SOURCE_DIR "/tests/screens/gallery/pictures/gallery.png");
+  EXPECT_TRUE(compared.matches) << compared.message;
   EXPECT_EQ(log.Count("", engine::LogLevel::Error), 0);  // every picture and font was found
 
   auto* list = engine::GameObject::Find("Canvas/List")->GetComponent<engine::RecyclingListView>();

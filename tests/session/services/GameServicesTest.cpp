@@ -20,14 +20,13 @@
 #include "session/ads/AnalyticHelper.h"
 #include "session/services/GameServices.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/StepUntil.h"
 
 using engine::Settings;
 using game::GameServices;
 using game::UserDataHelper;
 
 namespace {
-
-constexpr double kFrame = 1.0 / 60.0;
 
 const char* kCatalogue =
     "id\tsongName\tauthor\ttypeData\ttypeValue\tlocation\turlMidiFile\turlSongFile\n"
@@ -285,8 +284,7 @@ TEST_F(GameServicesTest, OfflineStartAfterOneOnlineStartShowsTheSameSongs) {
   services->catalogue.songUrlDefault = url;
   bool done = false;
   services->ApplySongData([&] { done = true; });
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);  // a broken build only
-  while (!done && std::chrono::steady_clock::now() < giveUp) engine::Engine::Step(kFrame);
+  testsupport::StepUntil([&] { return done; }, testsupport::StepLimit::OtherThread());
   server.stop();
   thread.join();
   ASSERT_TRUE(done);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "songs/download/WebRequest.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/SilentWav.h"
+#include "tests/support/StepUntil.h"
 
 using engine::Settings;
 using game::SoundFx;
@@ -60,12 +60,12 @@ class SoundFxTest : public ::testing::Test {
     Settings::Close();
     engine::AppInfo::Reset();
   }
-  // Steps until every download has finished (the bound only keeps a broken build from hanging),
-  // then tells whether the menu music is the song's track.
+  // Steps until every download has finished (they start on the first frame), then tells whether
+  // the menu music is the song's track.
   bool StepUntilSongArrives() {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    do engine::Engine::Step(kFrame);
-    while (engine::RoutineScheduler::RunningCount() > 0 && std::chrono::steady_clock::now() < giveUp);
+    engine::Engine::Step(kFrame);
+    testsupport::StepUntil([] { return engine::RoutineScheduler::RunningCount() == 0; },
+                           testsupport::StepLimit::OtherThread());
     return fx->sourceBG->clip() && fx->sourceBG->clip()->name() == "12AlphaBeta.mp3";
   }
 

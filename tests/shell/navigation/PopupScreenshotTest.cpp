@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
@@ -18,6 +16,7 @@
 #include "shell/navigation/PopupController.h"
 #include "shell/navigation/PopupTemplates.h"
 #include "shell/navigation/ZoomAnimation.h"
+#include "tests/support/PictureCompare.h"
 
 namespace {
 
@@ -96,7 +95,7 @@ engine::GameObject* BuildConfirm(engine::Transform* parent) {
 
 }  // namespace
 
-// A confirm popup zoomed in over a song list, drawn headless and kept next to the test binaries.
+// A confirm popup zoomed in over a song list, drawn headless and held against its reference picture.
 TEST(PopupScreenshotTest, APopupOverAScreen) {
   engine::Engine::Reset();
   engine::TextureCache::SetRoot(LANESONG_SOURCE_DIR "/assets");
@@ -116,7 +115,9 @@ TEST(PopupScreenshotTest, APopupOverAScreen) {
   EXPECT_EQ(controller->Current(), "Confirm");
   const std::string shot = LANESONG_BINARY_DIR "/popup_over_screen.png";
   ASSERT_TRUE(engine::Renderer::SaveScreenshot(shot));
-  EXPECT_GT(std::filesystem::file_size(shot), 10000u);
+  const auto compared = testsupport::ComparePictures(
+      shot, LANESONG_SOURCE_DIR "/tests/shell/navigation/pictures/popup_over_screen.png");
+  EXPECT_TRUE(compared.matches) << compared.message;
 
   engine::Engine::Reset();
   engine::RenderSystem::Uninstall();

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -17,20 +16,14 @@
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/SilentWav.h"
+#include "tests/support/StepUntil.h"
 
 using game::WebRequest;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-
-// Steps frames until `done`; the bound only keeps a broken build from hanging.
-template <class Pred>
-bool StepUntil(Pred done) {
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!done() && std::chrono::steady_clock::now() < giveUp) engine::Engine::Step(kFrame);
-  return done();
-}
+using testsupport::StepLimit;
+using testsupport::StepUntil;
 
 TEST(WebRequestNamesTest, CacheFileNamesKeepOnlyLettersAndDigits) {
   const struct {
@@ -96,7 +89,7 @@ class WebRequestTest : public ::testing::Test {
           outcome.done = true;
         },
         "", forceDown);
-    EXPECT_TRUE(StepUntil([&] { return outcome.done; }));
+    EXPECT_TRUE(StepUntil([&] { return outcome.done; }, StepLimit::OtherThread()));
     return outcome;
   }
   std::string Cached() const {
@@ -217,7 +210,7 @@ TEST_F(WebRequestTest, SongTrackIsDecodedAndItsIdDefaultsToTheCacheKey) {
           done = true;
         },
         "");
-    ASSERT_TRUE(StepUntil([&] { return done; }));
+    ASSERT_TRUE(StepUntil([&] { return done; }, StepLimit::OtherThread()));
     if (name == "track.mp3") {
       ASSERT_TRUE(result);
       EXPECT_EQ(result->id, "7_Für Elise_Beethoven");

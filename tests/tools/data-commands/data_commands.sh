@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# lanesong-tool catalogue, encrypt-notes, decrypt-notes and version-compare.
+# lanesong-tool catalogue and version-compare (note encryption: note_encryption.sh).
 set -euo pipefail
-tool="$1" source="$2" testdata="$3"
+tool="$1"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 
@@ -23,19 +23,6 @@ assert canon["tickPerTile"] == 48 and canon["DurationPart"] is None, canon
 PY
 if "$tool" catalogue "$dir/absent.txt" 2> "$dir/err"; then echo "missing file accepted"; exit 1; else rc=$?; fi
 [ "$rc" -eq 2 ] && [ "$(wc -l < "$dir/err")" -eq 1 ] || { echo "missing file: exit $rc"; cat "$dir/err"; exit 1; }
-
-# encrypt-notes / decrypt-notes: the bytes come back followed by the zero padding.
-# sed reads the whole list (head would stop early and fail the pipeline with SIGPIPE under pipefail).
-midi=$(find "$testdata/midi" -name '*.mid' | sort | sed -n 1p)
-"$tool" encrypt-notes "$midi" "$dir/song.inc" --assets "$source/assets"
-"$tool" decrypt-notes "$dir/song.inc" "$dir/song.mid" --assets "$source/assets"
-python3 - "$midi" "$dir/song.inc" "$dir/song.mid" <<'PY'
-import sys
-original, encrypted, decrypted = (open(p, "rb").read() for p in sys.argv[1:])
-padded = len(original) + (-len(original)) % 16
-assert len(encrypted) == padded and encrypted[:16] != original[:16], (len(encrypted), padded)
-assert decrypted == original + b"\0" * (padded - len(original))
-PY
 
 # version-compare prints -1, 0 or 1.
 [ "$("$tool" version-compare 1.10 1.9)" = 1 ]
