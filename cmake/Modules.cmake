@@ -18,6 +18,11 @@
 # the folder order on top of that.
 
 set(LANESONG_WARNINGS -Wall -Wextra -Wpedantic -Werror)
+# GCC 12 reports a false overlap (-Wrestrict) inside libstdc++'s string insert when optimising, as
+# in "-" + std::to_string(n); GCC 13 no longer does.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND LANESONG_WARNINGS -Wno-restrict)
+endif()
 set(LANESONG_TESTDATA_DIR "${CMAKE_SOURCE_DIR}/../shared/testdata"
     CACHE PATH "The shared test-data folder; tests that need it are skipped when it is missing")
 
@@ -27,6 +32,13 @@ function(lanesong_defaults target)
     target_compile_options(${target} PUBLIC -fsanitize=address,undefined -fno-omit-frame-pointer
                                             -fno-sanitize-recover=undefined)
     target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+    # With the sanitizers' checks inlined, GCC's flow warnings report what cannot happen (std::variant
+    # members "maybe uninitialized", fills of 2^64 bytes after a shrinking resize); GCC's manual
+    # advises against -Werror with sanitizers for this reason. The builds without sanitizers keep
+    # these warnings as errors.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized -Wno-stringop-overflow -Wno-array-bounds)
+    endif()
   endif()
 endfunction()
 

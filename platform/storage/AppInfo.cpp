@@ -48,6 +48,18 @@ std::string NewDeviceId() {
   return id;
 }
 
+// The id stored at `path`, or a new one stored there for the next run. Kept apart from DeviceId()
+// so that the function returning the cached reference holds no local file buffer: GCC 12 at -O2
+// reports a false -Wreturn-local-addr when it does.
+std::string StoredOrNewDeviceId(const std::string& path) {
+  FileReadResult read = DiskFile::Read(path);
+  if (read.bytes && read.bytes->size() == 32) return *read.bytes;
+  std::string id = NewDeviceId();
+  if (IoResult r = DiskFile::WriteAtomically(path, id); !r)
+    Log::Error("Device id not stored, it will change next run: " + r.error);
+  return id;
+}
+
 bool IsOpenableUrl(const std::string& url) {
   for (const char* scheme : {"http://", "https://", "mailto:"})
     if (url.starts_with(scheme)) return true;
@@ -79,16 +91,7 @@ const std::string& AppInfo::DataFolder() {
 
 const std::string& AppInfo::DeviceId() {
   State& s = S();
-  if (!s.deviceId.empty()) return s.deviceId;
-  const std::string path = DataFolder() + "/" + kDeviceIdFile;
-  FileReadResult read = DiskFile::Read(path);
-  if (read.bytes && read.bytes->size() == 32) {
-    s.deviceId = *read.bytes;
-    return s.deviceId;
-  }
-  s.deviceId = NewDeviceId();
-  if (IoResult r = DiskFile::WriteAtomically(path, s.deviceId); !r)
-    Log::Error("Device id not stored, it will change next run: " + r.error);
+  if (s.deviceId.empty()) s.deviceId = StoredOrNewDeviceId(DataFolder() + "/" + kDeviceIdFile);
   return s.deviceId;
 }
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Home, play, continue and result screens at five window sizes (phones upright at two densities, a
 # tablet, two landscape windows), shot headless and compared with the pictures in reference/
-# (compare-pictures: a tolerance for rasterising). The shots and the differing ones stay in OUT.
-# LANESONG_UPDATE_PICTURES=1 writes the shots as the new references instead (look at them first).
+# (lanesong-picture-compare: each channel within a small tolerance; a difference picture beside a
+# shot that differs). The shots stay in OUT. LANESONG_UPDATE_PICTURES=1 writes the shots as the new
+# references instead (look at them first).
 # Usage: reference_pictures.sh LANESONG COMPARE SOURCE_DIR OUT_DIR
 set -euo pipefail
 game="$1"; compare="$2"; src="$3"; out="$4"
@@ -24,13 +25,7 @@ for size in 540x960 1080x1920 960x540 1280x720 800x1280; do
       --set first_time_tutorial=1 --input "$work/run.json" --window-size "$size" \
       --frames $((frame + 1)) --screenshot "$out/$name@$frame" >"$work/run.log" 2>&1 ||
       { cat "$work/run.log"; exit 1; }
-    if [ "${LANESONG_UPDATE_PICTURES:-}" = 1 ]; then
-      cp "$out/$name" "$here/reference/$name"
-    elif [ ! -f "$here/reference/$name" ]; then
-      echo "FAIL: no reference picture $name (LANESONG_UPDATE_PICTURES=1 makes it)"; failed=1
-    elif ! "$compare" "$here/reference/$name" "$out/$name"; then
-      failed=1
-    fi
+    "$compare" "$out/$name" "$here/reference/$name" || failed=1
   done
 done
 exit $failed
