@@ -187,7 +187,7 @@ TEST_F(WebRequestTest, CachedTrackThatDoesNotDecodeIsDeleted) {
           done = true;
         },
         "");
-    ASSERT_TRUE(StepUntil([&] { return done; }));
+    ASSERT_TRUE(StepUntil([&] { return done; }, StepLimit::OtherThread()));
     EXPECT_EQ(static_cast<bool>(result), round == 1) << round;  // the second request downloads it
   }
   EXPECT_TRUE(WebRequest::IsFileExist("7FrEliseBeethoven.mp3"));
