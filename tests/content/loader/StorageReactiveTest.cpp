@@ -209,7 +209,9 @@ TEST_F(StorageReactiveTest, WhenAllReportsOnceAfterEveryLoad) {
   all->SubscribeOneProgress([&](float average) { lastAverage = average; });
   loads[0]->OnStartLoadData(*runner, server.Url("f.json"), 5, StorageOption::Normal, true);
   loads[1]->OnStartLoadData(*runner, server.Url("missing.json"), 5, StorageOption::Normal, true);
-  for (int i = 0; i < 30 && reports == 0; ++i) engine::Engine::Step(kFrame);
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (reports == 0 && std::chrono::steady_clock::now() < giveUp) engine::Engine::Step(kFrame);
+  for (int i = 0; i < 3; ++i) engine::Engine::Step(kFrame);  // a second report would come by now
   EXPECT_EQ(reports, 1);
   EXPECT_FALSE(allGood);
   EXPECT_GE(lastAverage, 0.5f);  // the loaded one reached 1
