@@ -4,11 +4,18 @@
 #include <system_error>
 
 #include "platform/storage/AppInfo.h"
+#include "platform/storage/DiskFile.h"
 
 namespace game {
 
 std::string FileHelper::DataPath() {
   return engine::AppInfo::DataFolder();
+}
+
+engine::IoResult FileHelper::SaveData2Storage(const std::string& fileName,
+                                              const std::vector<std::uint8_t>& data) {
+  return engine::DiskFile::WriteAtomically(
+      FullPath(fileName), std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
 }
 
 bool FileHelper::ExistsDiretory(const std::string& dirName) {

@@ -2,12 +2,15 @@
 // Whole-object files in the app's persistent data folder (the player record, the parsed catalogue).
 // Paths are the data folder, "/", then the given relative name (which may contain sub-folders).
 // Files are written atomically: a failed save keeps the previous file.
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "data/storage/ObjectForm.h"
 #include "data/storage/StorageError.h"
 #include "platform/core/Log.h"
+#include "platform/storage/IoResult.h"
 #include "platform/storage/ObjectFile.h"
 
 namespace game {
@@ -26,6 +29,18 @@ class FileHelper {
   // of the wrong kind, over `limit`, or not a regular file.
   template <class T>
   static std::optional<T> LoadObjectFromLocal(const std::string& fileName, engine::FileLimit limit);
+
+  // DataPath, "/", fileName.
+  static std::string GetAbsolutePath(const std::string& fileName) { return FullPath(fileName); }
+  // Where downloaded archives are kept: DataPath + "/Zip".
+  static std::string GetStorageZipPath() { return FullPath("Zip"); }
+  // Writes the bytes under the absolute path (folders made as needed) through a temporary file and a
+  // rename, so a failed write keeps the previous copy.
+  static engine::IoResult SaveData2Storage(const std::string& fileName,
+                                           const std::vector<std::uint8_t>& data);
+  // Writing into the app's own resources is an authoring step; the game never does it.
+  static void SaveData2Resource(const std::string& /*fileName*/, const std::vector<std::uint8_t>& /*data*/,
+                                const std::string& /*ext*/) {}
 
   static bool ExistsDiretory(const std::string& dirName);
   static bool ExistsFile(const std::string& fileName);

@@ -8,13 +8,13 @@
 
 #include "gameplay/GamePlayCtrl.h"
 #include "gameplay/notes/NoteGroup.h"
-#include "gameplay/sound/InstrumentSamples.h"
 #include "gameplay/tiles/TileData.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/RandomSource.h"
 #include "platform/storage/Resources.h"
+#include "songs/samples/InstrumentSamples.h"
 
 namespace game {
 namespace {

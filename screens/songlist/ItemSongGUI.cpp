@@ -17,6 +17,7 @@
 #include "shell/navigation/PopupController.h"
 #include "shell/navigation/SceneConstant.h"
 #include "shell/navigation/ScreenTransition.h"
+#include "songs/covers/CResources.h"
 
 namespace game {
 namespace {
@@ -59,6 +60,27 @@ void ItemSongGUI::OnDisable() {
   ads_.Reset();
 }
 
+namespace {
+
+// The default cover at once, the song's own when it arrives.
+void ShowCover(ItemSongGUI* shownBy, const SongDataModel& shown) {
+  CResources* covers = CResources::Instance();
+  if (!shownBy->coverImg || !covers) return;
+  shownBy->coverImg->sprite = covers->defaultCover;
+  const std::string id = std::to_string(shown.id);
+  engine::Ref<ItemSongGUI> cell(shownBy);
+  covers->LoadCoverSprite(id, shown.author.value_or(""), shown.songName.value_or(""),
+                          [cell](const std::string& answered, auto cover) {
+                            // A recycled cell may show another song by now; a missing cover keeps the
+                            // default.
+                            if (!cell || !cell->song || std::to_string(cell->song->id) != answered || !cover)
+                              return;
+                            cell->coverImg->sprite = std::move(cover);
+                          });
+}
+
+}  // namespace
+
 void ItemSongGUI::ItemSongUpdate(const SongDataModel& newSong, int newIndex, const std::string& newPlacement,
                                  const std::string& scene) {
   song = newSong;
@@ -91,7 +113,7 @@ void ItemSongGUI::ItemSongUpdate(const SongDataModel& newSong, int newIndex, con
   }
   if (tagElement) tagElement->UpdateTag(newSong.tag.value_or(""));
   ShowFavorite();
-  // Covers come from the cover service once it exists; until then every song shows the default.
+  ShowCover(this, newSong);
 }
 
 void ItemSongGUI::RefreshCellView() {

@@ -15,6 +15,7 @@
 #include "platform/net/HttpRequest.h"
 #include "platform/net/Network.h"
 #include "platform/storage/AppInfo.h"
+#include "platform/storage/BuildSettings.h"
 #include "platform/storage/DiskFile.h"
 #include "platform/storage/Resources.h"
 #include "platform/storage/Settings.h"
@@ -79,6 +80,8 @@ void ChangeScreen(const std::string& name, std::function<void()> onComplete = {}
 void GameServices::Awake() {
   instance = this;
   PlaySessionServices::current = this;
+  InstrumentSamples::current = this;
+  samplePacks.contentServer = engine::BuildSettings::Get("contentServer");
   engine::SceneManager::DontDestroyOnLoad(gameObject());
   engine::AppInfo::SetTargetFrameRate(kTargetFrameRate);
   engine::AudioSessionSetter::SetAudioSessionPlayback();
@@ -90,6 +93,18 @@ void GameServices::Awake() {
 void GameServices::OnDestroy() {
   if (instance == this) instance = nullptr;
   if (PlaySessionServices::current == this) PlaySessionServices::current = nullptr;
+  if (InstrumentSamples::current == this) InstrumentSamples::current = nullptr;
+}
+
+void GameServices::GetSample(std::vector<std::uint8_t> midiNotes, const std::string& sampleName,
+                             const std::string& url, SamplePacks::Completion done) {
+  samplePacks.GetSample(*this, std::move(midiNotes), sampleName, url, std::move(done));
+}
+
+engine::AudioClipPtr GameServices::GetSoundFont(int soundFont) const {
+  if (soundFont < 21 || soundFont > 108) return nullptr;
+  const std::size_t index = static_cast<std::size_t>(soundFont - 21);
+  return index < soundFonts.size() ? soundFonts[index] : nullptr;
 }
 
 void GameServices::Init() {

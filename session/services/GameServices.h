@@ -4,6 +4,7 @@
 // spends diamonds on songs and instruments, credits ad rewards and remembers the last song played.
 // Raises OnGameProfileChange whenever the player's visible data changed (only once initialised).
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,6 +20,8 @@
 #include "platform/core/Event.h"
 #include "session/services/PlaySessionServices.h"
 #include "songs/catalogue/SongCatalogue.h"
+#include "songs/samples/InstrumentSamples.h"
+#include "songs/samples/SamplePacks.h"
 
 namespace game {
 
@@ -28,7 +31,7 @@ struct EmbedInfo {
   TextAsset data;
 };
 
-class GameServices : public engine::Component, public PlaySessionServices {
+class GameServices : public engine::Component, public PlaySessionServices, public InstrumentSamples {
  public:
   static constexpr const char* LASTSONGPLAYED_KEY = "LASTSONGPLAYED";
   static constexpr const char* INSTALL_DAY_KEY = "install_day";
@@ -83,6 +86,18 @@ class GameServices : public engine::Component, public PlaySessionServices {
   bool CanUseFreeRevive() const override;
   SessionGameData* Session() override { return &sessionData; }
   void UpdateGameProfile();
+
+  // Instrument samples: the selected instrument's clips for keys 21 to 108 (empty: the built-in piano).
+  std::vector<engine::AudioClipPtr> soundFonts;
+  SamplePacks samplePacks;
+  // The pack `sampleName` at `url` (downloaded once, "/..." on the content server); `done` gets the
+  // clips in the order of `midiNotes`, or none, on the main thread. It does not select them.
+  void GetSample(std::vector<std::uint8_t> midiNotes, const std::string& sampleName, const std::string& url,
+                 SamplePacks::Completion done);
+  engine::AudioClipPtr GetSoundFont(int soundFont) const override;
+  int SoundFontCount() const override { return static_cast<int>(soundFonts.size()); }
+  void UpdateSoundFont(std::vector<engine::AudioClipPtr> _soundFonts) { soundFonts = std::move(_soundFonts); }
+  void ClearSoundFonts() { soundFonts.clear(); }
 
   // The built-in file of exactly that name, its bytes read on first use; null when there is none.
   const TextAsset* TryGetEmbedData(const std::string& fileName) override;

@@ -21,6 +21,7 @@
 #include "session/startup/InitGameManager.h"
 #include "session/startup/LoadingSplash.h"
 #include "shell/navigation/ScreenTransition.h"
+#include "songs/covers/CResources.h"
 #include "songs/download/WebRequest.h"
 
 namespace game {
@@ -56,6 +57,7 @@ GameServices* SessionStartup::BuildServices() {
   AddService<MainThread>("MainThread");
   AddService<XLoader>("XLoader");
   AddService<WebRequest>("WebRequest");
+  AddService<CResources>("CResources");
   AddService<UserDataHelper>("UserDataHelper");
   AddService<ScreenTransition>("ScreenTransition");
   AddService<RemoteConfigService>("RemoteConfigService");

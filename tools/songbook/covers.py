@@ -72,6 +72,12 @@ def song_cover(song, genre):
                 _seed(song["songName"] + song["author"]), initials(song["songName"]), song["author"])
 
 
+def artist_cover(author, genre):
+    """An artist's picture on the discover screen: the artist's initials over their first genre's look."""
+    return _svg(genre["top"], genre["bottom"], genre["ink"], genre["pattern"], _seed(author),
+                initials(author), author)
+
+
 def genre_picture(genre):
     return _svg(genre["top"], genre["bottom"], genre["ink"], genre["pattern"], _seed(genre["name"]),
                 initials(genre["name"].capitalize()), genre["name"].capitalize())

@@ -6,7 +6,6 @@
 
 #include "gameplay/GamePlayCtrl.h"
 #include "gameplay/notes/NoteGroup.h"
-#include "gameplay/sound/InstrumentSamples.h"
 #include "gameplay/sound/SoundFontPlayer.h"
 #include "gameplay/tiles/TileData.h"
 #include "platform/audio/AudioEngine.h"
@@ -17,6 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/RandomSource.h"
 #include "platform/storage/Resources.h"
+#include "songs/samples/InstrumentSamples.h"
 
 using namespace game;
 

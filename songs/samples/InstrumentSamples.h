@@ -1,7 +1,7 @@
 #pragma once
 // The instrument samples the session services have loaded (one clip per piano key from 21 to 108),
-// as the note sound player asks for them. The session services install theirs in `current` once
-// they load sample packs; while none is installed the player uses the built-in piano.
+// as the note sound player asks for them. The session services (GameServices) install themselves in
+// `current`; while none is installed, or none is loaded, the player uses the built-in piano.
 #include "platform/audio/AudioClip.h"
 
 namespace game {

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Renders the instrument sample packs the content server offers: for each instrument, MIDI keys 21
+# to 108 of its General MIDI program in Debian's FluidR3_GM soundfont, made as the built-in piano is
+# (tools/make-piano-samples: dry, trimmed to the attack, one loudness with the middle of the keyboard
+# peaking at -7 dBFS, mono, lame VBR 6) but held at most 2 s with a fade, so a pack stays small.
+# Each pack is "<Instrument name>.zip" holding 21.mp3 ... 108.mp3 at its root.
+#
+# Usage: tools/make-instrument-packs/make-instrument-packs.sh [OUTPUT_DIR] [KEY ...]
+#   OUTPUT_DIR defaults to build/instrument-packs; a pack already there is kept (delete it to rebuild).
+#   KEY ... renders only those keys (the small test pack in tests/data/instruments).
+# Needs: fluidsynth fluid-soundfont-gm sox lame mpg123 python3 (scripts/setup installs them).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+out="${1:-build/instrument-packs}"
+shift || true
+keys=("$@")
+[ ${#keys[@]} -gt 0 ] || keys=($(seq 21 108))
+soundfont=/usr/share/sounds/sf2/FluidR3_GM.sf2
+keyboard=tools/make-piano-samples/keyboard.py
+[ -f "$soundfont" ] || { echo "make-instrument-packs: $soundfont is missing (run scripts/setup)" >&2; exit 1; }
+for tool in fluidsynth sox lame mpg123 python3; do
+  command -v "$tool" >/dev/null || { echo "make-instrument-packs: $tool is missing (run scripts/setup)" >&2; exit 1; }
+done
+mkdir -p "$out"
+
+# Name and General MIDI program (0-based: the 1-based programs 5, 11, 25 and 49).
+instruments=("Electric Piano:4" "Music Box:10" "Nylon Guitar:24" "Strings:48")
+max_seconds=2
+
+for entry in "${instruments[@]}"; do
+  name="${entry%%:*}"
+  program="${entry##*:}"
+  zip="$out/$name.zip"
+  [ -f "$zip" ] && { echo "make-instrument-packs: keeping $zip"; continue; }
+  work=$(mktemp -d)
+  for key in "${keys[@]}"; do
+    # One note at velocity 100 held 2.5 s (120 bpm, 480 ticks a quarter), then a beat for the release.
+    python3 - "$key" "$program" "$work/$key.mid" <<'PY'
+import struct, sys
+key, program, path = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
+def vlq(n):
+    out = [n & 0x7F]
+    n >>= 7
+    while n:
+        out.insert(0, 0x80 | (n & 0x7F))
+        n >>= 7
+    return bytes(out)
+events = (vlq(0) + bytes([0xC0, program]) + vlq(0) + bytes([0x90, key, 100]) +
+          vlq(2400) + bytes([0x80, key, 0]) + vlq(480) + bytes([0xFF, 0x2F, 0]))
+track = b"MTrk" + struct.pack(">I", len(events)) + events
+open(path, "wb").write(b"MThd" + struct.pack(">IHHH", 6, 0, 1, 480) + track)
+PY
+    fluidsynth -n -i -q -r 44100 -g 1.0 -O float -o synth.reverb.active=0 -o synth.chorus.active=0 \
+      -F "$work/$key.wav" "$soundfont" "$work/$key.mid" >/dev/null
+    sox -V1 "$work/$key.wav" -e floating-point "$work/$key-mono.wav" remix - silence 1 1s -60d
+  done
+  python3 "$keyboard" measure $(for key in "${keys[@]}"; do echo "$work/$key-mono.wav"; done) > "$work/measures"
+  # The piano's plan, every key cut to max_seconds and its fade kept within a quarter of its length.
+  python3 "$keyboard" plan "$work/measures" |
+    awk -v max="$max_seconds" '{ s = $3 > max ? max : $3; f = $4 > s / 4 ? s / 4 : $4; print $1, $2, s, f, $5 }' \
+      > "$work/plan"
+  mkdir -p "$work/pack"
+  while read -r path gain seconds fade _; do
+    key=$(basename "$path" -mono.wav)
+    sox "$path" -b 16 -e signed-integer "$work/$key-final.wav" vol "$gain" dB trim 0 "$seconds" fade t 0 "$seconds" "$fade"
+    lame --quiet -V 6 -m m "$work/$key-final.wav" "$work/pack/$key.mp3"
+  done < "$work/plan"
+  # Stored, not deflated (MP3 does not shrink), the keys in ascending order at the root.
+  python3 - "$work/pack" "$zip.tmp" "${keys[@]}" <<'PY'
+import sys, zipfile
+folder, path, keys = sys.argv[1], sys.argv[2], sys.argv[3:]
+with zipfile.ZipFile(path, "w", zipfile.ZIP_STORED) as pack:
+    for key in keys:
+        info = zipfile.ZipInfo(f"{key}.mp3", date_time=(2026, 1, 1, 0, 0, 0))
+        info.external_attr = 0o100644 << 16
+        pack.writestr(info, open(f"{folder}/{key}.mp3", "rb").read())
+PY
+  mv "$zip.tmp" "$zip"
+  rm -rf "$work"
+  echo "make-instrument-packs: wrote $zip ($(du -h "$zip" | cut -f1))"
+done
