@@ -24,6 +24,7 @@
 #include "session/l10n/Localization.h"
 #include "session/l10n/LocationService.h"
 #include "session/notify/LocalPushService.h"
+#include "session/online/OnlineServices.h"
 #include "session/services/GameServices.h"
 #include "session/startup/InitGameManager.h"
 #include "session/startup/SessionStartup.h"
@@ -35,6 +36,9 @@ namespace app {
 bool GameRunner::Start() {
   game::LocationService::languageOverride = options_.language;
   services_ = game::SessionStartup::BuildServices();
+  game::OnlineServices::Build({options_.devAccount, options_.answerConfirm});
+  if (options_.signIn)
+    signInHook_ = engine::Engine::AddHook(engine::FramePhase::BeginFrame, [this] { SignInOnce(); });
   RegisterGameScenes();
   if (!options_.inputScript.empty()) {
     std::string error;
@@ -86,6 +90,13 @@ bool GameRunner::Start() {
       }
     });
   return true;
+}
+
+void GameRunner::SignInOnce() {
+  game::UserDataHelper* helper = game::UserDataHelper::instance;
+  if (signInSent_ || !helper || !helper->IsInit()) return;
+  signInSent_ = true;
+  helper->LogInWithFacebook(nullptr);
 }
 
 bool GameRunner::HomeIsInteractive() {
@@ -183,6 +194,7 @@ void GameRunner::WriteNotificationsReport() const {
 
 void GameRunner::WriteReport() const {
   WriteStartupReport();
+  game::OnlineServices::WriteReport();
   WriteNotificationsReport();
   if (!options_.playSongId) return;
   auto& report = engine::RunReport::Root();
