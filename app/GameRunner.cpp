@@ -17,6 +17,7 @@
 #include "platform/core/Time.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/ScreenManager.h"
+#include "player/FacebookManager.h"
 #include "player/UserDataHelper.h"
 #include "screens/menu/MenuScreen.h"
 #include "screens/songlist/SonglistScrollView.h"
@@ -96,6 +97,9 @@ void GameRunner::SignInOnce() {
   game::UserDataHelper* helper = game::UserDataHelper::instance;
   if (signInSent_ || !helper || !helper->IsInit()) return;
   signInSent_ = true;
+  // An open sign-in links by itself at start-up; asking again would send a second "Login".
+  const game::FacebookManager* facebook = game::FacebookManager::Instance();
+  if (facebook && facebook->IsLoggedIn()) return;
   helper->LogInWithFacebook(nullptr);
 }
 

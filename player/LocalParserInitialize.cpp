@@ -1,13 +1,31 @@
 #include "player/LocalParserInitialize.h"
 
+#include <algorithm>
+
 #include "data/storage/MainThread.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "player/FacebookManager.h"
+#include "player/UserDataHelper.h"
 
 namespace game {
 
 LocalParserInitialize* LocalParserInitialize::instance = nullptr;
+std::vector<std::string> LocalParserInitialize::processingRequests;
+std::vector<std::string> LocalParserInitialize::hiddenAccounts;
+
+namespace {
+
+constexpr const char* kGlobalRanking = "GetGlobalRanking";
+constexpr int kRankingLimit = 100;
+
+void Unmark(const std::string& function) {
+  auto& marks = LocalParserInitialize::processingRequests;
+  marks.erase(std::remove(marks.begin(), marks.end(), function), marks.end());
+}
+
+}  // namespace
 
 void LocalParserInitialize::Awake() {
   instance = this;
@@ -49,6 +67,56 @@ void LocalParserInitialize::CallFunction(const std::string& function,
                           if (done) done(r);
                         });
                       });
+}
+
+void LocalParserInitialize::GetTopLeaderBoard(std::function<void(const CloudLeaderboard*)> atc) {
+  auto& marks = processingRequests;
+  if (std::find(marks.begin(), marks.end(), kGlobalRanking) != marks.end()) return;
+  marks.push_back(kGlobalRanking);
+  const UserDataHelper* helper = UserDataHelper::instance;
+  std::int64_t mine = 0;
+  if (helper && helper->user_data)
+    mine = helper->IsLogin() ? helper->user_data->total_ranking : helper->user_data->GetTotalRanking();
+  CallFunction(kGlobalRanking, {{"skip_index", 0}, {"limit", kRankingLimit}, {"total_ranking", mine}},
+               [atc = std::move(atc)](const engine::CloudCallResult& result) {
+                 // Cleared on failure too, so a later visit can fetch again.
+                 Unmark(kGlobalRanking);
+                 std::string error;
+                 const auto board =
+                     result.succeeded ? ReadCloudLeaderboard(result.body, &error) : std::nullopt;
+                 if (result.succeeded && !board)
+                   engine::Log::Warning("GetGlobalRanking reply not read: " + error);
+                 if (atc) atc(board ? &*board : nullptr);
+               });
+}
+
+void LocalParserInitialize::GetTopEachSongLeaderBoard(
+    int song_id, std::function<void(const CloudEachSongLeaderboard*)> atc) {
+  CallFunction("GetEachSongRanking", {{"song_id", song_id}},
+               [atc = std::move(atc)](const engine::CloudCallResult& r) {
+                 std::string error;
+                 auto board = r.succeeded ? ReadCloudEachSongLeaderboard(r.body, &error) : std::nullopt;
+                 if (r.succeeded && !board)
+                   engine::Log::Warning("GetEachSongRanking reply not read: " + error);
+                 if (board)
+                   for (EachSongPlayerModel& entry : board->data)
+                     if (std::find(hiddenAccounts.begin(), hiddenAccounts.end(), entry.facebook_id) !=
+                         hiddenAccounts.end()) {
+                       entry.facebook_id = kHiddenId;
+                       entry.facebook_name = kHiddenName;
+                     }
+                 if (atc) atc(board ? &*board : nullptr);
+               });
+}
+
+void LocalParserInitialize::UpdateBestScore(int songid, int score) {
+  const UserDataHelper* helper = UserDataHelper::instance;
+  if (score <= 0 || !helper || !helper->IsLogin()) return;
+  const UserDataModel& record = *helper->user_data;
+  const EachSongPlayerModel entry{record.exp, record.facebook_id, record.facebook_name, score, 0};
+  const std::string token = FacebookManager::Instance() ? FacebookManager::Instance()->AccessToken() : "";
+  CallFunction("SongScoreUpdate",
+               {{"song_id", songid}, {"profile", entry.ToJson().dump()}, {"access_token", token}}, nullptr);
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/services/CloudBackendClient.h"
+#include "player/CloudModels.h"
 
 namespace game {
 
@@ -32,6 +33,20 @@ class LocalParserInitialize : public engine::Component {
   // The completion runs on the main thread on a later frame; without a component every call fails.
   static void CallFunction(const std::string& function, const nlohmann::ordered_json& parameters,
                            engine::CloudBackendClient::Done done);
+  // The leaderboards. A reply that fails (or cannot be read) reaches `atc` as nullptr.
+  static void GetTopLeaderBoard(std::function<void(const CloudLeaderboard*)> atc);
+  static void GetTopEachSongLeaderBoard(int song_id,
+                                        std::function<void(const CloudEachSongLeaderboard*)> atc);
+  // Reports a run that beat the player's stored best; nothing when not signed in or score <= 0.
+  static void UpdateBestScore(int songid, int score);
+  // Function names whose call is in flight (only "GetGlobalRanking" is kept to one at a time).
+  static std::vector<std::string> processingRequests;
+  // Accounts shown as "00000000" "Player" on the per-song boards.
+  static std::vector<std::string> hiddenAccounts;
+  static constexpr const char* kHiddenId = "00000000";
+  static constexpr const char* kHiddenName = "Player";
+
+  bool isInit() const { return client_ != nullptr; }
   int InFlight() const { return inFlight_; }
   const std::vector<CallNote>& Calls() const { return calls_; }
 

@@ -1,5 +1,6 @@
 #include "session/online/OnlineServices.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -48,10 +49,24 @@ class AccountChangeRelay : public engine::Component {
   engine::Subscription relay_;
 };
 
+// "hiddenAccounts": account ids separated by commas.
+std::vector<std::string> HiddenAccounts() {
+  std::vector<std::string> ids;
+  const std::string list =
+      engine::BuildSettings::Has("hiddenAccounts") ? engine::BuildSettings::Get("hiddenAccounts") : "";
+  for (std::size_t start = 0; start < list.size();) {
+    const std::size_t comma = std::min(list.find(',', start), list.size());
+    if (comma > start) ids.push_back(list.substr(start, comma - start));
+    start = comma + 1;
+  }
+  return ids;
+}
+
 }  // namespace
 
 void OnlineServices::Build(const OnlineOptions& options) {
   AddService<LocalParserInitialize>("LocalParserInitialize");
+  LocalParserInitialize::hiddenAccounts = HiddenAccounts();
   engine::DevIdentitySignIn::AskAccountName ask;
   if (options.devAccount) {
     ask = [account = *options.devAccount](std::function<void(std::optional<std::string>)> answer) {

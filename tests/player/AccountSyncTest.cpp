@@ -273,3 +273,70 @@ TEST_F(AccountSyncTest, NoTokenReachesTheRecordTheSettingsOrTheSaveFile) {
 }
 
 }  // namespace
+
+namespace {
+
+using game::LocalParserInitialize;
+
+class LeaderboardCallsTest : public AccountSyncTest {};
+
+TEST_F(LeaderboardCallsTest, OneGlobalFetchAtATimeAndAFailureClearsTheMark) {
+  Reply("GetGlobalRanking", FakeCloudBackend::Status(500));
+  int answers = 0;
+  const game::CloudLeaderboard* got = reinterpret_cast<const game::CloudLeaderboard*>(1);
+  auto atc = [&](const game::CloudLeaderboard* board) {
+    ++answers;
+    got = board;
+  };
+  LocalParserInitialize::GetTopLeaderBoard(atc);
+  LocalParserInitialize::GetTopLeaderBoard(atc);  // in flight: nothing
+  Frames(3);
+  EXPECT_EQ(SentCount("GetGlobalRanking"), 1);
+  EXPECT_EQ(answers, 1);
+  EXPECT_EQ(got, nullptr);
+  EXPECT_TRUE(LocalParserInitialize::processingRequests.empty());
+
+  Reply("GetGlobalRanking", FakeCloudBackend::Ok({{"index_me", 2}, {"data", {{{"facebook_id", "bob"}}}}}));
+  int indexMe = 0;
+  LocalParserInitialize::GetTopLeaderBoard(
+      [&](const game::CloudLeaderboard* board) { indexMe = board ? board->index_me : -9; });
+  Frames(3);
+  EXPECT_EQ(indexMe, 2);
+  const Json& sent = backend->sent.back().parameters;
+  EXPECT_EQ(sent["skip_index"], 0);
+  EXPECT_EQ(sent["limit"], 100);
+}
+
+TEST_F(LeaderboardCallsTest, HiddenAccountsArePlaceholdersOnTheSongBoard) {
+  LocalParserInitialize::hiddenAccounts = {"tester"};
+  Reply("GetEachSongRanking",
+        FakeCloudBackend::Ok({{"data",
+                               {{{"facebook_id", "tester"}, {"facebook_name", "QA"}, {"score", 9}},
+                                {{"facebook_id", "bob"}, {"facebook_name", "Bob"}, {"score", 5}}}}}));
+  std::vector<std::string> shown;
+  LocalParserInitialize::GetTopEachSongLeaderBoard(49, [&](const game::CloudEachSongLeaderboard* board) {
+    for (const auto& e : board->data) shown.push_back(e.facebook_id + " " + e.facebook_name);
+  });
+  Frames(3);
+  LocalParserInitialize::hiddenAccounts.clear();
+  EXPECT_EQ(shown, (std::vector<std::string>{"00000000 Player", "bob Bob"}));
+  EXPECT_EQ(backend->sent.back().parameters["song_id"], 49);
+}
+
+TEST_F(LeaderboardCallsTest, ABestScoreIsSentOnlyWhenSignedInAndAboveZero) {
+  LocalParserInitialize::UpdateBestScore(49, 120);  // signed out
+  Reply("Login", FakeCloudBackend::Ok({{"is_new", true}}));
+  ASSERT_EQ(LogIn(), true);
+  LocalParserInitialize::UpdateBestScore(49, 0);
+  EXPECT_EQ(SentCount("SongScoreUpdate"), 0);
+  helper->user_data->exp = 300;
+  LocalParserInitialize::UpdateBestScore(49, 120);
+  ASSERT_EQ(SentCount("SongScoreUpdate"), 1);
+  const Json& sent = backend->sent.back().parameters;
+  EXPECT_EQ(sent["song_id"], 49);
+  EXPECT_EQ(sent["profile"],
+            R"({"exp":300,"facebook_id":"alice","facebook_name":"Alice","score":120,"isVip":0})");
+  EXPECT_EQ(sent["access_token"], "token-of-alice");
+}
+
+}  // namespace
