@@ -10,7 +10,8 @@ using engine::Log;
 
 void AppleLoginManager::Start() {
   if (!Supported()) {
-    Log::Error("[AppleSignIn] unsuport platform");
+    // The normal case on this platform, not a fault: noted, never an error of every start.
+    Log::Info("[AppleSignIn] unsuport platform");
     return;
   }
   InitializeSelf();

@@ -29,7 +29,8 @@ class UserDataHelper : public engine::Component {
   // The account or the record behind it changed (sign-in, link, sign-out, delete); the session
   // passes it on as its profile change.
   static engine::Event<> OnAccountChange;
-  // Asks the player a Yes/No question ("Confirm"); without one the answer is No.
+  // Asks the player a Yes/No question ("Confirm"). Without one a clash is not decided: the link
+  // fails as a failed "Login" does.
   using ConfirmAsker = std::function<void(const std::string& title, const std::string& message,
                                           std::function<void(bool yes)> answer)>;
   static ConfirmAsker askConfirm;

@@ -107,8 +107,17 @@ void UserDataHelper::ResolveLogin(const std::string& replyText, Done callback) {
     Raise();
     return;
   }
-  beforeLink_.reset();
   Log::Info(std::string("isConflict :") + (isConflict ? "True" : "False"));
+  if (isConflict && !askConfirm) {
+    // Nobody to ask: neither copy is given up and nothing is sent for this link.
+    Log::Warning("The backend holds another copy of this account and there is no way to ask the player");
+    if (beforeLink_) PutBack(*user_data, *beforeLink_);
+    beforeLink_.reset();
+    if (callback) callback(false);
+    Raise();
+    return;
+  }
+  beforeLink_.reset();
   if (isConflict) {
     std::shared_ptr<UserDataModel> copy = login->data;
     auto answer = [this, copy, callback](bool yes) {
@@ -122,10 +131,7 @@ void UserDataHelper::ResolveLogin(const std::string& replyText, Done callback) {
       }
       Raise();
     };
-    if (askConfirm)
-      askConfirm(kConflictTitle, kConflictMessage, answer);
-    else
-      answer(false);
+    askConfirm(kConflictTitle, kConflictMessage, answer);
     return;
   }
   if (login->is_new) {

@@ -129,6 +129,16 @@ TEST_F(AccountSyncTest, ASecondDeviceAsksAndYesTakesTheCopyNoSignsOut) {
   }
 }
 
+TEST_F(AccountSyncTest, AClashWithNobodyToAskGivesUpNeitherCopy) {
+  helper->user_data->diamond = 5;
+  Reply("Login", FakeCloudBackend::Ok({{"result_code", 2}, {"data", Copy(8, "other", 300)}}));
+  EXPECT_EQ(LogIn(), false);
+  EXPECT_FALSE(helper->IsLogin());
+  EXPECT_EQ(helper->user_data->diamond, 5);
+  helper->OnApplicationPause(true);
+  EXPECT_EQ(SentCount("UpdateUserData"), 0);
+}
+
 TEST_F(AccountSyncTest, TheSameDevicesNewerCopyIsTakenWithoutAsking) {
   helper->user_data->index_update = 7;
   const std::string device = helper->user_data->device_sync_name;
