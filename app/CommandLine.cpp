@@ -167,6 +167,9 @@ std::string HelpText() {
   --exit-at-home        end the run on the first frame the home song list can be used
   --lang NAME           show the game in that language (English, Vietnamese, Spanish, German, ...)
   --now YYYY-MM-DDTHH:MM    the wall clock at start (local time), for reminders
+  --dev-account NAME    the account name to give when the game asks for a sign-in
+  --sign-in             sign in once start-up is done
+  --answer-confirm yes|no   the answer to every Yes/No question
   --help                this text
 )";
 }
@@ -278,6 +281,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         return fail("--window-size needs WIDTHxHEIGHT, each from 100 to 8192 pixels");
       o.windowWidth = w;
       o.windowHeight = h;
+    } else if (a == "--dev-account") {
+      if (!value(v) || v.empty()) return fail("--dev-account needs an account name");
+      o.devAccount = v;
+    } else if (a == "--sign-in") {
+      o.signIn = true;
+    } else if (a == "--answer-confirm") {
+      if (!value(v) || (v != "yes" && v != "no")) return fail("--answer-confirm needs yes or no");
+      o.answerConfirm = v == "yes";
     } else if (a == "--set") {
       if (!value(v) || v.find('=') == std::string::npos || v.front() == '=')
         return fail("--set needs KEY=VALUE");

@@ -46,6 +46,9 @@ struct Options {
   std::string language;                  // --lang NAME: in place of the device's language
   std::optional<long long>
       now;  // --now YYYY-MM-DDTHH:MM: the wall clock at start (local time, seconds since the epoch)
+  std::optional<std::string> devAccount;  // --dev-account NAME: the answer to the sign-in's question
+  bool signIn = false;                    // --sign-in: sign in once start-up is done
+  std::optional<bool> answerConfirm;      // --answer-confirm yes|no
 };
 
 struct ParseResult {

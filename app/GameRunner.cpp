@@ -15,6 +15,7 @@
 #include "platform/storage/DiskFile.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/ScreenManager.h"
+#include "player/FacebookManager.h"
 #include "player/UserDataHelper.h"
 #include "screens/menu/MenuScreen.h"
 #include "screens/songlist/SonglistScrollView.h"
@@ -22,6 +23,7 @@
 #include "session/l10n/Localization.h"
 #include "session/l10n/LocationService.h"
 #include "session/notify/LocalPushService.h"
+#include "session/online/OnlineServices.h"
 #include "session/services/GameServices.h"
 #include "session/startup/InitGameManager.h"
 #include "session/startup/SessionStartup.h"
@@ -33,6 +35,9 @@ namespace app {
 bool GameRunner::Start() {
   game::LocationService::languageOverride = options_.language;
   services_ = game::SessionStartup::BuildServices();
+  game::OnlineServices::Build({options_.devAccount, options_.answerConfirm});
+  if (options_.signIn)
+    signInHook_ = engine::Engine::AddHook(engine::FramePhase::BeginFrame, [this] { SignInOnce(); });
   RegisterGameScenes();
   if (!options_.inputScript.empty()) {
     std::string error;
@@ -84,6 +89,16 @@ bool GameRunner::Start() {
       }
     });
   return true;
+}
+
+void GameRunner::SignInOnce() {
+  game::UserDataHelper* helper = game::UserDataHelper::instance;
+  if (signInSent_ || !helper || !helper->IsInit()) return;
+  signInSent_ = true;
+  // An open sign-in links by itself at start-up; asking again would send a second "Login".
+  const game::FacebookManager* facebook = game::FacebookManager::Instance();
+  if (facebook && facebook->IsLoggedIn()) return;
+  helper->LogInWithFacebook(nullptr);
 }
 
 bool GameRunner::HomeIsInteractive() {
@@ -182,6 +197,7 @@ void GameRunner::WriteNotificationsReport() const {
 
 void GameRunner::WriteReport() const {
   WriteStartupReport();
+  game::OnlineServices::WriteReport();
   WriteNotificationsReport();
   if (!options_.playSongId) return;
   auto& report = engine::RunReport::Root();

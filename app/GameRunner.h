@@ -48,10 +48,13 @@ class GameRunner {
   void BeginFrame();
   void End(const std::string& reason);
   void Credit(const std::string& reason);
+  void SignInOnce();  // --sign-in, once the player record is loaded
 
   const Options& options_;
   game::GameServices* services_ = nullptr;
   engine::Subscription frameHook_, missed_, sceneChange_, scriptHook_, homeHook_;
+  engine::Subscription signInHook_;
+  bool signInSent_ = false;
   TapLog tapLog_;  // --play: the run's taps and misses
   std::optional<long long> homeFrame_;
   std::optional<long long> homeListSince_;

@@ -30,6 +30,7 @@
 #include "platform/storage/ResourceFolder.h"
 #include "screens/gallery/GalleryScene.h"
 #include "session/notify/LocalPushService.h"
+#include "session/online/OnlineServices.h"
 
 namespace {
 
@@ -183,6 +184,7 @@ int main(int argc, char** argv) {
   // The end of a run, like closing the window, sends the app to the background: the player record
   // is saved then (crediting a run does not save its diamonds and experience).
   engine::Engine::SetApplicationPaused(true);
+  if (session) game::OnlineServices::WaitForCalls(game::OnlineServices::kEndWaitSeconds);
   if (playFile) playFile->WriteReport();
   if (session) session->WriteReport();
 

@@ -81,6 +81,9 @@ void UserDataHelper::OnApplicationPause(bool paused) {
   if (!paused) return;
   SaveLocal();
   autoSaveTimer = TIME_UPDATE;
+  // After the save, so the file holds the counter before the increase: the backend's copy of a
+  // record last sent from this device is then exactly one ahead at the next start.
+  UpdateData();
 }
 
 }  // namespace game

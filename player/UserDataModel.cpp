@@ -155,15 +155,22 @@ bool Contains(const std::vector<int>& list, int id) {
 
 }  // namespace
 
-std::shared_ptr<UserDataModel> UserDataModel::Create() {
-  auto record = std::make_shared<UserDataModel>();
+// On a later frame, so the code that built the record (such as a backend reply handler, which
+// compares device names) still sees the value it was built with.
+static std::shared_ptr<UserDataModel> QueueDeviceStamp(std::shared_ptr<UserDataModel> record) {
   std::weak_ptr<UserDataModel> weak = record;
-  // On a later frame, so the code that built the record (such as a backend reply handler, which
-  // compares device names) still sees the value it was built with.
   MainThread::Do([weak] {
     if (auto alive = weak.lock()) alive->device_sync_name = engine::AppInfo::DeviceId();
   });
   return record;
+}
+
+std::shared_ptr<UserDataModel> UserDataModel::Create() {
+  return QueueDeviceStamp(std::make_shared<UserDataModel>());
+}
+
+std::shared_ptr<UserDataModel> UserDataModel::FromReply(const nlohmann::ordered_json& json) {
+  return QueueDeviceStamp(std::make_shared<UserDataModel>(FromJson(json)));
 }
 
 UserDataModel UserDataModel::FromJson(const nlohmann::ordered_json& json) {

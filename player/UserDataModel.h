@@ -46,6 +46,9 @@ class UserDataModel {
   // A record read back from the local save keeps its stored device name; a missing key keeps the
   // default of a new record. Throws nlohmann::json::exception on a value of the wrong type.
   static UserDataModel FromJson(const nlohmann::ordered_json& json);
+  // A record read from a backend reply: read like the file, and stamped with this device's
+  // identifier on a later frame like a new record. Throws as FromJson does.
+  static std::shared_ptr<UserDataModel> FromReply(const nlohmann::ordered_json& json);
   static constexpr const char* kObjectType = "UserDataModel";
 
   // The exchanged form: 18 keys in declaration order; absent lists as [].

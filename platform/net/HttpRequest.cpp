@@ -105,6 +105,13 @@ std::shared_ptr<HttpRequest> HttpRequest::Post(std::string url, Form form) {
   return std::make_shared<HttpRequest>(Passkey{}, std::move(url), true, EncodeForm(form));
 }
 
+std::shared_ptr<HttpRequest> HttpRequest::PostBody(std::string url, std::string body,
+                                                   const std::string& contentType) {
+  auto request = std::make_shared<HttpRequest>(Passkey{}, std::move(url), true, std::move(body));
+  request->SetHeader("Content-Type", contentType);
+  return request;
+}
+
 std::shared_ptr<HttpRequest> HttpRequest::GetLocalFile(const std::string& path) {
   auto request = Get(FileUrl(path));
   request->localPath_ = path;

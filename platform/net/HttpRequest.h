@@ -1,11 +1,10 @@
 #pragma once
-// The engine's web request: GET, or POST with form fields, over http, https or file://. One object
-// per request, shared_ptr-owned. Every request takes at most a limit of body bytes (counted after
-// any gzip or brotli decoding, so a small compressed reply cannot grow without bound) and fails
-// when no byte arrives for a while (a server that never answers or stops mid-body), besides the
-// optional total time-out. Send starts it on the network thread; the main thread sees it
-// finish at the start of a later frame (isDone and the results change only then). Destroying a
-// request that is still running aborts it.
+// The engine's web request: GET, or POST with form fields or a raw body, over http, https or file://. One
+// object per request, shared_ptr-owned. Every request takes at most a limit of body bytes (counted after any
+// gzip or brotli decoding, so a small compressed reply cannot grow without bound) and fails when no byte
+// arrives for a while (a server that never answers or stops mid-body), besides the optional total time-out.
+// Send starts it on the network thread; the main thread sees it finish at the start of a later frame (isDone
+// and the results change only then). Destroying a request that is still running aborts it.
 //
 //   auto request = HttpRequest::Get(url);
 //   request->SetTimeout(5);
@@ -33,6 +32,9 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   static std::shared_ptr<HttpRequest> Get(std::string url);
   // The fields go as an application/x-www-form-urlencoded body, in the given order.
   static std::shared_ptr<HttpRequest> Post(std::string url, Form form);
+  // The body goes as it stands, with the given Content-Type ("application/json").
+  static std::shared_ptr<HttpRequest> PostBody(std::string url, std::string body,
+                                               const std::string& contentType);
   // A GET of one of the game's own files by its path (a cache read), so that no text from outside
   // has to become a file:// address; outside addresses go through Get(url)->SetWebOnly().
   static std::shared_ptr<HttpRequest> GetLocalFile(const std::string& path);

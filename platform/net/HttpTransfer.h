@@ -15,7 +15,7 @@ struct HttpTransfer {
   std::string url;
   bool isFile = false;  // a file:// address: no HTTP status
   bool post = false;
-  std::string body;                  // form-encoded fields of a POST
+  std::string body;                  // a POST's body: form-encoded fields or raw bytes
   std::vector<std::string> headers;  // "Name: value"
   long timeoutMs = 0;                // 0: none
   long stallMs = 0;                  // no byte for this long ends it; 0: never

@@ -14,6 +14,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/MultiStateVisual.h"
 #include "platform/ui/Text.h"
+#include "player/LocalParserInitialize.h"
 #include "player/UserDataHelper.h"
 #include "screens/result/StarCrownLayout.h"
 #include "screens/songlist/ItemSongGUI.h"
@@ -154,6 +155,7 @@ void ResultScreen::UpdateState() {
     if (best && best->score < s.score) {
       newBest->SetState(1);
       if (tileUI) tileUI->SetText(Localization::Format("174", "NEW BEST: {0}", s.score));
+      LocalParserInitialize::UpdateBestScore(s.song->id, s.score);
     } else {
       newBest->SetState(0);
       if (tileUI) tileUI->SetText(Localization::Format("17", "BEST: {0}", best ? best->score : s.score));

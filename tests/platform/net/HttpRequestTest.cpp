@@ -41,6 +41,9 @@ class LoopbackServer {
                           req.get_param_value("data"),
                       "text/plain");
     });
+    server_.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_content(req.get_header_value("Content-Type") + "|" + req.body, "text/plain");
+    });
     server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
       std::unique_lock lock(mutex_);
       released_.wait_for(lock, std::chrono::milliseconds(800), [this] { return release_; });
@@ -162,6 +165,16 @@ TEST_F(HttpRequestTest, PostSendsEncodedFormFields) {
   ASSERT_TRUE(StepUntilDone(*request));
   EXPECT_TRUE(request->succeeded());
   EXPECT_EQ(request->text(), "application/x-www-form-urlencoded|Ann Lee|{\"a\":1}&b=2/é");
+}
+
+TEST_F(HttpRequestTest, PostBodySendsTheBytesAsTheyStand) {
+  // "&", "=" and "%" would be mangled by form encoding; a JSON body must arrive byte for byte.
+  const std::string body = "{\"user_data_raw\":\"{\\\"a\\\":1}&b=2%20/\u00e9\"}";
+  auto request = HttpRequest::PostBody(server.Url("/echo"), body, "application/json");
+  request->Send();
+  ASSERT_TRUE(StepUntilDone(*request));
+  EXPECT_TRUE(request->succeeded());
+  EXPECT_EQ(request->text(), "application/json|" + body);
 }
 
 TEST_F(HttpRequestTest, FileUrlsReadLocalFiles) {

@@ -1,0 +1,121 @@
+#include "session/online/OnlineServices.h"
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/RunReport.h"
+#include "platform/core/Scene.h"
+#include "platform/services/AppleSignIn.h"
+#include "platform/services/DevIdentitySignIn.h"
+#include "platform/storage/AppInfo.h"
+#include "platform/storage/BuildSettings.h"
+#include "player/AppleLoginManager.h"
+#include "player/FacebookManager.h"
+#include "player/LocalParserInitialize.h"
+#include "player/UserDataHelper.h"
+#include "session/services/GameServices.h"
+
+namespace game {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+std::int64_t NowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+template <class T, class... Args>
+T* AddService(const char* name, Args&&... args) {
+  engine::GameObject* object = engine::GameObject::Create(name);
+  engine::SceneManager::DontDestroyOnLoad(object);
+  return object->AddComponent<T>(std::forward<Args>(args)...);
+}
+
+// Passes account changes on as the session's profile changes, for as long as the services live.
+class AccountChangeRelay : public engine::Component {
+ public:
+  void Awake() override {
+    relay_ =
+        UserDataHelper::OnAccountChange.Subscribe(this, [] { GameServices::OnGameProfileChange.Invoke(); });
+  }
+
+ private:
+  engine::Subscription relay_;
+};
+
+// "hiddenAccounts": account ids separated by commas.
+std::vector<std::string> HiddenAccounts() {
+  std::vector<std::string> ids;
+  const std::string list =
+      engine::BuildSettings::Has("hiddenAccounts") ? engine::BuildSettings::Get("hiddenAccounts") : "";
+  for (std::size_t start = 0; start < list.size();) {
+    const std::size_t comma = std::min(list.find(',', start), list.size());
+    if (comma > start) ids.push_back(list.substr(start, comma - start));
+    start = comma + 1;
+  }
+  return ids;
+}
+
+}  // namespace
+
+void OnlineServices::Build(const OnlineOptions& options) {
+  AddService<LocalParserInitialize>("LocalParserInitialize");
+  LocalParserInitialize::hiddenAccounts = HiddenAccounts();
+  engine::DevIdentitySignIn::AskAccountName ask;
+  if (options.devAccount) {
+    ask = [account = *options.devAccount](std::function<void(std::optional<std::string>)> answer) {
+      answer(account);
+    };
+  } else {
+    ask = [](std::function<void(std::optional<std::string>)> answer) {
+      engine::Log::Warning("No account name to sign in with (the \"SignIn\" popup is not built yet)");
+      answer(std::nullopt);
+    };
+  }
+  AddService<FacebookManager>("FacebookManager", std::make_unique<engine::DevIdentitySignIn>(
+                                                     engine::BuildSettings::Get("identityServer"),
+                                                     engine::AppInfo::DataFolder(), std::move(ask), NowMs));
+  AddService<AppleLoginManager>("AppleLoginManager", std::make_unique<engine::UnsupportedAppleSignIn>());
+  if (options.answerConfirm) {
+    UserDataHelper::askConfirm = [yes = *options.answerConfirm](const std::string& title,
+                                                                const std::string& message,
+                                                                std::function<void(bool)> answer) {
+      engine::RunReport::Append("popups", {{"name", "Confirm"}, {"title", title}, {"message", message}});
+      answer(yes);
+    };
+  }
+  AddService<AccountChangeRelay>("AccountChangeRelay");
+}
+
+bool OnlineServices::WaitForCalls(double seconds) {
+  for (double waited = 0.0; waited < seconds; waited += kFrame) {
+    if (!LocalParserInitialize::instance || LocalParserInitialize::instance->InFlight() == 0) return true;
+    engine::Engine::Step(kFrame);
+  }
+  return !LocalParserInitialize::instance || LocalParserInitialize::instance->InFlight() == 0;
+}
+
+void OnlineServices::WriteReport() {
+  auto& report = engine::RunReport::Root();
+  if (const UserDataHelper* helper = UserDataHelper::instance; helper && helper->user_data)
+    report["account"] = {{"IsLogin", helper->IsLogin()},
+                         {"facebook_id", helper->user_data->facebook_id},
+                         {"index_update", helper->user_data->index_update},
+                         {"diamond", helper->user_data->diamond}};
+  nlohmann::ordered_json calls = nlohmann::ordered_json::array();
+  if (const LocalParserInitialize* backend = LocalParserInitialize::instance)
+    for (const auto& call : backend->Calls())
+      calls.push_back(
+          {{"function", call.function},
+           {"status", call.status},
+           {"result_code", call.result_code ? nlohmann::ordered_json(*call.result_code) : nullptr}});
+  report["backendCalls"] = calls;
+}
+
+}  // namespace game

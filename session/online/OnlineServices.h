@@ -1,0 +1,27 @@
+#pragma once
+// Puts the online services beside the session's: the backend entry (LocalParserInitialize), the
+// sign-in (FacebookManager on our own identity service) and Sign in with Apple (unsupported here),
+// and passes account changes on as profile changes. The player's answers to the sign-in's
+// questions come from the options when given (headless runs), else from the popups.
+#include <optional>
+#include <string>
+
+namespace game {
+
+struct OnlineOptions {
+  std::optional<std::string> devAccount;  // answers the "SignIn" popup
+  std::optional<bool> answerConfirm;      // answers "Confirm"
+};
+
+class OnlineServices {
+ public:
+  static constexpr double kEndWaitSeconds = 10.0;  // a run's end waits this long for calls in flight
+  static void Build(const OnlineOptions& options);
+  // Steps frames until no backend call is in flight, at most `seconds` of frames; false when some
+  // are still running then.
+  static bool WaitForCalls(double seconds);
+  // "account" and "backendCalls" of the run report.
+  static void WriteReport();
+};
+
+}  // namespace game
