@@ -83,8 +83,8 @@ void LoadSongFileCtrl::RequestTrack() {
       [self](float p) {
         if (self) self->OnProgressMp3(p);
       },
-      [self](std::shared_ptr<WebRequest::RequestResult> w) {
-        if (self) self->OnCompletedMp3(std::move(w));
+      [self](const std::shared_ptr<WebRequest::RequestResult>& w) {
+        if (self) self->OnCompletedMp3(w);
       },
       "", false);
 }
@@ -97,8 +97,8 @@ void LoadSongFileCtrl::RequestNotes() {
       [self](float p) {
         if (self) self->OnProgressMidi(p);
       },
-      [self](std::shared_ptr<WebRequest::RequestResult> w) {
-        if (self) self->OnCompletedMidi(std::move(w));
+      [self](const std::shared_ptr<WebRequest::RequestResult>& w) {
+        if (self) self->OnCompletedMidi(w);
       },
       "", false);
 }
@@ -126,7 +126,7 @@ void LoadSongFileCtrl::OnUpdateProgressUI(const std::string& key, float progress
   it->second = share;
 }
 
-void LoadSongFileCtrl::OnCompletedMp3(std::shared_ptr<WebRequest::RequestResult> w) {
+void LoadSongFileCtrl::OnCompletedMp3(const std::shared_ptr<WebRequest::RequestResult>& w) {
   if (!w || !w->audioClip) {
     ShowError(true);
     return;
@@ -139,7 +139,7 @@ void LoadSongFileCtrl::OnCompletedMp3(std::shared_ptr<WebRequest::RequestResult>
   OnStepCompleted();
 }
 
-void LoadSongFileCtrl::OnCompletedMidi(std::shared_ptr<WebRequest::RequestResult> w) {
+void LoadSongFileCtrl::OnCompletedMidi(const std::shared_ptr<WebRequest::RequestResult>& w) {
   if (!w || !w->request) {
     ShowError(true);
     return;

@@ -43,8 +43,8 @@ class LoadSongFileCtrl : public engine::Component {
   void OnProgressMp3(float p) { OnUpdateProgressUI("mp3", p); }
   void OnProgressMidi(float p) { OnUpdateProgressUI("midi", p); }
   void OnUpdateProgressUI(const std::string& key, float progress);
-  void OnCompletedMp3(std::shared_ptr<WebRequest::RequestResult> w);
-  void OnCompletedMidi(std::shared_ptr<WebRequest::RequestResult> w);
+  void OnCompletedMp3(const std::shared_ptr<WebRequest::RequestResult>& w);
+  void OnCompletedMidi(const std::shared_ptr<WebRequest::RequestResult>& w);
   void OnStepCompleted();
   void TryDownloadAgain();
   void BackToHome();

@@ -1,5 +1,7 @@
 #include "platform/audio/AudioClip.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstring>
 #include <system_error>
@@ -50,7 +52,7 @@ void DecodeRest(audio::Mp3Stream& stream, audio::ClipWriter& writer, const std::
   while (!writer.complete() && !writer.Abandoned()) {
     const std::int64_t before = writer.room();
     if (!DecodeInto(stream, writer, PieceFrames(stream), error)) {
-      Log::Error(name + ": " + error + "; the rest of the clip stays silent");
+      Log::Error(fmt::format("{}: {}; the rest of the clip stays silent", name, error));
       break;
     }
     if (writer.room() == before) break;  // the stream ended early
@@ -103,7 +105,7 @@ AudioClipResult AudioClip::Decode(std::span<const std::uint8_t> bytes, std::stri
   if (!pcm.error.empty()) return {nullptr, name + ": " + pcm.error};
   if (pcm.channels < 1 || pcm.channels > 2)
     return {nullptr, name + ": unsupported channel count " + std::to_string(pcm.channels)};
-  if (pcm.samples.size() <= static_cast<std::size_t>(pcm.padFrames * pcm.channels))
+  if (pcm.samples.size() <= static_cast<std::size_t>(pcm.padFrames) * static_cast<std::size_t>(pcm.channels))
     return {nullptr, name + ": no audio in the file"};
   if (pcm.padFrames == kPadFrames)
     return {AudioClipPtr(new AudioClip(std::move(name), pcm.frequency, pcm.channels, std::move(pcm.samples))),

@@ -101,7 +101,7 @@ std::shared_ptr<HttpRequest> HttpRequest::Get(std::string url) {
   return std::make_shared<HttpRequest>(Passkey{}, std::move(url), false, std::string());
 }
 
-std::shared_ptr<HttpRequest> HttpRequest::Post(std::string url, Form form) {
+std::shared_ptr<HttpRequest> HttpRequest::Post(std::string url, const Form& form) {
   return std::make_shared<HttpRequest>(Passkey{}, std::move(url), true, EncodeForm(form));
 }
 
@@ -134,7 +134,7 @@ HttpRequest::~HttpRequest() {
   if (sent_ && !done_) transfer_->abortRequested.store(true, std::memory_order_relaxed);
 }
 
-HttpRequest& HttpRequest::SetHeader(std::string name, std::string value) {
+HttpRequest& HttpRequest::SetHeader(std::string name, const std::string& value) {
   if (sent_) {
     Log::Error(fmt::format("HttpRequest: header {} set after Send is ignored ({})", name, url_));
   } else if (name.find_first_of("\r\n:") != std::string::npos ||

@@ -31,7 +31,7 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
 
   static std::shared_ptr<HttpRequest> Get(std::string url);
   // The fields go as an application/x-www-form-urlencoded body, in the given order.
-  static std::shared_ptr<HttpRequest> Post(std::string url, Form form);
+  static std::shared_ptr<HttpRequest> Post(std::string url, const Form& form);
   // The body goes as it stands, with the given Content-Type ("application/json").
   static std::shared_ptr<HttpRequest> PostBody(std::string url, std::string body,
                                                const std::string& contentType);
@@ -48,7 +48,7 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   HttpRequest& operator=(const HttpRequest&) = delete;
 
   // Before Send.
-  HttpRequest& SetHeader(std::string name, std::string value);
+  HttpRequest& SetHeader(std::string name, const std::string& value);
   HttpRequest& SetTimeout(double seconds);  // the whole request; 0 = none (the default)
   // No byte received for this long fails the request ("Request stalled: ..."); 0 = never.
   HttpRequest& SetStallTimeout(double seconds);

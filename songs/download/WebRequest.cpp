@@ -90,11 +90,11 @@ void WebRequest::OnRequestFile(std::string uri, std::string keyLocal, std::strin
 }
 
 void WebRequest::OnRequestSongMp3(const SongDataModel* song, ProgressHandler OnProgress,
-                                  CompletedHandler OnCompleted, std::string id) {
+                                  CompletedHandler OnCompleted, const std::string& id) {
   if (!song) return;
   const std::string key = CacheKey(*song);
   OnRequestFile(song->urlSongFile.value_or(""), key, "mp3", std::move(OnProgress), std::move(OnCompleted),
-                id.empty() ? key : std::move(id), false);
+                id.empty() ? key : id, false);
 }
 
 std::shared_ptr<engine::HttpRequest> WebRequest::NewRequest(const std::string& uri,

@@ -46,7 +46,7 @@ class WebRequest : public engine::Component {
                      bool forceDown);
   // A song's backing track under its cache key; nothing for no song.
   void OnRequestSongMp3(const SongDataModel* song, ProgressHandler OnProgress, CompletedHandler OnCompleted,
-                        std::string id);
+                        const std::string& id);
   // Writes a download the caller could use to the cache (once); false when it cannot be saved.
   static bool Keep(RequestResult& result);
   // Deletes the cached copy a result came from, when the caller could not use it.
