@@ -4,8 +4,10 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/RunReport.h"
 #include "platform/core/Time.h"
 #include "platform/storage/AppInfo.h"
+#include "session/ads/AdOverlay.h"
 #include "session/ads/Ads_IronSource.h"
 #include "session/ads/AnalyticHelper.h"
 #include "session/config/RemoteConfigService.h"
@@ -22,6 +24,8 @@ bool AdsManager::AdsEnabled() {
 }
 
 void AdsManager::OnSingletonAwake() {
+  // The layer follows the network, not this object, so one built by an earlier manager serves on.
+  if (!engine::GameObject::Find("AdOverlay")) AdOverlay::Build();
   if (!adsItems.empty()) return;
   auto* ironSource = gameObject()->AddComponent<Ads_IronSource>();
   ironSource->adsConfig = AdsConfig::FromBuildSettings("IronSource");
@@ -71,6 +75,38 @@ bool AdsManager::Rewarded_HasCache() const {
   return !adsItems.empty() && adsItems.front() && adsItems.front()->Rewarded_HasCache();
 }
 
+void AdsManager::ReportShow(ADS_EVENT adsEvent, const AdsData& data) {
+  const char* outcome = nullptr;
+  switch (adsEvent) {
+    case ADS_EVENT::REWARDED_ADS_SHOW_SUCCESS:
+      outcome = "rewarded";
+      break;
+    case ADS_EVENT::REWARDED_ADS_CLOSE:
+      outcome = "closed";
+      break;
+    case ADS_EVENT::REWARDED_ADS_SHOW_FAILED:
+      outcome = "show_failed";
+      break;
+    case ADS_EVENT::REWARDED_ADS_NOT_AVAILABLE:
+      outcome = "not_available";
+      break;
+    case ADS_EVENT::INTERSTITIAL_CLOSE:
+      outcome = "interstitial_closed";
+      break;
+    case ADS_EVENT::INTERSTITIAL_NOT_AVAILABLE:
+      outcome = "interstitial_not_available";
+      break;
+    default:
+      return;
+  }
+  engine::RunReport::Append("adShows",
+                            {{"t", engine::Time::realtimeSinceStartup},
+                             // a request that found no video never got its serial
+                             {"serial", adsEvent == ADS_EVENT::REWARDED_ADS_NOT_AVAILABLE ? 0 : data.number},
+                             {"id", data.id},
+                             {"outcome", outcome}});
+}
+
 void AdsManager::HandleOnAdsEvent(ADS_EVENT adsEvent, const AdsData& data) {
   if (adsEvent == ADS_EVENT::NONE) return;
   if (adsEvent == ADS_EVENT::REWARDED_ADS_NOT_AVAILABLE || adsEvent == ADS_EVENT::REWARDED_ADS_SHOW_FAILED) {
@@ -85,6 +121,7 @@ void AdsManager::HandleOnAdsEvent(ADS_EVENT adsEvent, const AdsData& data) {
     if (data.number <= lastRewardedSerial_) return;
     lastRewardedSerial_ = data.number;
   }
+  ReportShow(adsEvent, data);
   if (!data.id.empty()) OnAdsEvent.Invoke(adsEvent, data);
 }
 

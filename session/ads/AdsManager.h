@@ -49,6 +49,9 @@ class AdsManager : public engine::SingletonComponent<AdsManager> {
   void OnSingletonDestroy() override;
 
  private:
+  // Every ad's outcome goes to the run report (serial, id, outcome).
+  static void ReportShow(ADS_EVENT adsEvent, const AdsData& data);
+
   int nextSerial_ = 1;
   int lastRewardedSerial_ = 0;  // serials rise, so a reward at or below this one was paid
 };

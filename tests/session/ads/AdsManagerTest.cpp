@@ -11,9 +11,11 @@
 #include "data/config/RemoteConfig.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/net/Network.h"
 #include "platform/services/AdNetworkSimulator.h"
 #include "platform/storage/BuildSettings.h"
+#include "platform/ui/Text.h"
 #include "session/ads/AdsManager.h"
 #include "session/ads/Ads_IronSource.h"
 #include "session/ads/AnalyticHelper.h"
@@ -278,6 +280,34 @@ TEST_F(AdsManagerTest, AFailedInterstitialLoadIsAskedForAgainNextRound) {
   failed = 0;
   for (const std::string& name : analytics.names) failed += name == "interstitial_load_failed";
   EXPECT_EQ(failed, 2);
+}
+
+TEST_F(AdsManagerTest, TheOverlayFollowsTheVideoOnRealTimeAndGoesWithIt) {
+  Start();
+  Run(1.6);
+  const auto shown = [](const char* path) {
+    const engine::GameObject* object = engine::GameObject::Find(path);
+    return object && object->activeInHierarchy();
+  };
+  const auto countdown = [] {
+    return engine::GameObject::Find("AdOverlay/Countdown")->GetComponent<engine::Text>()->text();
+  };
+  EXPECT_FALSE(shown("AdOverlay/Close"));
+  manager->Rewarded_Show(AdsData("WatchAdsReward", "free_diamond"));
+  engine::Time::timeScale = 0.0f;  // a paused game does not hold the video back
+  Run(0.1);
+  EXPECT_TRUE(shown("AdOverlay/Close"));  // a video may be closed from the start
+  EXPECT_TRUE(shown("AdOverlay/Content"));
+  EXPECT_EQ(countdown(), "Reward in 5");
+  Run(3.0);
+  EXPECT_EQ(countdown(), "Reward in 2");
+  Run(2.0);
+  EXPECT_EQ(countdown(), "Reward earned!");
+  Network().Close();
+  Run(0.1);
+  EXPECT_FALSE(shown("AdOverlay/Close"));
+  EXPECT_EQ(Count(ADS_EVENT::REWARDED_ADS_SHOW_SUCCESS), 1);
+  engine::Time::timeScale = 1.0f;
 }
 
 }  // namespace
