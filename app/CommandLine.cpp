@@ -148,6 +148,11 @@ std::string HelpText() {
   --offline             the device reports no network
   --seed N              seed the random source (headless runs: 0 unless given)
   --set KEY=VALUE       preset a settings-store value before the run (repeatable)
+  --ads-fill F          chance (0 to 1) that a test ad load fills (default 1)
+  --ads-load-delay S    seconds a test ad load takes (default 1.5)
+  --ads-seed N          seed of the test ad network's own random source (default 0)
+  --ads-show-fail P     chance (0 to 1) that showing a test ad fails (default 0)
+  --ads-reward-mode M   when a test video's reward comes: before-close, after-close or twice
 
   --play SONG_ID        start a song from the catalogue
   --autoplay            let the tiles tap themselves
@@ -217,6 +222,21 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       unsigned s = 0;
       if (!value(v) || !ReadNumber(v, s)) return fail("--seed needs a whole number");
       o.seed = s;
+    } else if (a == "--ads-fill") {
+      if (!value(v) || !ReadNumber(v, o.ads.fill) || !(o.ads.fill >= 0 && o.ads.fill <= 1))
+        return fail("--ads-fill needs a chance from 0 to 1");
+    } else if (a == "--ads-load-delay") {
+      if (!value(v) || !ReadNumber(v, o.ads.loadDelay) || !(o.ads.loadDelay >= 0))
+        return fail("--ads-load-delay needs a number of seconds");
+    } else if (a == "--ads-seed") {
+      if (!value(v) || !ReadNumber(v, o.ads.seed)) return fail("--ads-seed needs a whole number");
+    } else if (a == "--ads-show-fail") {
+      if (!value(v) || !ReadNumber(v, o.ads.showFail) || !(o.ads.showFail >= 0 && o.ads.showFail <= 1))
+        return fail("--ads-show-fail needs a chance from 0 to 1");
+    } else if (a == "--ads-reward-mode") {
+      const auto mode = value(v) ? engine::ParseAdRewardMode(v) : std::nullopt;
+      if (!mode) return fail("--ads-reward-mode needs before-close, after-close or twice");
+      o.ads.rewardMode = *mode;
     } else if (a == "--play") {
       int id = 0;
       if (!value(v) || !ReadNumber(v, id) || id <= 0)

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/services/AdNetworkSimulator.h"
+
 namespace app {
 
 struct Options {
@@ -20,6 +22,8 @@ struct Options {
   std::string reportFile;
   std::optional<unsigned> seed;
   std::vector<std::pair<std::string, std::string>> settings;  // --set KEY=VALUE, in order
+  engine::AdNetworkOptions
+      ads;  // --ads-fill, --ads-load-delay, --ads-seed, --ads-show-fail, --ads-reward-mode
 
   // Playing a song directly.
   std::optional<int> playSongId;   // --play SONG_ID, from the catalogue

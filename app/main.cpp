@@ -25,6 +25,7 @@
 #include "platform/net/HttpPoller.h"
 #include "platform/net/Network.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/services/AdNetworkSimulator.h"
 #include "platform/services/LocalNotifier.h"
 #include "platform/storage/AppInfo.h"
 #include "platform/storage/ResourceFolder.h"
@@ -123,6 +124,7 @@ int main(int argc, char** argv) {
   app::Options o = *parsed.options;
   o.assetsDir = *assets.folder;
   engine::Network::SetOffline(o.offline);
+  engine::AdNetworkSimulator::options = o.ads;
   engine::LocalNotifier::SetHeadless(o.headless);
   if (o.now) {
     // The wall clock runs on from the given minute with the frames' real time.

@@ -137,19 +137,28 @@ void GUIContinue::ShowAdForContinue() {
   isCountdown = false;
   Log("continue_click", "ads");
   engine::Log::Info("Show ads for Continue");
-  if (AdsManager* ads = AdsManager::Instance()) ads->Rewarded_Show(AdsData(SHOW_AD_FOR_CONTINUE, "continue"));
+  AdsManager* ads = AdsManager::Instance();
+  adSerial_ = ads ? ads->Rewarded_Show(AdsData(SHOW_AD_FOR_CONTINUE, "continue")) : 0;
+  // No video came up (the manager was not started): the ring runs on.
+  if (adSerial_ == 0 && canvasContinue && canvasContinue->activeSelf()) isCountdown = true;
 }
 
 void GUIContinue::OnAdsEvent(ADS_EVENT adsEvent, const AdsData& data) {
   if (data.id != SHOW_AD_FOR_CONTINUE) return;
   if (adsEvent == ADS_EVENT::REWARDED_ADS_SHOW_SUCCESS) {
+    if (adSerial_ == 0 || data.number != adSerial_) return;  // another screen's video
+    adSerial_ = 0;
     HideScreen();
     isCountdown = false;
     Log("continue", "ads");
     StartRoutine(ReadyAfter(kReadyDelay, true));
-  } else if (canvasContinue && canvasContinue->activeSelf()) {
-    isCountdown = true;  // the ad was closed early or failed: nothing granted, the ring runs on
+    return;
   }
+  // The ring stands still while the video is up and runs on once it is gone without a reward.
+  const bool adGone = adsEvent == ADS_EVENT::REWARDED_ADS_CLOSE ||
+                      adsEvent == ADS_EVENT::REWARDED_ADS_SHOW_FAILED ||
+                      adsEvent == ADS_EVENT::REWARDED_ADS_NOT_AVAILABLE;
+  if (adGone && canvasContinue && canvasContinue->activeSelf()) isCountdown = true;
 }
 
 void GUIContinue::OnBackgroundClick() {

@@ -45,6 +45,7 @@ class GUIContinue : public engine::Component {
   float timer = 0.0f;       // seconds left
   bool isFinished = false;  // the run was given up; later misses are ignored
   bool cancelFreeRevive = false;
+  int adSerial_ = 0;  // the video this screen asked for, 0 when none is up
 
   // Listeners: the game's miss, the free-revive ring running out, the ad manager's outcomes.
   void OnGameMissTile();

@@ -7,9 +7,11 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
+#include "session/ads/AdsManager.h"
 #include "session/l10n/Localization.h"
 #include "session/l10n/LocalizedText.h"
 #include "shell/look/MenuStyle.h"
+#include "shell/navigation/PopupController.h"
 #include "shell/navigation/PopupNames.h"
 #include "shell/navigation/PopupTemplates.h"
 #include "shell/navigation/ZoomAnimation.h"
@@ -65,6 +67,11 @@ engine::GameObject* Build(engine::Transform* parent) {
 
 void ConfirmPopup::Register() {
   PopupTemplates::Register("Popups/" + PopupNames::Confirm, Build);
+  // The ad manager's "no video now" notice is this box with a single button.
+  AdsManager::showNotice = [](const std::string& title, const std::string& text) {
+    if (PopupController* popups = PopupController::Instance())
+      popups->Popup(PopupNames::Confirm, ConfirmPopupData(title, text, nullptr, false));
+  };
 }
 
 void ConfirmPopup::OnActived(const std::any& data) {

@@ -242,7 +242,7 @@ void ResultScreen::SongBuy(const SongDataModel& song) {
 
 void ResultScreen::SongPlayWithAd(const SongDataModel& song) {
   if (AdsManager* ads = AdsManager::Instance())
-    ads->Rewarded_Show(AdsData(SONG_PLAY_WITH_ADS, "next_btn", song));
+    adSerial_ = ads->Rewarded_Show(AdsData(SONG_PLAY_WITH_ADS, "next_btn", song));
 }
 
 void ResultScreen::PlayGame(const SongDataModel& song) {
@@ -257,11 +257,12 @@ void ResultScreen::AdRewardDiamond() {
   const int amount = std::max(sessionData->diamondCollected, kMinAdDiamonds);
   AnalyticHelper::Log("free_diamond_click", {std::string("diamond"), amount});
   if (AdsManager* ads = AdsManager::Instance())
-    ads->Rewarded_Show(AdsData(AD_REWARD_DIAMOND, "free_diamond_result", amount));
+    adSerial_ = ads->Rewarded_Show(AdsData(AD_REWARD_DIAMOND, "free_diamond_result", amount));
 }
 
 void ResultScreen::OnAdsEvent(ADS_EVENT adsEvent, const AdsData& data) {
-  if (adsEvent != ADS_EVENT::REWARDED_ADS_SHOW_SUCCESS) return;
+  if (adsEvent != ADS_EVENT::REWARDED_ADS_SHOW_SUCCESS || adSerial_ == 0 || data.number != adSerial_) return;
+  adSerial_ = 0;
   if (data.id == AD_REWARD_DIAMOND) {
     if (const int* amount = std::any_cast<int>(&data.data); amount && GameServices::instance)
       GameServices::instance->RewardAdDiamonds(*amount);

@@ -85,6 +85,7 @@ class ResultScreen : public engine::ScreenBase {
 
   engine::Subscription ads_;
   engine::RoutineHandle interstitial_;
+  int adSerial_ = 0;  // the video this screen asked for; only its reward pays here
 };
 
 }  // namespace game

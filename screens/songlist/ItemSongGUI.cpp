@@ -155,7 +155,7 @@ void ItemSongGUI::SongBuy() {
 
 void ItemSongGUI::SongPlayWithAd() {
   if (AdsManager* ads = AdsManager::Instance())
-    ads->Rewarded_Show(AdsData(SONG_PLAY_WITH_ADS, "song_item", *song));
+    adSerial_ = ads->Rewarded_Show(AdsData(SONG_PLAY_WITH_ADS, "song_item", *song));
 }
 
 void ItemSongGUI::SongPlay() {
@@ -164,17 +164,21 @@ void ItemSongGUI::SongPlay() {
 
 void ItemSongGUI::GetFreeRevive() {
   if (AdsManager* ads = AdsManager::Instance())
-    ads->Rewarded_Show(AdsData(GET_FREE_REVIVE, "get_free_revive", *song));
+    adSerial_ = ads->Rewarded_Show(AdsData(GET_FREE_REVIVE, "get_free_revive", *song));
 }
 
 void ItemSongGUI::OnAdsEvent(ADS_EVENT adsEvent, const AdsData& data) {
   if (adsEvent != ADS_EVENT::REWARDED_ADS_SHOW_SUCCESS || !song) return;
+  // Every visible cell hears the video; only the one that asked for it is paid.
+  if (adSerial_ == 0 || data.number != adSerial_) return;
   const auto* adSong = std::any_cast<SongDataModel>(&data.data);
   if (!adSong) return;
   if (data.id == SONG_PLAY_WITH_ADS && adSong->id == song->id) {
+    adSerial_ = 0;
     if (UserDataModel* record = Record()) record->BuySong(song->id);
     PlayGame();
   } else if (data.id == GET_FREE_REVIVE && adSong->typeData == song->typeData) {
+    adSerial_ = 0;
     if (GameServices::instance) GameServices::instance->RewardAdFreeRevive(1);
   }
 }

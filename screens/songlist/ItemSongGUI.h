@@ -89,6 +89,7 @@ class ItemSongGUI : public engine::RecyclingListCell {
   void ShowFavorite();
   std::string Placement() const { return placement.empty() ? "songlist" : placement; }
   engine::Subscription ads_;
+  int adSerial_ = 0;  // the video this cell asked for; only its reward pays here
 };
 
 }  // namespace game

@@ -11,6 +11,7 @@ struct AdsData {
   std::string id;
   std::string placement;
   std::any data;
+  std::any ads;
   int number = 0;
   bool isRequesting = false;
   bool isLoaded = false;

@@ -1,8 +1,15 @@
 #pragma once
 // The one service all ad traffic goes through: callers ask it for interstitials and rewarded ads
-// with an AdsData and listen to OnAdsEvent for the outcome of their own request id. The ad-network
-// back ends plug in behind it; with none attached no rewarded ad is ever ready
-// (Rewarded_HasCache is false), so every screen keeps its watch-an-ad choice hidden and nothing is shown.
+// with an AdsData and listen to OnAdsEvent for the outcome of their own request. The back ends
+// (adsItems, in order of preference) sit behind it; as it wakes without any it gets the ad network's.
+//
+// Each rewarded show gets a serial, returned to the caller and carried in AdsData::number by every
+// event of that ad; the reward event passes at most once per serial, so a caller that credits only
+// its own serial credits one video once, however many listeners share its id.
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "platform/core/Event.h"
 #include "platform/core/SingletonComponent.h"
 #include "session/ads/ADS_EVENT.h"
@@ -10,22 +17,43 @@
 
 namespace game {
 
+class AdsBase;
+
 // Instance() is the live service, or null when the scene has none; a second one goes at once.
 class AdsManager : public engine::SingletonComponent<AdsManager> {
  public:
   // Every outcome of a request with a non-empty id, for the caller that made it.
   static engine::Event<ADS_EVENT, const AdsData&> OnAdsEvent;
+  // Shows the "ads not available" notice (title, message); the popups layer puts in the "Confirm" box.
+  static std::function<void(const std::string& title, const std::string& message)> showNotice;
 
+  std::vector<AdsBase*> adsItems;
   bool inited = false;
   double lastTimeInterstitial_Show = 0.0;  // real seconds
 
-  // Starts the back ends, once: "-----> AdsManager Inited!".
+  // Whether ads are on for this version (the remote configuration's enableAdsByVersion).
+  static bool AdsEnabled();
+
+  // Starts the back ends and connects their events, once: "-----> AdsManager Inited!".
   void Init();
-  // Logs "rewarded_ads_click" with the placement, then offers the request to the back ends.
-  void Rewarded_Show(const AdsData& data);
+  // Logs "rewarded_ads_click" with the placement, then offers the request to the back ends. The
+  // serial of the video shown, or 0 when none was.
+  int Rewarded_Show(const AdsData& data);
   void Interstitial_Show(const AdsData& data);
   // Whether a rewarded ad is ready to show now.
   bool Rewarded_HasCache() const;
+  void HandleOnAdsEvent(ADS_EVENT adsEvent, const AdsData& data);
+
+ protected:
+  void OnSingletonAwake() override;
+  void OnSingletonDestroy() override;
+
+ private:
+  // Every ad's outcome goes to the run report (serial, id, outcome).
+  static void ReportShow(ADS_EVENT adsEvent, const AdsData& data);
+
+  int nextSerial_ = 1;
+  int lastRewardedSerial_ = 0;  // serials rise, so a reward at or below this one was paid
 };
 
 }  // namespace game

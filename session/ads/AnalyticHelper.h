@@ -12,10 +12,12 @@ namespace game {
 
 class AnalyticHelper {
  public:
-  // The back ends, registered when the first scene is built; not owned.
+  // The back ends, registered when the first scene is built; not owned. Init puts in the engine's
+  // own (analytics.jsonl) when none has been registered.
   static std::vector<AnalyticBase*> analytics;
 
-  // Starts analytics, once: sets AnalyticBase::isInited and raises Analytic_Firebase::OnInited.
+  // Starts every back end; the first time also sets AnalyticBase::isInited and raises
+  // Analytic_Firebase::OnInited.
   static void Init();
   static void Log(const std::string& name, const std::vector<AnalyticParam>& parameters = {});
 };

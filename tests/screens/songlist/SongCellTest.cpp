@@ -15,6 +15,7 @@
 #include "screens/songlist/ItemSongTagElement.h"
 #include "screens/songlist/ScrollText.h"
 #include "screens/songlist/SonglistScrollView.h"
+#include "session/ads/AdsBase.h"
 #include "session/ads/AdsManager.h"
 
 namespace game {
@@ -136,18 +137,41 @@ TEST_F(SongCellTest, AShortTitleStaysAndALongOneRunsAsAMarquee) {
   EXPECT_FLOAT_EQ(x(title->activeText[1]) - x(title->activeText[0]), title->sizeX + title->spacing);
 }
 
+// A back end that always has a video; the test raises the outcomes itself.
+class AlwaysShowsAds : public AdsBase {
+ public:
+  AdsData Interstitial_Request() override { return {}; }
+  bool Interstitial_Show(const AdsData&) override { return true; }
+  AdsData Rewarded_Request() override { return {}; }
+  bool Rewarded_Show(const AdsData&) override { return isInited; }
+  bool Rewarded_HasCache() const override { return isInited; }
+  void Init() override { SetInited(); }
+};
+
 TEST_F(SongCellTest, AnAdUnlocksOnlyTheSongTheCellStillShows) {
+  auto* ads = engine::GameObject::Create("Ads")->AddComponent<AdsManager>();
+  ads->adsItems = {ads->gameObject()->AddComponent<AlwaysShowsAds>()};
+  ads->Init();
   cell->ItemSongUpdate(Song(8, "ads"), 0, "", "Songlist");
   EXPECT_TRUE(cell->groupLock->activeSelf());
+  cell->PlayBtnClick();  // asks for video 1
+  const auto event = [](const std::string& id, const SongDataModel& song, int serial) {
+    AdsData data(id, "song_item", song);
+    data.number = serial;
+    return data;
+  };
   AdsManager::OnAdsEvent.Invoke(ADS_EVENT::REWARDED_ADS_SHOW_SUCCESS,
-                                AdsData(ItemSongGUI::SONG_PLAY_WITH_ADS, "song_item", Song(9, "ads")));
+                                event(ItemSongGUI::SONG_PLAY_WITH_ADS, Song(9, "ads"), 1));
   AdsManager::OnAdsEvent.Invoke(ADS_EVENT::REWARDED_ADS_CLOSE,
-                                AdsData(ItemSongGUI::SONG_PLAY_WITH_ADS, "song_item", Song(8, "ads")));
+                                event(ItemSongGUI::SONG_PLAY_WITH_ADS, Song(8, "ads"), 1));
   AdsManager::OnAdsEvent.Invoke(ADS_EVENT::REWARDED_ADS_SHOW_SUCCESS,
-                                AdsData("AdRewardClick", "free_diamond", Song(8, "ads")));
+                                event("AdRewardClick", Song(8, "ads"), 1));
+  // Another cell's video of the same song: not this cell's to credit.
+  AdsManager::OnAdsEvent.Invoke(ADS_EVENT::REWARDED_ADS_SHOW_SUCCESS,
+                                event(ItemSongGUI::SONG_PLAY_WITH_ADS, Song(8, "ads"), 2));
   EXPECT_TRUE(record->song_buy.empty());
   AdsManager::OnAdsEvent.Invoke(ADS_EVENT::REWARDED_ADS_SHOW_SUCCESS,
-                                AdsData(ItemSongGUI::SONG_PLAY_WITH_ADS, "song_item", Song(8, "ads")));
+                                event(ItemSongGUI::SONG_PLAY_WITH_ADS, Song(8, "ads"), 1));
   EXPECT_EQ(record->song_buy, std::vector<int>{8});
 }
 

@@ -1,0 +1,33 @@
+#pragma once
+// The engine's own analytics service on a desktop: each event is one line of "analytics.jsonl" in
+// the data folder, flushed at once, values with their kinds:
+//   {"t": 12.35, "name": "song_end", "params": {"id": 49, "play_time": 23.45}}
+// Past 1 MiB the file moves to "analytics.1.jsonl" (replacing the older one) and a new one starts.
+// A write that fails logs one error per run; the game goes on.
+#include <cstdint>
+#include <string>
+
+#include "session/ads/AnalyticBase.h"
+
+namespace game {
+
+class Analytic_Engine : public AnalyticBase {
+ public:
+  static constexpr const char* kFileName = "analytics.jsonl";
+  static constexpr const char* kRolledFileName = "analytics.1.jsonl";
+  static constexpr std::uintmax_t kRollBytes = 1024 * 1024;
+
+  std::string id() const override { return "Analytic_Engine"; }
+  void InitializeAnalytics() override;
+  void HandleLogEvent(const std::string& name, const std::vector<AnalyticParam>& parameters) override;
+
+  // The line written for an event at real time `t`.
+  static std::string EventLine(double t, const std::string& name, const AnalyticParams& parameters);
+
+ private:
+  void Write(const std::string& line);
+
+  bool reportedFailure_ = false;
+};
+
+}  // namespace game
