@@ -85,7 +85,7 @@ class UserDataHelper : public engine::Component {
   };
   static SignInFields FieldsOf(const UserDataModel& record);
   static void PutBack(UserDataModel& record, const SignInFields& fields);
-  void ResolveLogin(const std::string& replyText, Done callback);
+  void ResolveLogin(const std::string& replyText, const Done& callback);
   void Adopt(std::shared_ptr<UserDataModel> copy);
   void ReplaceWithNewRecord();
 

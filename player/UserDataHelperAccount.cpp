@@ -89,7 +89,7 @@ void UserDataHelper::LinkFacebookDataToParse(Done callback) {
       });
 }
 
-void UserDataHelper::ResolveLogin(const std::string& replyText, Done callback) {
+void UserDataHelper::ResolveLogin(const std::string& replyText, const Done& callback) {
   std::string error;
   const std::optional<CloudLoginModel> login = ReadCloudLoginModel(replyText, &error);
   const bool isConflict = login && login->result_code == 2 &&

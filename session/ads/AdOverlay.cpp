@@ -34,7 +34,8 @@ AdOverlay* AdOverlay::Build() {
   Rect(content->gameObject())->Stretch();
   content->onClick.AddListener([] { AdNetworkSimulator::Shared().Click(); });
 
-  engine::Text* banner = UIFactory::CreateText("TestAd", &canvas->transform(), "TEST AD", 96.0f);
+  engine::Text* banner = UIFactory::CreateText("TestAd", &canvas->transform(),
+                                               std::string(Localization::Get("302", "TEST AD")), 96.0f);
   Rect(banner->gameObject())->Place({0.5f, 0.5f}, {0.0f, 300.0f}, {800.0f, 140.0f});
 
   overlay->countdown_ = UIFactory::CreateText("Countdown", &canvas->transform(), "", 56.0f);

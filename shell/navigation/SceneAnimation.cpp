@@ -7,11 +7,12 @@
 
 namespace game {
 
-void SceneAnimation::Show(Callback callback) {
+// By value in the interface: an animation keeps the callback until it has finished.
+void SceneAnimation::Show(Callback callback) {  // NOLINT(performance-unnecessary-value-param)
   if (callback) callback();
 }
 
-void SceneAnimation::Hide(Callback callback) {
+void SceneAnimation::Hide(Callback callback) {  // NOLINT(performance-unnecessary-value-param)
   if (callback) callback();
 }
 

@@ -10,6 +10,11 @@
 #include "platform/storage/Resources.h"
 
 namespace game {
+namespace {
+
+const std::string kArtistSeparator = "_";
+
+}  // namespace
 
 std::map<std::string, CResources::Picture>& CResources::cSprites() {
   static std::map<std::string, Picture> sprites;
@@ -23,8 +28,9 @@ void CResources::OnSingletonAwake() {
 
 std::string CResources::CoverKey(const std::string& artist, const std::string& songName) {
   std::string key = "Covers/";
-  for (const char c : songName + "_" + artist)
-    if (c != ' ') key += c;
+  for (const std::string* part : {&songName, &kArtistSeparator, &artist})
+    for (const char c : *part)
+      if (c != ' ') key += c;
   return key;
 }
 

@@ -95,7 +95,8 @@ engine::Routine SamplePacks::Download(std::shared_ptr<Waiting> waiting, std::str
   Unpack(std::move(waiting), request->bytes());
 }
 
-void SamplePacks::Unpack(std::shared_ptr<Waiting> waiting, std::optional<std::vector<std::uint8_t>> zip) {
+void SamplePacks::Unpack(const std::shared_ptr<Waiting>& waiting,
+                         std::optional<std::vector<std::uint8_t>> zip) {
   std::thread([waiting, zip = std::move(zip)] {
     const std::string samplePath = SamplePackFolder::RelativePath(waiting->id);
     std::optional<Clips> clips;

@@ -46,7 +46,7 @@ class SamplePacks {
   struct Waiting;
   static engine::Routine Download(std::shared_ptr<Waiting> waiting, std::string url);
   // On a worker thread: installs `zip` (none: the pack is on the device already) and decodes.
-  static void Unpack(std::shared_ptr<Waiting> waiting, std::optional<std::vector<std::uint8_t>> zip);
+  static void Unpack(const std::shared_ptr<Waiting>& waiting, std::optional<std::vector<std::uint8_t>> zip);
   static void Finish(const std::shared_ptr<Waiting>& waiting, const std::optional<Clips>& clips);
 
   std::map<std::string, std::shared_ptr<Waiting>> inFlight_;
