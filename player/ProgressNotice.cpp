@@ -24,7 +24,7 @@ std::string ProgressNotice::TakeForThisStart() {
   const std::string record =
       UserDataHelper::instance ? UserDataHelper::instance->DamagedCopy() : std::string();
   const std::string& folder = engine::AppInfo::DataFolder();
-  const std::string text = Text(record, engine::Settings::DamagedCopy(), ::access(folder.c_str(), W_OK) == 0);
+  std::string text = Text(record, engine::Settings::DamagedCopy(), ::access(folder.c_str(), W_OK) == 0);
   if (!text.empty()) engine::Log::Warning("Told the player: " + text);
   return text;
 }

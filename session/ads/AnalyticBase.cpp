@@ -52,7 +52,7 @@ AnalyticParams AnalyticBase::ReadPairs(const std::vector<AnalyticParam>& paramet
     else if (std::any_of(pairs.begin(), pairs.end(), [key](const auto& pair) { return pair.first == *key; }))
       error = "the key \"" + *key + "\" is given twice";
     if (!error.empty()) {
-      engine::Log::Error("Log Event:" + id + " parsing error.\n" + error);
+      engine::Log::Error(fmt::format("Log Event:{} parsing error.\n{}", id, error));
       break;
     }
     if (std::holds_alternative<std::monostate>(value) || key->empty()) continue;

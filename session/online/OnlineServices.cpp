@@ -69,11 +69,11 @@ void OnlineServices::Build(const OnlineOptions& options) {
   LocalParserInitialize::hiddenAccounts = HiddenAccounts();
   engine::DevIdentitySignIn::AskAccountName ask;
   if (options.devAccount) {
-    ask = [account = *options.devAccount](std::function<void(std::optional<std::string>)> answer) {
+    ask = [account = *options.devAccount](const std::function<void(std::optional<std::string>)>& answer) {
       answer(account);
     };
   } else {
-    ask = [](std::function<void(std::optional<std::string>)> answer) {
+    ask = [](const std::function<void(std::optional<std::string>)>& answer) {
       engine::Log::Warning("No account name to sign in with (the \"SignIn\" popup is not built yet)");
       answer(std::nullopt);
     };
@@ -85,7 +85,7 @@ void OnlineServices::Build(const OnlineOptions& options) {
   if (options.answerConfirm) {
     UserDataHelper::askConfirm = [yes = *options.answerConfirm](const std::string& title,
                                                                 const std::string& message,
-                                                                std::function<void(bool)> answer) {
+                                                                const std::function<void(bool)>& answer) {
       engine::RunReport::Append("popups", {{"name", "Confirm"}, {"title", title}, {"message", message}});
       answer(yes);
     };

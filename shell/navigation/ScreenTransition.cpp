@@ -50,20 +50,18 @@ void ScreenTransition::ReloadScreen(bool isSmooth) {
   if (!currentScene.empty()) FadeAndOpen(currentScene, isSmooth, nullptr, {}, true);
 }
 
-void ScreenTransition::FadeAndOpen(const std::string& sceneName, bool isSmooth, Callback OnComplete,
+void ScreenTransition::FadeAndOpen(const std::string& sceneName, bool isSmooth, const Callback& OnComplete,
                                    std::any data, bool reload) {
   engine::CanvasGroup* group = transitionGroup.Get();
-  if (!isSmooth || !group) return Open(sceneName, false, std::move(OnComplete), std::move(data), reload);
+  if (!isSmooth || !group) return Open(sceneName, false, OnComplete, std::move(data), reload);
   // The fades run on unscaled time: a change from a paused game (time scale 0) must still finish.
   engine::Tween::Kill(group->gameObject());
   engine::Ref<ScreenTransition> self = this;
   engine::UITween::Fade(*group, 1.0f, kFadeTime)
       .SetUpdate(true)
-      .OnComplete(
-          [self, sceneName, reload, OnComplete = std::move(OnComplete), data = std::move(data)]() mutable {
-            if (ScreenTransition* t = self.Get())
-              t->Open(sceneName, true, std::move(OnComplete), std::move(data), reload);
-          });
+      .OnComplete([self, sceneName, reload, OnComplete, data = std::move(data)]() mutable {
+        if (ScreenTransition* t = self.Get()) t->Open(sceneName, true, OnComplete, std::move(data), reload);
+      });
 }
 
 void ScreenTransition::Open(const std::string& sceneName, bool isSmooth, const Callback& OnComplete,
@@ -89,7 +87,7 @@ void ScreenTransition::TryBackToPrevOrNextScene(const std::string& nextSceneName
 }
 
 void ScreenTransition::OpenPopUp(const std::string& popUpName, const std::any& data) {
-  engine::ScreenManager::OpenPopupScreen(popUpName, std::move(data));
+  engine::ScreenManager::OpenPopupScreen(popUpName, data);
 }
 
 void ScreenTransition::ClosePopUp() {

@@ -47,7 +47,7 @@ class ScreenTransition : public engine::Component {
   void OnDestroy() override;
 
  private:
-  void FadeAndOpen(const std::string& sceneName, bool isSmooth, Callback OnComplete, std::any data,
+  void FadeAndOpen(const std::string& sceneName, bool isSmooth, const Callback& OnComplete, std::any data,
                    bool reload);
   // A reload (`reload`) leaves the previous screen as it was.
   void Open(const std::string& sceneName, bool isSmooth, const Callback& OnComplete, std::any data,

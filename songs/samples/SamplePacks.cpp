@@ -76,7 +76,7 @@ void SamplePacks::GetSample(engine::Component& runner, std::vector<std::uint8_t>
   const std::string samplePath = SamplePackFolder::RelativePath(sampleName);
   if (FileHelper::ExistsDiretory(samplePath)) {
     engine::Log::Info("Exists Local");
-    Unpack(std::move(waiting), std::nullopt);
+    Unpack(waiting, std::nullopt);
     return;
   }
   const std::string address = !url.empty() && url.front() == '/' ? contentServer + url : url;
@@ -92,7 +92,7 @@ engine::Routine SamplePacks::Download(std::shared_ptr<Waiting> waiting, std::str
     Finish(waiting, std::nullopt);
     co_return;
   }
-  Unpack(std::move(waiting), request->bytes());
+  Unpack(waiting, request->bytes());
 }
 
 void SamplePacks::Unpack(const std::shared_ptr<Waiting>& waiting,
