@@ -37,13 +37,13 @@ void ScreenTransition::OnDisable() {
   screenChange_.Reset();
 }
 
-void ScreenTransition::ChangeScreen(const std::string& sceneName, bool isSmooth, Callback OnComplete,
+void ScreenTransition::ChangeScreen(const std::string& sceneName, bool isSmooth, const Callback& OnComplete,
                                     std::any data) {
   if (sceneName == currentScene) {
     engine::Log::Warning("Scene is ready");
     return;
   }
-  FadeAndOpen(sceneName, isSmooth, std::move(OnComplete), std::move(data), false);
+  FadeAndOpen(sceneName, isSmooth, OnComplete, std::move(data), false);
 }
 
 void ScreenTransition::ReloadScreen(bool isSmooth) {
@@ -80,10 +80,9 @@ void ScreenTransition::Open(const std::string& sceneName, bool isSmooth, const C
 }
 
 void ScreenTransition::TryBackToPrevOrNextScene(const std::string& nextSceneName, bool isSmooth,
-                                                Callback OnComplete, std::any data) {
+                                                const Callback& OnComplete, std::any data) {
   engine::Log::Info(prevScene);
-  ChangeScreen(prevScene.empty() ? nextSceneName : prevScene, isSmooth, std::move(OnComplete),
-               std::move(data));
+  ChangeScreen(prevScene.empty() ? nextSceneName : prevScene, isSmooth, OnComplete, std::move(data));
 }
 
 void ScreenTransition::OpenPopUp(const std::string& popUpName, const std::any& data) {

@@ -29,11 +29,11 @@ class ScreenTransition : public engine::Component {
   // Raised when the screen manager starts changing to that screen.
   static engine::Event<const std::string&> OnSceneChange;
 
-  void ChangeScreen(const std::string& sceneName, bool isSmooth = true, Callback OnComplete = nullptr,
+  void ChangeScreen(const std::string& sceneName, bool isSmooth = true, const Callback& OnComplete = nullptr,
                     std::any data = {});
   // Back to the previous screen when one is known, else to nextSceneName.
   void TryBackToPrevOrNextScene(const std::string& nextSceneName, bool isSmooth = true,
-                                Callback OnComplete = nullptr, std::any data = {});
+                                const Callback& OnComplete = nullptr, std::any data = {});
   // Builds the current screen again (a restarted run), under the fade when isSmooth.
   void ReloadScreen(bool isSmooth = true);
   void OpenPopUp(const std::string& popUpName, const std::any& data = {});
