@@ -12,6 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/net/HttpPoller.h"
 #include "platform/services/DevIdentitySignIn.h"
+#include "tests/support/ScratchFolder.h"
 
 using namespace engine;
 
@@ -64,14 +65,11 @@ class DevIdentitySignInTest : public ::testing::Test {
   void SetUp() override {
     Engine::Reset();
     HttpPoller::SetWaitForRequests(true);
-    folder = std::filesystem::path(LANESONG_BINARY_DIR) / "dev_identity_sign_in_test";
-    std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
   }
   void TearDown() override {
     HttpPoller::SetWaitForRequests(false);
     Engine::Reset();
-    std::filesystem::remove_all(folder);
   }
   std::unique_ptr<DevIdentitySignIn> Make(std::string server, std::optional<std::string> answer) {
     auto ask = [answer](std::function<void(std::optional<std::string>)> reply) { reply(answer); };
@@ -95,7 +93,9 @@ class DevIdentitySignInTest : public ::testing::Test {
     return result.value_or(ProfileResult{});
   }
 
-  std::filesystem::path folder;
+  // Each test its own folder: ctest runs the tests of this fixture in parallel processes.
+  testsupport::ScratchFolder scratch;
+  const std::filesystem::path& folder = scratch.path();
   std::int64_t now = 1'766'600'000'000;
   FakeIdentityServer server;
 };
