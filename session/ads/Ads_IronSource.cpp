@@ -9,6 +9,16 @@
 namespace game {
 
 namespace {
+
+// The request the ad about to show answers to: its id, placement, data and serial; the slot keeps
+// its own load state.
+void TakeRequest(AdsData& slot, const AdsData& request) {
+  slot.id = request.id;
+  slot.placement = request.placement;
+  slot.data = request.data;
+  slot.number = request.number;
+}
+
 engine::AdNetworkSimulator& Network() {
   return engine::AdNetworkSimulator::Shared();
 }
@@ -102,11 +112,7 @@ bool Ads_IronSource::Interstitial_Show(const AdsData& data) {
     engine::Log::Info(adsConfig.name + ", Interstitial_Show Fail: IsLoaded() == false");
     return false;
   }
-  interstitialAdsData.Reset();
-  interstitialAdsData.id = data.id;
-  interstitialAdsData.placement = data.placement;
-  interstitialAdsData.data = data.data;
-  interstitialAdsData.number = data.number;
+  TakeRequest(interstitialAdsData, data);
   Network().ShowInterstitial();
   engine::Log::Info(adsConfig.name + ", Interstitial_Show: " + data.id);
   return true;
@@ -123,11 +129,7 @@ bool Ads_IronSource::Rewarded_Show(const AdsData& data) {
     engine::Log::Info(adsConfig.name + ", Rewarded_Show Fail: isLoaded == false");
     return false;
   }
-  rewardedAdsData.Reset();
-  rewardedAdsData.id = data.id;
-  rewardedAdsData.placement = data.placement;
-  rewardedAdsData.data = data.data;
-  rewardedAdsData.number = data.number;
+  TakeRequest(rewardedAdsData, data);
   Network().ShowRewardedVideo();
   engine::Log::Info(adsConfig.name + ", Rewarded_Show: " + data.id);
   return true;

@@ -34,25 +34,8 @@ for entry in "${instruments[@]}"; do
   [ -f "$zip" ] && { echo "make-instrument-packs: keeping $zip"; continue; }
   work=$(mktemp -d)
   for key in "${keys[@]}"; do
-    # One note at velocity 100 held 2.5 s (120 bpm, 480 ticks a quarter), then a beat for the release.
-    python3 - "$key" "$program" "$work/$key.mid" <<'PY'
-import struct, sys
-key, program, path = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
-def vlq(n):
-    out = [n & 0x7F]
-    n >>= 7
-    while n:
-        out.insert(0, 0x80 | (n & 0x7F))
-        n >>= 7
-    return bytes(out)
-events = (vlq(0) + bytes([0xC0, program]) + vlq(0) + bytes([0x90, key, 100]) +
-          vlq(2400) + bytes([0x80, key, 0]) + vlq(480) + bytes([0xFF, 0x2F, 0]))
-track = b"MTrk" + struct.pack(">I", len(events)) + events
-open(path, "wb").write(b"MThd" + struct.pack(">IHHH", 6, 0, 1, 480) + track)
-PY
-    fluidsynth -n -i -q -r 44100 -g 1.0 -O float -o synth.reverb.active=0 -o synth.chorus.active=0 \
-      -F "$work/$key.wav" "$soundfont" "$work/$key.mid" >/dev/null
-    sox -V1 "$work/$key.wav" -e floating-point "$work/$key-mono.wav" remix - silence 1 1s -60d
+    # The note held 2.5 s (2400 ticks at 120 bpm), rendered as the piano keys are.
+    tools/make-piano-samples/render-key.sh "$key" "$program" 2400 "$work"
   done
   python3 "$keyboard" measure $(for key in "${keys[@]}"; do echo "$work/$key-mono.wav"; done) > "$work/measures"
   # The piano's plan, every key cut to max_seconds and its fade kept within a quarter of its length.

@@ -28,28 +28,8 @@ work=${PIANO_WORK:-$(mktemp -d)}
 mkdir -p "$out"
 
 for key in $(seq 21 108); do
-  # A one-note Standard MIDI File: 480 ticks a quarter at 120 bpm, the note held 8 s (7680 ticks).
-  python3 - "$key" "$work/$key.mid" <<'PY'
-import struct, sys
-key, path = int(sys.argv[1]), sys.argv[2]
-def vlq(n):
-    out = [n & 0x7F]
-    n >>= 7
-    while n:
-        out.insert(0, 0x80 | (n & 0x7F))
-        n >>= 7
-    return bytes(out)
-events = (vlq(0) + bytes([0xC0, 0]) +                 # program 0: acoustic grand piano
-          vlq(0) + bytes([0x90, key, 100]) +
-          vlq(7680) + bytes([0x80, key, 0]) +
-          vlq(480) + bytes([0xFF, 0x2F, 0]))          # a beat of room for the release, then the end
-track = b"MTrk" + struct.pack(">I", len(events)) + events
-open(path, "wb").write(b"MThd" + struct.pack(">IHHH", 6, 0, 1, 480) + track)
-PY
-  fluidsynth -n -i -q -r 44100 -g 1.0 -O float -o synth.reverb.active=0 -o synth.chorus.active=0 \
-    -F "$work/$key.wav" "$soundfont" "$work/$key.mid" >/dev/null
-  # silence 1 1s -60d: drop everything before the first sample above -60 dBFS.
-  sox -V1 "$work/$key.wav" -e floating-point "$work/$key-mono.wav" remix - silence 1 1s -60d
+  # Program 0 (acoustic grand piano), the note held 8 s (7680 ticks at 120 bpm).
+  tools/make-piano-samples/render-key.sh "$key" 0 7680 "$work"
 done
 
 python3 "$keyboard" measure $(for key in $(seq 21 108); do echo "$work/$key-mono.wav"; done) > "$work/measures"
