@@ -26,12 +26,13 @@ NormalisedRecord RecordParam(const Json& params) {
 }  // namespace
 
 CloudFunctions::CloudFunctions(Store& store, const IdentityVerifier& verifier, AppCredentials credentials,
-                               RateLimiter& limiter, Clock clock)
+                               RateLimiter& limiter, Clock clock, std::int64_t board_max_age_ms)
     : store_(store),
       verifier_(verifier),
       credentials_(std::move(credentials)),
       limiter_(limiter),
-      clock_(std::move(clock)) {}
+      clock_(std::move(clock)),
+      boards_(board_max_age_ms, clock_) {}
 
 Reply CloudFunctions::Call(const FunctionCall& call) {
   try {
@@ -53,8 +54,8 @@ Reply CloudFunctions::Dispatch(const FunctionCall& call, const Json& params) {
   if (name == "Login") return Reply::FromJson(200, Login(params, call));
   if (name == "UpdateUserData") return UpdateUserData(params, call);
   if (name == "DeleteAccount") return Reply::FromJson(200, DeleteAccount(params, call));
-  if (name == "GetGlobalRanking") return Reply::FromJson(200, GetGlobalRanking(params, call));
-  if (name == "GetEachSongRanking") return Reply::FromJson(200, GetEachSongRanking(params, call));
+  if (name == "GetGlobalRanking") return GetGlobalRanking(params, call);
+  if (name == "GetEachSongRanking") return GetEachSongRanking(params, call);
   if (name == "SongScoreUpdate") return Reply::FromJson(200, SongScoreUpdate(params, call));
   throw RequestError(404, "no function " + name);
 }
@@ -129,7 +130,7 @@ Json CloudFunctions::DeleteAccount(const Json& params, const FunctionCall& call)
   return Common(kResultDone, false);
 }
 
-Json CloudFunctions::GetGlobalRanking(const Json& params, const FunctionCall& call) {
+Reply CloudFunctions::GetGlobalRanking(const Json& params, const FunctionCall& call) {
   Admit("address:" + call.address);
   const Json* skip = Find(params, "skip_index");
   const Json* limit = Find(params, "limit");
@@ -140,36 +141,39 @@ Json CloudFunctions::GetGlobalRanking(const Json& params, const FunctionCall& ca
       1, kMaxRankingRows);
   std::optional<std::int64_t> my_ranking;
   if (mine) my_ranking = ReadInt(*mine, "total_ranking", 0, kInt64Max);
-  const Store::Ranking ranking = store_.GlobalRanking(skip_rows, rows, my_ranking);
-  Json data = Json::array();
-  for (const RankedPlayer& player : ranking.players)
-    data.push_back(Json{{"exp", player.exp},
-                        {"total_ranking", player.total_ranking},
-                        {"total_crown", player.total_crown},
-                        {"total_star", player.total_star},
-                        {"facebook_id", player.account},
-                        {"facebook_name", player.name},
-                        {"country", ""},
-                        {"isVip", 0}});
+  const std::string board =
+      boards_.Get("global " + std::to_string(skip_rows) + " " + std::to_string(rows), store_.writes(), [&] {
+        Json data = Json::array();
+        for (const RankedPlayer& player : store_.GlobalRanking(skip_rows, rows))
+          data.push_back(Json{{"exp", player.exp},
+                              {"total_ranking", player.total_ranking},
+                              {"total_crown", player.total_crown},
+                              {"total_star", player.total_star},
+                              {"facebook_id", player.account},
+                              {"facebook_name", player.name},
+                              {"country", ""},
+                              {"isVip", 0}});
+        return DumpJson(data);
+      });
   Json reply = Common(kResultDone, false);
-  reply["index_me"] = ranking.index_me;
-  reply["data"] = std::move(data);
-  return reply;
+  reply["index_me"] = my_ranking ? store_.GlobalPlaceOf(*my_ranking) : -1;
+  return Reply::FromJsonWithMember(200, reply, "data", board);
 }
 
-Json CloudFunctions::GetEachSongRanking(const Json& params, const FunctionCall& call) {
+Reply CloudFunctions::GetEachSongRanking(const Json& params, const FunctionCall& call) {
   Admit("address:" + call.address);
   const auto song = static_cast<int>(ReadInt(Require(params, "song_id", "song_id"), "song_id", 0, kInt32Max));
-  Json data = Json::array();
-  for (const SongBest& best : store_.SongRanking(song, kMaxRankingRows))
-    data.push_back(Json{{"exp", best.exp},
-                        {"facebook_id", best.account},
-                        {"facebook_name", best.name},
-                        {"score", best.score},
-                        {"isVip", 0}});
-  Json reply = Common(kResultDone, false);
-  reply["data"] = std::move(data);
-  return reply;
+  const std::string board = boards_.Get("song " + std::to_string(song), store_.writes(), [&] {
+    Json data = Json::array();
+    for (const SongBest& best : store_.SongRanking(song, kMaxRankingRows))
+      data.push_back(Json{{"exp", best.exp},
+                          {"facebook_id", best.account},
+                          {"facebook_name", best.name},
+                          {"score", best.score},
+                          {"isVip", 0}});
+    return DumpJson(data);
+  });
+  return Reply::FromJsonWithMember(200, Common(kResultDone, false), "data", board);
 }
 
 Json CloudFunctions::SongScoreUpdate(const Json& params, const FunctionCall& call) {

@@ -2,6 +2,7 @@
 // POST /functions/NAME: the game's account and leaderboard calls.
 #include <string>
 
+#include "server/service/BoardCache.h"
 #include "server/service/Identity.h"
 #include "server/service/RateLimiter.h"
 #include "server/service/Reply.h"
@@ -24,8 +25,9 @@ struct FunctionCall {
 
 class CloudFunctions {
  public:
+  // board_max_age_ms: how long a ranking board may be served from memory (BoardCache); 0 never.
   CloudFunctions(Store& store, const IdentityVerifier& verifier, AppCredentials credentials,
-                 RateLimiter& limiter, Clock clock);
+                 RateLimiter& limiter, Clock clock, std::int64_t board_max_age_ms = 0);
   Reply Call(const FunctionCall& call);
 
  private:
@@ -33,8 +35,8 @@ class CloudFunctions {
   Json Login(const Json& params, const FunctionCall& call);
   Reply UpdateUserData(const Json& params, const FunctionCall& call);
   Json DeleteAccount(const Json& params, const FunctionCall& call);
-  Json GetGlobalRanking(const Json& params, const FunctionCall& call);
-  Json GetEachSongRanking(const Json& params, const FunctionCall& call);
+  Reply GetGlobalRanking(const Json& params, const FunctionCall& call);
+  Reply GetEachSongRanking(const Json& params, const FunctionCall& call);
   Json SongScoreUpdate(const Json& params, const FunctionCall& call);
 
   // The token's identity when it is the account the call names; else 401 or 403. Also counts the
@@ -48,6 +50,7 @@ class CloudFunctions {
   AppCredentials credentials_;
   RateLimiter& limiter_;
   Clock clock_;
+  BoardCache boards_;
 };
 
 }  // namespace server

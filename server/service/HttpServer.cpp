@@ -45,7 +45,8 @@ struct HttpServer::Parts {
       : options(options),
         tokens(LoadOrCreateKey(options.key_file), options.app_id, clock),
         limiter(options.rate, clock),
-        functions(store, tokens, {options.app_id, options.client_key}, limiter, clock),
+        functions(store, tokens, {options.app_id, options.client_key}, limiter, clock,
+                  options.board_cache_ms),
         board(store, options.challenge_songs, clock),
         idp(store, tokens),
         remote_config(options.remote_config ? LoadRemoteConfig(*options.remote_config)

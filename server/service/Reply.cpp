@@ -12,9 +12,25 @@ Clock SystemClock() {
   };
 }
 
-Reply Reply::FromJson(int status, const Json& json) {
+std::string DumpJson(const Json& json) {
   // Replace, not throw, on bad UTF-8: stored texts were checked on the way in.
-  return Reply{status, json.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json", {}};
+  return json.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+Reply Reply::FromJson(int status, const Json& json) {
+  return Reply{status, DumpJson(json), "application/json", {}};
+}
+
+Reply Reply::FromJsonWithMember(int status, const Json& head, const std::string& name,
+                                const std::string& member_json) {
+  std::string body = DumpJson(head);  // "{...}"
+  body.pop_back();
+  if (body.size() > 1) body += ',';
+  body += DumpJson(Json(name));
+  body += ':';
+  body += member_json;
+  body += '}';
+  return Reply{status, std::move(body), "application/json", {}};
 }
 
 RequestError::RequestError(int status, const std::string& message, std::int64_t retry_after_seconds)

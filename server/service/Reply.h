@@ -23,7 +23,13 @@ struct Reply {
   std::vector<std::pair<std::string, std::string>> headers;
 
   static Reply FromJson(int status, const Json& json);
+  // `head` (an object) with one more member, `name`, whose value is JSON text made by DumpJson.
+  static Reply FromJsonWithMember(int status, const Json& head, const std::string& name,
+                                  const std::string& member_json);
 };
+
+// JSON text as replies carry it.
+std::string DumpJson(const Json& json);
 
 // A request the server refuses: the status and {"error", "message"}. Nothing is stored.
 class RequestError : public std::runtime_error {

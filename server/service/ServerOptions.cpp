@@ -43,6 +43,8 @@ touching the database.
   --port N               port (default 8080; 0 picks a free one). The first line on stdout is
                          "listening on http://ADDR:PORT/"
   --threads N            request threads (default 64)
+  --board-cache-ms N     serve a ranking board from memory until this server writes, for at
+                         most N ms (default 1000; 0: read every board from the database)
   --dev-idp              offer /idp/signin without passwords (loopback addresses only)
   --key-file PATH        the 32-byte token key (default: PATH.key beside a SQLite database;
                          needed with PostgreSQL, shared by every process on one database)
@@ -89,6 +91,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       const auto port = Integer(value, 0, 65535);
       if (!port) return fail("--port must be 0..65535");
       options.port = static_cast<int>(*port);
+    } else if (flag == "--board-cache-ms") {
+      const auto age = Integer(value, 0, 3600000);
+      if (!age) return fail("--board-cache-ms must be 0..3600000");
+      options.board_cache_ms = *age;
     } else if (flag == "--threads") {
       const auto threads = Integer(value, 1, 1024);
       if (!threads) return fail("--threads must be 1..1024");

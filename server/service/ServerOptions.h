@@ -1,5 +1,6 @@
 #pragma once
 // The command line of lanesong-server.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@ struct ServerOptions {
   int port = 8080;
   bool dev_idp = false;
   int threads = 64;
+  std::int64_t board_cache_ms = 1000;  // how long a ranking board may be served from memory
   std::vector<int> challenge_songs = {49, 148, 31};
   RateLimit rate;
   bool sqlite_full_sync = false;

@@ -1,6 +1,7 @@
 #include <sqlite3.h>
 
 #include <condition_variable>
+#include <exception>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -21,6 +22,9 @@ class SqliteConnection final : public SqlSession {
     }
     sqlite3_busy_timeout(db_, 5000);
     sqlite3_extended_result_codes(db_, 1);
+    // Pages read through a shared mapping instead of a 2 MiB cache of copies per connection: with
+    // a million bests the readers otherwise spend their time re-reading the same index pages.
+    Run("PRAGMA mmap_size=1073741824");
   }
   ~SqliteConnection() override {
     for (auto& [text, statement] : statements_) sqlite3_finalize(statement);
@@ -38,6 +42,9 @@ class SqliteConnection final : public SqlSession {
       throw DatabaseError(std::string("SQLite: ") + message);
     }
   }
+
+  // False once SQLite has rolled the open transaction back by itself (a full disk, an I/O error).
+  bool InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
   SqlRows Query(Sql sql, const SqlParams& params) override {
     sqlite3_stmt* statement = Prepare(sql, params);
@@ -127,9 +134,29 @@ class SqliteDatabase final : public Database {
 
   Dialect dialect() const override { return Dialect::kSqlite; }
 
+  // One writer, so writes queue. The first caller to find nobody committing takes every queued write
+  // into one transaction, each under a savepoint of its own, and commits them together: 32 callers
+  // then share a commit instead of each waiting for 31 others in turn. A write is still all or
+  // nothing and answered only once its commit is done.
   void Write(const std::function<void(SqlSession&)>& work) override {
-    std::lock_guard lock(write_mutex_);
-    Transaction(writer_, work, "BEGIN IMMEDIATE");
+    QueuedWrite mine{&work, nullptr, false};
+    std::unique_lock lock(queue_mutex_);
+    queue_.push_back(&mine);
+    while (!mine.done) {
+      if (committing_) {
+        queue_done_.wait(lock);
+        continue;
+      }
+      committing_ = true;
+      std::vector<QueuedWrite*> batch;
+      batch.swap(queue_);
+      lock.unlock();
+      CommitTogether(batch);
+      lock.lock();
+      committing_ = false;
+      queue_done_.notify_all();
+    }
+    if (mine.error) std::rethrow_exception(mine.error);
   }
 
   void Read(const std::function<void(SqlSession&)>& work) override {
@@ -160,6 +187,80 @@ class SqliteDatabase final : public Database {
     }
   }
 
+  struct QueuedWrite {
+    const std::function<void(SqlSession&)>* work;
+    std::exception_ptr error;
+    bool done = false;
+  };
+
+  // After a write failed inside the transaction: whether its own changes could be undone alone.
+  bool UndoSavepoint() {
+    if (!writer_.InTransaction()) return false;
+    try {
+      writer_.Run("ROLLBACK TO one_write");
+      writer_.Run("RELEASE one_write");
+      return true;
+    } catch (const DatabaseError&) {
+      try {
+        writer_.Run("ROLLBACK");
+      } catch (const DatabaseError&) {
+        // Rolled back already.
+      }
+      return false;
+    }
+  }
+
+  // Runs on one thread at a time (the caller that is committing). Marks every write done.
+  void CommitTogether(const std::vector<QueuedWrite*>& batch) {
+    std::size_t first = 0;  // the first write of the open transaction
+    auto fail_open = [&](std::size_t end, const std::exception_ptr& error) {
+      for (std::size_t i = first; i < end; ++i)
+        if (!batch[i]->error) batch[i]->error = error;
+    };
+    try {
+      writer_.Run("BEGIN IMMEDIATE");
+    } catch (...) {
+      fail_open(batch.size(), std::current_exception());
+      for (QueuedWrite* write : batch) write->done = true;
+      return;
+    }
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+      try {
+        writer_.Run("SAVEPOINT one_write");
+        (*batch[i]->work)(writer_);
+        writer_.Run("RELEASE one_write");
+      } catch (...) {
+        batch[i]->error = std::current_exception();
+        if (UndoSavepoint()) continue;
+        // SQLite rolled the whole transaction back: the writes before this one are lost too.
+        fail_open(i, batch[i]->error);
+        first = i + 1;
+        try {
+          writer_.Run("BEGIN IMMEDIATE");
+        } catch (...) {
+          fail_open(batch.size(), std::current_exception());
+          first = batch.size();
+          break;
+        }
+      }
+    }
+    if (writer_.InTransaction()) {
+      try {
+        writer_.Run("COMMIT");
+      } catch (...) {
+        fail_open(batch.size(), std::current_exception());
+        if (writer_.InTransaction()) {
+          try {
+            writer_.Run("ROLLBACK");
+          } catch (const DatabaseError&) {
+            // Nothing more to undo: the writes are reported failed either way.
+          }
+        }
+      }
+    }
+    for (QueuedWrite* write : batch) write->done = true;
+  }
+
   SqliteConnection* Borrow() {
     std::unique_lock lock(pool_mutex_);
     pool_ready_.wait(lock, [this] { return !idle_.empty(); });
@@ -175,8 +276,11 @@ class SqliteDatabase final : public Database {
     pool_ready_.notify_one();
   }
 
-  std::mutex write_mutex_;
   SqliteConnection writer_;
+  std::mutex queue_mutex_;
+  std::condition_variable queue_done_;
+  std::vector<QueuedWrite*> queue_;
+  bool committing_ = false;
   std::mutex pool_mutex_;
   std::condition_variable pool_ready_;
   std::vector<std::unique_ptr<SqliteConnection>> readers_;

@@ -29,7 +29,7 @@ Store::Store(std::unique_ptr<Database> database) : database_(std::move(database)
 
 LoginOutcome Store::Login(const PlayerCopy& sent, std::int64_t now_ms) {
   LoginOutcome outcome;
-  database_->Write([&](SqlSession& session) {
+  Write([&](SqlSession& session) {
     const std::int64_t inserted = session.Execute(
         "INSERT INTO accounts (account, record, index_update, writer, revision, name, exp, total_ranking,"
         " total_star, total_crown) VALUES ($1, $2, $3, $4, 1, $5, $6, $7, $8, $9)"
@@ -55,7 +55,7 @@ LoginOutcome Store::Login(const PlayerCopy& sent, std::int64_t now_ms) {
 
 UpdateOutcome Store::Update(const PlayerCopy& sent, std::int64_t now_ms) {
   UpdateOutcome outcome = UpdateOutcome::kStored;
-  database_->Write([&](SqlSession& session) {
+  Write([&](SqlSession& session) {
     // The same device going on from its own copy, or the first update after a device took the copy
     // that "Login" handed it; anything else would overwrite progress it has not seen.
     const std::int64_t stored = session.Execute(
@@ -77,34 +77,38 @@ UpdateOutcome Store::Update(const PlayerCopy& sent, std::int64_t now_ms) {
 }
 
 void Store::DeleteAccount(const std::string& account) {
-  database_->Write([&](SqlSession& session) {
+  Write([&](SqlSession& session) {
     session.Execute("DELETE FROM accounts WHERE account = $1", {account});
     session.Execute("DELETE FROM handouts WHERE account = $1", {account});
     session.Execute("DELETE FROM song_bests WHERE account = $1", {account});
   });
 }
 
-Store::Ranking Store::GlobalRanking(std::int64_t skip, std::int64_t limit,
-                                    std::optional<std::int64_t> my_ranking) {
-  Ranking ranking;
+std::vector<RankedPlayer> Store::GlobalRanking(std::int64_t skip, std::int64_t limit) {
+  std::vector<RankedPlayer> players;
   database_->Read([&](SqlSession& session) {
     const SqlRows rows = session.Query(
         "SELECT account, name, exp, total_ranking, total_star, total_crown FROM accounts"
         " ORDER BY total_ranking DESC, account LIMIT $1 OFFSET $2",
         {limit, skip});
     for (const SqlRow& row : rows)
-      ranking.players.push_back({row.Text(0), row.Text(1), row.Int(2), row.Int(3), row.Int(4), row.Int(5)});
-    if (my_ranking) {
-      // The buckets above the player's, then the players above it in its own bucket.
-      const std::int64_t bucket = *my_ranking / kRankingBucket;
-      const SqlRows above = session.Query(
-          "SELECT (SELECT COALESCE(SUM(players), 0) FROM ranking_buckets WHERE bucket > $2)"
-          " + (SELECT COUNT(*) FROM accounts WHERE total_ranking > $1 AND total_ranking < $3)",
-          {*my_ranking, bucket, (bucket + 1) * kRankingBucket});
-      ranking.index_me = 1 + above.at(0).Int(0);
-    }
+      players.push_back({row.Text(0), row.Text(1), row.Int(2), row.Int(3), row.Int(4), row.Int(5)});
   });
-  return ranking;
+  return players;
+}
+
+std::int64_t Store::GlobalPlaceOf(std::int64_t total_ranking) {
+  std::int64_t above = 0;
+  database_->Read([&](SqlSession& session) {
+    // The buckets above the player's, then the players above it in its own bucket.
+    const std::int64_t bucket = total_ranking / kRankingBucket;
+    const SqlRows rows = session.Query(
+        "SELECT (SELECT COALESCE(SUM(players), 0) FROM ranking_buckets WHERE bucket > $2)"
+        " + (SELECT COUNT(*) FROM accounts WHERE total_ranking > $1 AND total_ranking < $3)",
+        {total_ranking, bucket, (bucket + 1) * kRankingBucket});
+    above = rows.at(0).Int(0);
+  });
+  return 1 + above;
 }
 
 std::vector<SongBest> Store::SongRanking(int song, std::int64_t limit) {
@@ -120,7 +124,7 @@ std::vector<SongBest> Store::SongRanking(int song, std::int64_t limit) {
 }
 
 void Store::RecordSongScore(int song, const SongBest& best, std::int64_t now_ms) {
-  database_->Write([&](SqlSession& session) {
+  Write([&](SqlSession& session) {
     session.Execute(
         "INSERT INTO song_bests (song, account, score, achieved, name, exp) VALUES ($1, $2, $3, $4, $5, $6)"
         " ON CONFLICT (song, account) DO UPDATE SET score = excluded.score, achieved = excluded.achieved,"
@@ -130,7 +134,7 @@ void Store::RecordSongScore(int song, const SongBest& best, std::int64_t now_ms)
 }
 
 void Store::AddChallengeEntry(const std::string& day, const ChallengeEntry& entry, std::int64_t now_ms) {
-  database_->Write([&](SqlSession& session) {
+  Write([&](SqlSession& session) {
     session.Execute(
         "INSERT INTO challenge_entries (day, player, name, sub, score, achieved) VALUES ($1, $2, $3, $4, $5, "
         "$6)"
@@ -155,7 +159,7 @@ std::vector<ChallengeEntry> Store::ChallengeList(const std::string& day, std::in
 
 std::string Store::IdpSignIn(const std::string& name, const std::string& new_id) {
   std::string id;
-  database_->Write([&](SqlSession& session) {
+  Write([&](SqlSession& session) {
     session.Execute("INSERT INTO idp_accounts (name, id) VALUES ($1, $2) ON CONFLICT (name) DO NOTHING",
                     {name, new_id});
     id = session.Query("SELECT id FROM idp_accounts WHERE name = $1", {name}).at(0).Text(0);
@@ -223,6 +227,18 @@ std::unique_ptr<Store> OpenStore(const StoreSettings& settings) {
   if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0)
     return std::make_unique<Store>(OpenPostgres({url, settings.pool_size}));
   throw DatabaseError("--db must be sqlite:PATH or a postgresql:// address");
+}
+
+void Store::Write(const std::function<void(SqlSession&)>& work) {
+  // Counted once the transaction has ended, committed or not: a copy made from a read that began
+  // before the count changed is then known to be older than every write acknowledged since.
+  try {
+    database_->Write(work);
+  } catch (...) {
+    writes_.fetch_add(1, std::memory_order_acq_rel);
+    throw;
+  }
+  writes_.fetch_add(1, std::memory_order_acq_rel);
 }
 
 }  // namespace server

@@ -2,7 +2,9 @@
 // Everything the server keeps, as operations of the game's services. Each write is one transaction;
 // the update rule is one conditional statement, so several server processes on one database need no
 // lock of their own.
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,11 +69,9 @@ class Store {
   UpdateOutcome Update(const PlayerCopy& sent, std::int64_t now_ms);
   void DeleteAccount(const std::string& account);
 
-  struct Ranking {
-    std::vector<RankedPlayer> players;
-    std::int64_t index_me = -1;
-  };
-  Ranking GlobalRanking(std::int64_t skip, std::int64_t limit, std::optional<std::int64_t> my_ranking);
+  std::vector<RankedPlayer> GlobalRanking(std::int64_t skip, std::int64_t limit);
+  // The 1-based place a player with this total would have on the global board.
+  std::int64_t GlobalPlaceOf(std::int64_t total_ranking);
   std::vector<SongBest> SongRanking(int song, std::int64_t limit);
   void RecordSongScore(int song, const SongBest& best, std::int64_t now_ms);
 
@@ -88,8 +88,15 @@ class Store {
 
   Dialect dialect() const { return database_->dialect(); }
 
+  // Counts the transactions this store has written (tried, whether or not they changed a row), so
+  // that a copy of something read can tell whether it may be out of date.
+  std::uint64_t writes() const { return writes_.load(std::memory_order_acquire); }
+
  private:
+  void Write(const std::function<void(SqlSession&)>& work);
+
   std::unique_ptr<Database> database_;
+  std::atomic<std::uint64_t> writes_{0};
 };
 
 // "sqlite:PATH" or a postgresql:// address; DatabaseError when it cannot be opened.

@@ -286,16 +286,26 @@ TEST(GlobalRanking, CountsThoseAboveRightAsPlayersMoveAndLeave) {
   check();
 }
 
+int PostBest(Game& game, int song, const std::string& account, int score) {
+  const Json profile{
+      {"exp", 0}, {"facebook_id", account}, {"facebook_name", "P"}, {"score", score}, {"isVip", 0}};
+  return game
+      .Call("SongScoreUpdate",
+            {{"song_id", song}, {"profile", profile.dump()}, {"access_token", game.TokenFor(account)}})
+      .status;
+}
+
+std::vector<std::string> SongBoard(Game& game, int song) {
+  std::vector<std::string> accounts;
+  const Json body = Game::Body(game.Call("GetEachSongRanking", {{"song_id", song}}));
+  for (const Json& row : body["data"])
+    accounts.push_back(row["facebook_id"]);
+  return accounts;
+}
+
 TEST(SongRanking, KeepsEachBestOrdersByScoreEarliestFirstAndStopsAt100) {
   Game game;
-  auto post = [&](const std::string& account, int score) {
-    const Json profile{
-        {"exp", 0}, {"facebook_id", account}, {"facebook_name", "P"}, {"score", score}, {"isVip", 0}};
-    return game
-        .Call("SongScoreUpdate",
-              {{"song_id", 8}, {"profile", profile.dump()}, {"access_token", game.TokenFor(account)}})
-        .status;
-  };
+  auto post = [&](const std::string& account, int score) { return PostBest(game, 8, account, score); };
   ASSERT_EQ(post("1", 50), 200);
   game.Advance(10);
   ASSERT_EQ(post("2", 80), 200);
@@ -315,6 +325,31 @@ TEST(SongRanking, KeepsEachBestOrdersByScoreEarliestFirstAndStopsAt100) {
   board = Game::Body(game.Call("GetEachSongRanking", {{"song_id", 8}}))["data"];
   EXPECT_EQ(board.size(), 100u);
   EXPECT_EQ(board[0]["score"], 204);
+}
+
+// Boards served from memory, as the server does by default: its own writes show at once, another
+// server's on the same database once the copy is as old as allowed.
+TEST(BoardsFromMemory, ShowThisServersWritesAtOnceAndAnothersWithinTheAge) {
+  Game game({}, 1000);
+  ASSERT_EQ(PostBest(game, 8, "1", 50), 200);
+  EXPECT_EQ(SongBoard(game, 8), (std::vector<std::string>{"1"}));
+  ASSERT_EQ(PostBest(game, 8, "2", 80), 200);
+  EXPECT_EQ(SongBoard(game, 8), (std::vector<std::string>{"2", "1"}));
+
+  const auto other_server = server::OpenStore({game.url(), false, 2});
+  other_server->RecordSongScore(8, {"3", "P", 0, 90}, game.Now());
+  game.Advance(999);
+  EXPECT_EQ(SongBoard(game, 8), (std::vector<std::string>{"2", "1"}));
+  game.Advance(1);
+  EXPECT_EQ(SongBoard(game, 8), (std::vector<std::string>{"3", "2", "1"}));
+
+  // The player's own place is never taken from memory.
+  Json record = Game::Record(kAccount, "a", 1);
+  record["exp"] = 10;
+  ASSERT_EQ(game.Send("Login", record).status, 200);
+  const Json board = Game::Body(game.Call("GetGlobalRanking", {{"total_ranking", 0}}));
+  EXPECT_EQ(board["index_me"], 2);
+  EXPECT_EQ(board["data"][0]["facebook_id"], kAccount);
 }
 
 // ---------------------------------------------------------------------------------------------

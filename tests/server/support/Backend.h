@@ -22,8 +22,4 @@ class Backend {
 
 Backend& TestBackend();
 
-inline std::unique_ptr<server::Store> FreshStore() {
-  return server::OpenStore({TestBackend().FreshUrl(), false, 4});
-}
-
 }  // namespace servertest

@@ -17,12 +17,14 @@ inline constexpr const char* kClientKey = "test-client-key";
 
 class Game {
  public:
-  explicit Game(server::RateLimit rate = {})
+  // board_max_age_ms: as the server's --board-cache-ms (0: every board read from the database).
+  explicit Game(server::RateLimit rate = {}, std::int64_t board_max_age_ms = 0)
       : now_(std::make_shared<std::atomic<std::int64_t>>(1'800'000'000'000)),
-        store_(FreshStore()),
+        url_(TestBackend().FreshUrl()),
+        store_(server::OpenStore({url_, false, 4})),
         tokens_(engine::Bytes(32, 7), kAppId, Clock()),
         limiter_(rate, Clock()),
-        functions_(*store_, tokens_, {kAppId, kClientKey}, limiter_, Clock()) {}
+        functions_(*store_, tokens_, {kAppId, kClientKey}, limiter_, Clock(), board_max_age_ms) {}
 
   server::Clock Clock() const {
     return [now = now_] { return now->load(); };
@@ -31,6 +33,8 @@ class Game {
   std::int64_t Now() const { return *now_; }
 
   server::Store& store() { return *store_; }
+  // The database's address, for a second server on it.
+  const std::string& url() const { return url_; }
   const server::SignedTokens& tokens() const { return tokens_; }
   std::string TokenFor(const std::string& account) const {
     return tokens_.Issue({account, "Player " + account}).token;
@@ -62,6 +66,7 @@ class Game {
 
  private:
   std::shared_ptr<std::atomic<std::int64_t>> now_;
+  std::string url_;
   std::unique_ptr<server::Store> store_;
   server::SignedTokens tokens_;
   server::RateLimiter limiter_;
