@@ -80,6 +80,13 @@ void Seed(const std::string& url, const Settings& settings) {
         " SELECT i % 1000, 'seed' || (i / 1000 + 1), (i % 1000003) * 997 % 1000000, i, 'Seed', 0 FROM n",
         {static_cast<std::int64_t>(settings.bests)});
   });
+  if (url.rfind("postgresql:", 0) == 0) {
+    // A bulk load leaves PostgreSQL without statistics and with an empty visibility map, so every
+    // count reads the table's rows until autovacuum comes by, as it does on a live database.
+    db.reset();
+    if (Run("psql '" + url + "' -qAt -c 'VACUUM ANALYZE' -c 'SELECT 1'") != "1")
+      std::printf("  VACUUM ANALYZE failed: the figures below are for an unvacuumed database\n");
+  }
   std::printf("  seeded %lld accounts and %lld bests in %.1f s\n", settings.accounts, settings.bests,
               std::chrono::duration<double>(Clock::now() - start).count());
 }
