@@ -298,8 +298,7 @@ int PostBest(Game& game, int song, const std::string& account, int score) {
 std::vector<std::string> SongBoard(Game& game, int song) {
   std::vector<std::string> accounts;
   const Json body = Game::Body(game.Call("GetEachSongRanking", {{"song_id", song}}));
-  for (const Json& row : body["data"])
-    accounts.push_back(row["facebook_id"]);
+  for (const Json& row : body["data"]) accounts.push_back(row["facebook_id"]);
   return accounts;
 }
 
