@@ -30,11 +30,6 @@ std::string KeyName(SDL_Keycode key) {
   return name;
 }
 
-// The editing keys go to a focused text field instead of the game.
-bool IsEditingKey(const std::string& name) {
-  return name == "backspace" || name == "return" || name == "escape";
-}
-
 }  // namespace
 
 WindowHost::WindowHost(const Options& options) : options_(options) {}
@@ -206,22 +201,19 @@ bool WindowHost::PumpEvents() {
       }
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
-        if (e.key.repeat) break;
         const bool down = e.type == SDL_KEYDOWN;
+        const std::string name = KeyName(e.key.keysym.sym);
+        // A held Backspace keeps deleting while typing; other repeats are not new presses.
+        if (e.key.repeat && !(name == "backspace" && engine::InputSystem::HasTextReceiver())) break;
         if (down && e.key.keysym.sym == SDLK_F11) {
           ToggleFullScreen();
           break;
-        }
-        const std::string name = KeyName(e.key.keysym.sym);
-        if (engine::InputField::Focused()) {
-          if (down && IsEditingKey(name)) engine::InputField::ReceiveKey(name);
-          break;  // typing is not playing
         }
         engine::InputSystem::Key(name, down);
         break;
       }
       case SDL_TEXTINPUT:
-        engine::InputField::ReceiveText(e.text.text);
+        engine::InputSystem::Text(e.text.text);
         break;
       default:
         break;

@@ -18,6 +18,7 @@ std::optional<InputScriptEvent::Type> TypeOf(const std::string& name) {
   if (name == "up") return InputScriptEvent::Type::Up;
   if (name == "key") return InputScriptEvent::Type::Key;
   if (name == "click") return InputScriptEvent::Type::Click;
+  if (name == "text") return InputScriptEvent::Type::Text;
   return std::nullopt;
 }
 
@@ -55,6 +56,10 @@ std::optional<InputScriptEvent> ReadEvent(const json& j, std::string* error) {
     case InputScriptEvent::Type::Click:
       if (!j.contains("path") || !j["path"].is_string()) return fail("no text \"path\"");
       e.path = j["path"].get<std::string>();
+      break;
+    case InputScriptEvent::Type::Text:
+      if (!j.contains("text") || !j["text"].is_string()) return fail("no text \"text\"");
+      e.text = j["text"].get<std::string>();
       break;
   }
   return e;
@@ -108,6 +113,9 @@ void InputScript::Pump(double time) {
         break;
       case InputScriptEvent::Type::Click:
         InputSystem::ClickPath(e.path);
+        break;
+      case InputScriptEvent::Type::Text:
+        InputSystem::Text(e.text);
         break;
     }
   }

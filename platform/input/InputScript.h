@@ -3,6 +3,7 @@
 //   {"t": 1.25, "type": "down"|"move"|"up", "pointer": 0, "x": 200, "y": 700}
 //   {"t": 2.0, "type": "key", "key": "f", "down": true}
 //   {"t": 3.0, "type": "click", "path": "Canvas/Skip"}
+//   {"t": 3.5, "type": "text", "text": "be"}   (typed into the focused text field)
 // played in time order (events of equal time in file order).
 #include <optional>
 #include <string>
@@ -14,7 +15,7 @@
 namespace engine {
 
 struct InputScriptEvent {
-  enum class Type { Down, Move, Up, Key, Click };
+  enum class Type { Down, Move, Up, Key, Click, Text };
   double t = 0.0;
   Type type = Type::Down;
   int pointer = 0;
@@ -22,6 +23,7 @@ struct InputScriptEvent {
   std::string key;
   bool down = false;
   std::string path;
+  std::string text;
 };
 
 class InputScript {

@@ -11,14 +11,14 @@
 namespace engine {
 namespace {
 
-enum class Kind { Down, Move, Up, Key, Scroll, Click };
+enum class Kind { Down, Move, Up, Key, Scroll, Click, Text };
 
 struct Queued {
   Kind kind;
   int pointerId = 0;
   Vector2 position;
   Vector2 delta;
-  std::string name;  // key name or UI path
+  std::string name;  // key name, UI path or typed text
   bool down = false;
 };
 
@@ -28,6 +28,7 @@ struct State {
   InputSystem::LaneKeys laneKeys;
   InputSystem::LaneTouchPoint laneTouchPoint;
   std::vector<std::optional<Vector2>> heldLanes;  // per lane key: where it pressed while it is held
+  InputSystem::TextReceiver textReceiver;
   Subscription hook;
 };
 
@@ -38,6 +39,11 @@ State& S() {
 
 void DispatchKey(const Queued& q) {
   State& s = S();
+  if (InputSystem::HasTextReceiver()) {
+    if (q.down && InputSystem::IsEditingKey(q.name) && s.textReceiver.editingKey)
+      s.textReceiver.editingKey(q.name);
+    return;
+  }
   if (q.down && q.name == "escape") {
     InputSystem::onBackKey.Invoke();
     return;
@@ -80,6 +86,12 @@ void Dispatch() {
       case Kind::Click:
         if (!EventSystem::Click(GameObject::Find(q.name)))
           Log::Warning("Input: nothing to click at " + q.name);
+        break;
+      case Kind::Text:
+        if (s.textReceiver.text)
+          s.textReceiver.text(q.name);
+        else
+          Log::Warning("Input: no text field has focus for the text \"" + q.name + "\"");
         break;
     }
   }
@@ -130,6 +142,23 @@ void InputSystem::ClickPath(std::string path) {
   Enqueue(Make(Kind::Click, 0, {}, {}, std::move(path)));
 }
 
+void InputSystem::Text(std::string utf8) {
+  Enqueue(Make(Kind::Text, 0, {}, {}, std::move(utf8)));
+}
+
+bool InputSystem::IsEditingKey(const std::string& name) {
+  return name == "backspace" || name == "return" || name == "escape";
+}
+
+void InputSystem::SetTextReceiver(TextReceiver receiver) {
+  S().textReceiver = std::move(receiver);
+}
+
+bool InputSystem::HasTextReceiver() {
+  const TextReceiver& r = S().textReceiver;
+  return r.text || r.editingKey;
+}
+
 void InputSystem::SetLaneKeys(LaneKeys keys) {
   State& s = S();
   for (std::size_t lane = 0; lane < s.heldLanes.size(); ++lane)
@@ -156,6 +185,7 @@ void InputSystem::Reset() {
   s.laneKeys.clear();
   s.laneTouchPoint = nullptr;
   s.heldLanes.clear();
+  s.textReceiver = {};
   onBackKey.Clear();
   EventSystem::Reset();
 }

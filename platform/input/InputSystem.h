@@ -8,6 +8,10 @@
 // (kKeyboardLanePointer + lane). Pressing it presses that pointer at the screen point the game
 // names for the lane (SetLaneTouchPoint); holding it holds the press; releasing it releases there.
 // So keyboard play goes through exactly the path a finger takes. Escape raises onBackKey.
+//
+// Typed text: while a text receiver is set (a text field has focus), typed text goes to it and
+// the editing keys (kEditingKeys) are its own; every other key is swallowed, since typing is
+// not playing. With no receiver, typed text is dropped with a warning.
 #include <functional>
 #include <optional>
 #include <string>
@@ -34,6 +38,18 @@ class InputSystem {
   static void Scroll(Vector2 screen, Vector2 delta);
   // A click on the UI object at that path of names ("Canvas/Skip").
   static void ClickPath(std::string path);
+  // Typed UTF-8 text (the window's text input, a script's "text" event).
+  static void Text(std::string utf8);
+
+  // The keys a focused text field takes in place of their usual meaning.
+  static bool IsEditingKey(const std::string& name);
+  struct TextReceiver {
+    std::function<void(const std::string& utf8)> text;
+    std::function<void(const std::string& key)> editingKey;  // on press only
+  };
+  // Sets where typed text goes; an empty receiver (no functions) gives the keys back to play.
+  static void SetTextReceiver(TextReceiver receiver);
+  static bool HasTextReceiver();
 
   // Names the lane keys; a key held at that moment is released first.
   static void SetLaneKeys(LaneKeys keys);

@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/input/EventSystem.h"
+#include "platform/input/InputSystem.h"
 #include "platform/ui/Text.h"
 
 namespace engine {
@@ -57,6 +58,7 @@ void InputField::ActivateInputField() {
   focused = this;
   backgroundPress_ = EventSystem::onBackgroundPointerDown.Subscribe(
       this, [this](PointerEventData&) { DeactivateInputField(); });
+  InputSystem::SetTextReceiver({ReceiveText, ReceiveKey});
   if (textInputSwitch) textInputSwitch(true);
   onSelect.Invoke(text_);
   Show();
@@ -66,6 +68,7 @@ void InputField::DeactivateInputField() {
   if (!isFocused()) return;
   focused.Reset();
   backgroundPress_.Reset();
+  InputSystem::SetTextReceiver({});
   if (textInputSwitch) textInputSwitch(false);
   onDeselect.Invoke(text_);
   Show();

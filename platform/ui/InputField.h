@@ -1,6 +1,6 @@
 #pragma once
-// A one-line text entry. A click focuses it (the window starts text input); typed text arrives
-// through ReceiveText/ReceiveKey, which the window host calls with the system's text events.
+// A one-line text entry. A click focuses it (the window starts text input) and makes it the input
+// system's text receiver: typed text and the editing keys then arrive through ReceiveText/ReceiveKey.
 // Focus moves away when another field is focused, on a press that hits nothing, on Return (ends
 // the edit) or on Deactivate.
 #include <functional>

@@ -198,6 +198,8 @@ TEST_F(InputTest, BadScriptsAreRefusedWithAMessage) {
       "[{\"t\": 1, \"type\": \"key\", \"key\": \"f\"}]",
       "[{\"t\": 1, \"type\": \"click\"}]",
       "[{\"t\": 1, \"type\": \"up\", \"pointer\": \"one\", \"x\": 1, \"y\": 2}]",
+      "[{\"t\": 1, \"type\": \"text\"}]",
+      "[{\"t\": 1, \"type\": \"text\", \"text\": 5}]",
       "[1, 2",
   };
   for (const char* text : bad) {
@@ -221,6 +223,46 @@ TEST_F(InputTest, AClickByPathReachesTheObject_AndAMissingPathIsReported) {
   Step();
   EXPECT_EQ(log, (std::vector<std::string>{"Skip:click:0"}));
   EXPECT_TRUE(warnings.Contains("Canvas/Nothing"));
+}
+
+}  // namespace
+
+namespace {
+
+// While a text field has focus, typed text and the editing keys are its own and no other key plays
+// or goes back; without one, text is reported and Escape is the back key again.
+TEST_F(InputTest, TypedTextAndEditingKeysGoToTheTextReceiverAndNoKeyPlaysMeanwhile) {
+  InputSystem::SetLaneKeys({"d", "f", "j", "k"});
+  InputSystem::SetLaneTouchPoint([](int) { return std::optional<Vector2>(Vector2{1, 1}); });
+  std::vector<std::string> received;
+  int backs = 0;
+  const Subscription back = InputSystem::onBackKey.Subscribe([&] { ++backs; });
+  InputSystem::SetTextReceiver({[&](const std::string& t) { received.push_back("text " + t); },
+                                [&](const std::string& k) { received.push_back("key " + k); }});
+  std::string error;
+  auto script = InputScript::Parse(
+      R"([{"t": 0, "type": "text", "text": "Tình"},
+          {"t": 0, "type": "key", "key": "f", "down": true},
+          {"t": 0, "type": "key", "key": "backspace", "down": true},
+          {"t": 0, "type": "key", "key": "backspace", "down": false},
+          {"t": 0, "type": "key", "key": "escape", "down": true},
+          {"t": 0, "type": "key", "key": "return", "down": true}])",
+      &error);
+  ASSERT_TRUE(script) << error;
+  script->Pump(0);
+  Step();
+  EXPECT_EQ(received, (std::vector<std::string>{"text Tình", "key backspace", "key escape", "key return"}));
+  EXPECT_EQ(backs, 0);
+  EXPECT_EQ(log, std::vector<std::string>{});  // "f" pressed no lane
+
+  InputSystem::SetTextReceiver({});
+  LogCapture warnings;
+  InputSystem::Text("be");
+  InputSystem::Key("escape", true);
+  Step();
+  EXPECT_EQ(received.size(), 4u);
+  EXPECT_TRUE(warnings.Contains("be"));
+  EXPECT_EQ(backs, 1);
 }
 
 }  // namespace
