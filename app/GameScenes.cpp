@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "screens/coming/ComingSoonScreen.h"
+#include "screens/discover/DiscoverScreen.h"
 #include "screens/menu/MenuScreens.h"
 #include "screens/result/ResultLayout.h"
 #include "shell/navigation/SceneConstant.h"
@@ -21,6 +22,7 @@ void RegisterGameScenes() {
     game::LoadingPanel::Build();
   });
   game::ResultLayout::Register();
+  game::DiscoverScreen::Register();
   game::ComingSoonScreen::Register();
   game::MenuScreens::Install();
 }

@@ -22,7 +22,7 @@ namespace {
 // The screen's name as the bottom bar shows it.
 std::string Title(const std::string& screenName) {
   static const std::pair<const char*, const char*> kKeys[] = {
-      {"Instruments", "143"}, {"Leaderboard", "144"}, {"Discover", "145"}, {"Challenge", "146"}};
+      {"Instruments", "143"}, {"Leaderboard", "144"}, {"Challenge", "146"}};
   for (const auto& [name, key] : kKeys)
     if (screenName == name) return std::string(Localization::Get(key, screenName));
   return screenName;

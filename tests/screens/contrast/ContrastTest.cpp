@@ -23,6 +23,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
 #include "screens/coming/ComingSoonScreen.h"
+#include "screens/discover/DiscoverLayout.h"
 #include "screens/menu/MenuLayout.h"
 #include "screens/menu/SonglistLayout.h"
 #include "screens/popups/ConfirmPopup.h"
@@ -117,7 +118,8 @@ TEST_F(ContrastTest, EveryTextOfEveryScreenReadsAgainstWhatItIsDrawnOn) {
          game::ItemSongLayout::Build(&canvas->transform());
        }},
       {"result", [] { game::ResultLayout::Build(); }},
-      {"coming", [] { game::ComingSoonScreen::Build("Discover"); }},
+      {"coming", [] { game::ComingSoonScreen::Build("Leaderboard"); }},
+      {"discover", [] { game::DiscoverLayout::Build(); }},
       {"play",
        [] {
          const auto objects = game::PlayScene::Build();

@@ -24,6 +24,7 @@
 #include "platform/storage/Resources.h"
 #include "platform/ui/Text.h"
 #include "screens/coming/ComingSoonScreen.h"
+#include "screens/discover/DiscoverLayout.h"
 #include "screens/menu/MenuLayout.h"
 #include "screens/menu/SonglistLayout.h"
 #include "screens/result/ResultLayout.h"
@@ -170,6 +171,7 @@ class EveryWidget : public ::testing::Test {
     game::SonglistLayout::Build();
     game::ResultLayout::Build();
     game::ComingSoonScreen::Build("Leaderboard");
+    game::DiscoverLayout::Build();
     game::ItemSongLayout::Build(&parent->transform());
     game::SongListPopup::Register();
     if (const auto* popup = game::PopupTemplates::Find("Popups/SongList")) (*popup)(&parent->transform());
