@@ -21,6 +21,9 @@ class Script:
         self.events.append({"t": t, "type": "key", "key": name, "down": True})
         self.events.append({"t": t + 0.03, "type": "key", "key": name, "down": False})
 
+    def text(self, t, typed):
+        self.events.append({"t": t, "type": "text", "text": typed})
+
     def tap(self, t, x, y, pointer=1):
         self.events.append({"t": t, "type": "down", "pointer": pointer, "x": x, "y": y})
         self.events.append({"t": t + 0.03, "type": "up", "pointer": pointer, "x": x, "y": y})
@@ -136,6 +139,20 @@ def back_from_continue_and_result():
     return s
 
 
+def discover_search():
+    """A genre's songs and back, then a search typed into the field, mended, and its first song played."""
+    s = Script()
+    s.click(1.0, "Menu/Bottom/Discover")
+    s.click(2.0, "Discover/Topics/View/Content/Genres/Cards/Genre holiday")
+    s.click(3.0, "Discover/Full1/Back")
+    s.click(4.0, "Discover/SearchBar/Field")
+    s.text(4.5, "bz")
+    s.key(5.0, "backspace")                         # "b"
+    s.text(5.5, "e")                                # "be": Beethoven, Pachelbel, Gruber; then the songs
+    s.click(6.5, "Discover/Results/List/Content/Song154/Card/Unlock/Play")   # Jingle Bells, the first song
+    return s
+
+
 def picture_run(width=540, height=960):
     """The same run in any window: the playfield is at most 9:16 and centred, the music line a
     quarter of the height above the bottom. Four taps at once on the line start the run (only the
@@ -155,7 +172,7 @@ def picture_run(width=540, height=960):
 SCENARIOS = {"new_player": new_player, "continue_and_result": continue_and_result, "shop": shop,
              "first_miss": first_miss, "menu_tour": menu_tour, "backing_track": backing_track,
              "pause_and_quit": pause_and_quit, "back_from_continue_and_result": back_from_continue_and_result,
-             "picture_run": picture_run}
+             "picture_run": picture_run, "discover_search": discover_search}
 
 if __name__ == "__main__":
     scenario, out = sys.argv[1], sys.argv[2]
