@@ -30,7 +30,8 @@ void SearchTopBar::Search(const std::string& text) {
 
 void SearchTopBar::OnHideSearch() {
   engine::Log::Info("Hide Search");
-  if (mySearchPanel) mySearchPanel->DoShow(false);
+  // Only a shown panel hides: hiding a hidden one would bring back one more panel from below.
+  if (mySearchPanel && mySearchPanel->currentStageShow) mySearchPanel->DoShow(false);
   if (!inputSearchSelector) return;
   inputSearchSelector->PlayClose();
   if (engine::InputField* field = inputSearchSelector->inputFieldSearch) {

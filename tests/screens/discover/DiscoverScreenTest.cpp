@@ -12,6 +12,7 @@
 #include "platform/ui/UIFactory.h"
 #include "screens/discover/ArtistByDayElement.h"
 #include "screens/discover/DiscoverLayout.h"
+#include "screens/discover/DiscoverScreen.h"
 #include "screens/discover/ExtendDiscoverTopic.h"
 #include "screens/discover/SearchManager.h"
 #include "screens/discover/SongDiscoverElement.h"
@@ -95,6 +96,7 @@ TEST_F(DiscoverScreenTest, PanelsOpenAboveTheCardsOrderAndCloseBackInReverseOrde
   EXPECT_EQ(RowOf<ItemSongGUI>("Full2", 1)->song->id, 2);
 
   Find<engine::Button>("Discover/Full2/Back")->Press();
+  Find<engine::Button>("Discover/Full2/Back")->Press();  // again while it slides away
   Step(30);
   EXPECT_EQ(Shown(), std::vector<std::string>{"Full1"});
   Find<engine::Button>("Discover/Full1/Back")->Press();
@@ -161,9 +163,12 @@ TEST_F(DiscoverScreenTest, TypedTextListsArtistsThenSongs_ClearingShowsTheEmptyM
   EXPECT_TRUE(results->emptyMessage->activeSelf());
   EXPECT_TRUE(results->_data.empty());
 
+  const std::size_t remembered = Find<DiscoverScreen>("Discover")->prevs.size();
   Find<engine::Button>("Discover/SearchBar/Close")->Press();
+  Find<engine::Button>("Discover/SearchBar/Close")->Press();  // again while it fades out
   Step(30);
   EXPECT_EQ(Shown(), std::vector<std::string>{"Topics"});
+  EXPECT_EQ(Find<DiscoverScreen>("Discover")->prevs.size(), remembered - 1) << "one panel brought back";
   EXPECT_EQ(field->text(), "");
   EXPECT_FALSE(field->isFocused());
   EXPECT_FALSE(engine::InputSystem::HasTextReceiver());
