@@ -1,6 +1,7 @@
 // The discover search per keystroke over 10,000 generated songs and 1,000 artists, up to the rows
 // handed to the results panel (goal: under 1 ms), beside a plain case-sensitive substring scan of
-// the same names in the same run. "rows" is the number of result rows of the query.
+// the same names in the same run. "rows" is the number of result rows of the query. The names are
+// upper-cased once, when the field takes focus (BM_DiscoverSearchIndex), not per keystroke.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -38,7 +39,7 @@ void BM_DiscoverSearch(benchmark::State& state) {
   const game::SongCatalogue catalogue = Catalogue();
   const std::string query = kQueries[state.range(0)];
   game::DiscoverSearch search;
-  search.Find(catalogue, "warm");  // the names are taken once, not per keystroke
+  search.IndexIfChanged(catalogue);  // as the field does when it takes focus
   std::size_t rows = 0;
   for (auto _ : state) {
     auto found = search.Find(catalogue, query);
@@ -50,16 +51,17 @@ void BM_DiscoverSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_DiscoverSearch)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
 
-// The first keystroke after the catalogue changed: the names are taken again.
-void BM_DiscoverSearchFirstKeystroke(benchmark::State& state) {
+// Taking the names, once when the field takes focus (and again if the catalogue changed).
+void BM_DiscoverSearchIndex(benchmark::State& state) {
   engine::Log::SetConsoleEnabled(false);
   const game::SongCatalogue catalogue = Catalogue();
   for (auto _ : state) {
     game::DiscoverSearch search;
-    benchmark::DoNotOptimize(search.Find(catalogue, "be"));
+    search.IndexIfChanged(catalogue);
+    benchmark::DoNotOptimize(search);
   }
 }
-BENCHMARK(BM_DiscoverSearchFirstKeystroke)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DiscoverSearchIndex)->Unit(benchmark::kMicrosecond);
 
 // The floor: the same rows by a case-sensitive find over the names as they are.
 void BM_PlainSubstringScan(benchmark::State& state) {
@@ -86,3 +88,5 @@ void BM_PlainSubstringScan(benchmark::State& state) {
 BENCHMARK(BM_PlainSubstringScan)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+BENCHMARK_MAIN();

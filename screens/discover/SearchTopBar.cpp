@@ -13,6 +13,7 @@ void SearchTopBar::Start() {
   engine::InputField* field = inputSearchSelector->inputFieldSearch;
   if (field) field->onValueChanged.AddListener([this](const std::string& text) { Search(text); });
   inputSearchSelector->OnSelected = [this, field] {
+    if (GameServices* services = GameServices::instance) search_.IndexIfChanged(services->catalogue);
     if (field) Search(field->text());
   };
 }
