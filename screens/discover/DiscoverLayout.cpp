@@ -411,7 +411,8 @@ void DiscoverLayout::Build() {
   SearchManager* results = Results(canvas);
   SearchBar(canvas, results);
   std::vector<ExtendDiscoverTopic*> fullLists;
-  for (int i = 0; i < 3; ++i) fullLists.push_back(FullList(canvas, i + 1, kFullListPriorities[i]));
+  for (int priority : kFullListPriorities)
+    fullLists.push_back(FullList(canvas, static_cast<int>(fullLists.size()) + 1, priority));
   ExtendDiscoverTopic* seeAll = fullLists.front();
 
   RectTransform* view = UIFactory::CreateRect("View", topicsPanel->gameObject());
@@ -444,8 +445,10 @@ void DiscoverLayout::Build() {
       Strip<SongGenreTopic>({"Genres", "563", "Genres", 2 * kGenreCardHeight + 20.0f, 4}, column, seeAll);
   genres->elementTemplate = [slot = 0](Transform* parent) mutable {
     const int at = slot++;
+    const int line = at / 2;  // two genres to a line
     return static_cast<DiscoverElement*>(GenreCard(
-        parent, {Spread(at % 2, 2, kGenreCard, kCardsWidth), (at / 2) * (kGenreCardHeight + 20.0f)}));
+        parent,
+        {Spread(at % 2, 2, kGenreCard, kCardsWidth), static_cast<float>(line) * (kGenreCardHeight + 20.0f)}));
   };
 
   screen->discoverManagers = {topics, results};
