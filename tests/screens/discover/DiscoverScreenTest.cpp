@@ -103,6 +103,17 @@ TEST_F(DiscoverScreenTest, PanelsOpenAboveTheCardsOrderAndCloseBackInReverseOrde
   Step(30);
   EXPECT_EQ(Shown(), std::vector<std::string>{"Topics"});
 
+  // Strip cards: an artist's order is -1, a genre's 0; either opens the lowest panel.
+  for (const char* strip : {"Artists", "Genres"}) {
+    engine::GameObject* cards = engine::GameObject::Find(std::string(kCards) + strip + "/Cards");
+    auto* card = cards->transform().GetChild(0)->gameObject()->GetComponent<DiscoverElement>();
+    card->myButton->Press();
+    Step(30);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Full1"}) << strip;
+    Find<engine::Button>("Discover/Full1/Back")->Press();
+    Step(30);
+  }
+
   engine::LogCapture log;
   ArtistByDayElement::OnArtistElementClick.Invoke(ArtistInfo{"Brahms"}, 30);  // nothing above the top panel
   EXPECT_TRUE(log.Contains("Can't Find the Extend Handle"));
