@@ -161,6 +161,7 @@ std::string HelpText() {
   --tick-per-tile N     with --play-file: MIDI ticks per tile (default 48)
   --parts DURATIONS SPEEDS  with --play-file: song parts, e.g. "0;30;60" "1;1.2;1.5"
   --input FILE.json     scripted input: pointer down/move/up, lane keys, clicks on UI paths
+  --instrument ID       play with that instrument (piano, strings, ...): its pack is loaded before the first screen or the file's run
   --record-audio FILE.wav   record what was played
   --screenshot FILE.png[@FRAME]  save the screen at that frame (default: the last one)
   --window-size WxH     the window (or the headless surface) in pixels (default 540x960)
@@ -261,6 +262,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(o.backingTrack)) return fail("--backing-track needs an MP3 file");
     } else if (a == "--input") {
       if (!value(o.inputScript)) return fail("--input needs a file");
+    } else if (a == "--instrument") {
+      if (!value(o.instrument) || o.instrument.empty()) return fail("--instrument needs an instrument id");
     } else if (a == "--record-audio") {
       if (!value(o.recordAudioFile)) return fail("--record-audio needs a WAV file");
     } else if (a == "--tick-per-tile") {

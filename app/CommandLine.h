@@ -34,6 +34,7 @@ struct Options {
   std::string partDurations;       // --parts DURATIONS SPEEDS ("0;30;60" "1;1.2;1.5")
   std::string partSpeeds;
   std::string inputScript;  // --input FILE: scripted pointer, key and click events
+  std::string instrument;   // --instrument ID: the instrument the notes sound with (its pack loaded first)
 
   // What a run leaves behind.
   std::string recordAudioFile;               // --record-audio FILE.wav

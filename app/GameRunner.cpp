@@ -1,7 +1,9 @@
 #include "app/GameRunner.h"
 
 #include "app/GameScenes.h"
+#include "app/InstrumentRun.h"
 #include "app/StartTilePress.h"
+#include "data/config/RemoteConfig.h"
 #include "gameplay/DevSwitches.h"
 #include "gameplay/GamePlayCtrl.h"
 #include "gameplay/tiles/TileData.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/ScreenManager.h"
 #include "player/FacebookManager.h"
 #include "player/UserDataHelper.h"
+#include "screens/instruments/InstrumentChoice.h"
 #include "screens/menu/MenuScreen.h"
 #include "screens/songlist/SonglistScrollView.h"
 #include "session/config/RemoteConfigService.h"
@@ -73,6 +76,10 @@ bool GameRunner::Start() {
       if (name == game::SceneConstant::Result) End("finished");
     });
   }
+  if (!options_.instrument.empty()) {
+    std::function<void()> next = services_->firstScreenOverride;
+    services_->firstScreenOverride = [this, next] { SelectInstrument(next); };
+  }
   if (game::InitGameManager* startup = game::InitGameManager::Instance)
     startup->menuShown = [] { return game::MenuScreen::loaded; };
   if (options_.exitAtHome)
@@ -116,6 +123,12 @@ bool GameRunner::HomeIsInteractive() {
   return false;
 }
 
+void GameRunner::Fail(const std::string& failure, int status) {
+  failure_ = failure;
+  failureStatus_ = status;
+  End(failure);
+}
+
 void GameRunner::PlayChosenSong() {
   const game::SongDataModel* song = services_->catalogue.GetSongModelWithId(*options_.playSongId);
   if (!song) {
@@ -126,6 +139,37 @@ void GameRunner::PlayChosenSong() {
     return;
   }
   services_->PlayGame(*song, game::GameMode::Normal, "play", game::SceneConstant::Songlist);
+}
+
+void GameRunner::SelectInstrument(const std::function<void()>& next) {
+  auto firstScreen = [this, next] {
+    if (next)
+      next();
+    else if (!services_->PlayFirstSong())
+      services_->GoHome();
+  };
+  const std::string& id = options_.instrument;
+  const auto info = InstrumentRun::Find(game::CurrentRemoteConfig()->instrumentConfig.InstrumentInfos, id);
+  if (!info) {
+    Fail("--instrument: no instrument with id \"" + id + "\"", 1);
+    return;
+  }
+  const std::string source = InstrumentRun::SourceOf(id);
+  if (id == game::InstrumentChoice::kPiano) {
+    game::InstrumentChoice::SelectPiano();
+    InstrumentRun::Report(id, source, {});
+    firstScreen();
+    return;
+  }
+  game::InstrumentChoice::Load(*info, "",
+                               [this, id, source, firstScreen](game::InstrumentChoice::Outcome outcome) {
+                                 if (outcome != game::InstrumentChoice::Outcome::Selected) {
+                                   Fail("--instrument: the sample pack of \"" + id + "\" did not load", 1);
+                                   return;
+                                 }
+                                 InstrumentRun::Report(id, source, services_->soundFonts);
+                                 firstScreen();
+                               });
 }
 
 void GameRunner::BeginFrame() {
@@ -199,6 +243,7 @@ void GameRunner::WriteReport() const {
   WriteStartupReport();
   game::OnlineServices::WriteReport();
   WriteNotificationsReport();
+  InstrumentRun::ReportRows();
   if (!options_.playSongId) return;
   auto& report = engine::RunReport::Root();
   const game::SessionGameData& s = services_->sessionData;

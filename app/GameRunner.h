@@ -5,7 +5,9 @@
 // the song's files are in, a miss ends the run 1 s later (without waiting at the continue screen)
 // and that run is credited once, the way the result screen would; a run that reaches the result
 // screen ends there, credited by the screen. With `--exit-at-home` the run ends on the first frame
-// the home song list can be used (start-up done, no fade, no popup).
+// the home song list can be used (start-up done, no fade, no popup). With `--instrument ID` that
+// instrument's pack is loaded and selected before the first screen or song.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -33,8 +35,10 @@ class GameRunner {
   bool Start();
   // --play: true once the run is over and credited; the host stops stepping.
   bool Ended() const { return ended_; }
-  // --play: why the run could not start (a song id the catalogue does not hold), or the empty text.
+  // Why the run could not go on (--play: a song id the catalogue does not hold; --instrument: an
+  // unknown id or a pack that did not load), or the empty text; and the exit status it asks for.
   const std::string& Failure() const { return failure_; }
+  int FailureStatus() const { return failureStatus_; }
   // "startup": what the start-up sequence did, "notifications": the reminders scheduled at the end
   // (the run ends by going to the background); with --play also the session record and the
   // player record after the run.
@@ -45,6 +49,10 @@ class GameRunner {
   void WriteStartupReport() const;
   void WriteNotificationsReport() const;
   void PlayChosenSong();
+  // --instrument, once start-up is done: selects it as a bought row of the instruments screen does,
+  // then goes on to `next` (the usual first screen when empty).
+  void SelectInstrument(const std::function<void()>& next);
+  void Fail(const std::string& failure, int status);
   void BeginFrame();
   void End(const std::string& reason);
   void Credit(const std::string& reason);
@@ -66,6 +74,7 @@ class GameRunner {
   bool ended_ = false;
   std::string endReason_;
   std::string failure_;
+  int failureStatus_ = 2;
 };
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include "platform/core/Scene.h"
 #include "screens/coming/ComingSoonScreen.h"
 #include "screens/discover/DiscoverScreen.h"
+#include "screens/instruments/InstrumentsScreen.h"
 #include "screens/menu/MenuScreens.h"
 #include "screens/result/ResultLayout.h"
 #include "shell/navigation/SceneConstant.h"
@@ -23,6 +24,7 @@ void RegisterGameScenes() {
   });
   game::ResultLayout::Register();
   game::DiscoverScreen::Register();
+  game::InstrumentsScreen::Register();
   game::ComingSoonScreen::Register();
   game::MenuScreens::Install();
 }

@@ -5,8 +5,12 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/FileRunSamples.h"
+#include "app/InstrumentRun.h"
 #include "app/StartTilePress.h"
+#include "data/config/RemoteConfig.h"
 #include "data/storage/EncryptHelper.h"
+#include "data/storage/MainThread.h"
 #include "gameplay/DevSwitches.h"
 #include "gameplay/GamePlayCtrl.h"
 #include "gameplay/PlayScene.h"
@@ -20,6 +24,8 @@
 #include "platform/core/Time.h"
 #include "platform/storage/DiskFile.h"
 #include "platform/storage/Settings.h"
+#include "screens/instruments/InstrumentChoice.h"
+#include "session/config/RemoteConfigService.h"
 
 namespace app {
 namespace {
@@ -47,7 +53,7 @@ int PlayFileRunner::Start() {
     std::fprintf(stderr, "lanesong: --play-file: %s\n", read.error.c_str());
     return 2;
   }
-  auto bytes = std::make_optional<std::vector<std::uint8_t>>(read.bytes->begin(), read.bytes->end());
+  bytes_.assign(read.bytes->begin(), read.bytes->end());
 
   const std::filesystem::path path(o.playFile);
   auto song = std::make_shared<game::SongDataModel>();
@@ -73,22 +79,62 @@ int PlayFileRunner::Start() {
   tapLog_.Start();
   missed_ = game::GamePlayCtrl::OnGameMissTile.Subscribe(this, [this] { OnMissed(); });
 
-  const std::string ext = path.extension().string();
-  if (ext == ".inc") {
+  ext_ = path.extension().string();
+  if (ext_ == ".inc") {
     try {
-      *bytes = game::EncryptHelper::Decrypt(*bytes);
+      bytes_ = game::EncryptHelper::Decrypt(bytes_);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "lanesong: %s cannot be decrypted: %s\n", o.playFile.c_str(), e.what());
       return 1;
     }
   }
-  if (!ctrl_->OnInitMidiFile(*bytes, song->tickPerTile, o.backingTrack.empty(), ext)) {
-    std::fprintf(stderr, "lanesong: %s cannot be played: %s\n", o.playFile.c_str(),
-                 ctrl_->builder.LastError().c_str());
-    return 1;
+  const bool begun = o.instrument.empty() ? BeginRun() : LoadInstrument();
+  if (!begun) std::fprintf(stderr, "lanesong: %s\n", failure_.c_str());
+  return begun ? 0 : 1;
+}
+
+bool PlayFileRunner::BeginRun() {
+  const Options& o = options_;
+  // The notes take their clips as the file is read: the instrument must be in by now.
+  if (!ctrl_->OnInitMidiFile(bytes_, session_.song->tickPerTile, o.backingTrack.empty(), ext_)) {
+    failure_ = o.playFile + " cannot be played: " + ctrl_->builder.LastError();
+    return false;
   }
   ctrl_->OnGamePlayStart();
-  return 0;
+  runStartedAt_ = engine::Time::time;
+  return true;
+}
+
+bool PlayFileRunner::LoadInstrument() {
+  const std::string& id = options_.instrument;
+  // A file run has no configuration service: the instruments the game ships with.
+  const std::optional<game::RemoteConfig> shipped = game::RemoteConfigService::LoadResources();
+  const std::optional<game::InstrumentInfo> info = InstrumentRun::Find(
+      (shipped ? *shipped : *game::CurrentRemoteConfig()).instrumentConfig.InstrumentInfos, id);
+  if (!info) {
+    failure_ = "--instrument: no instrument with id \"" + id + "\"";
+    return false;
+  }
+  const std::string source = InstrumentRun::SourceOf(id);
+  if (id == game::InstrumentChoice::kPiano) {
+    InstrumentRun::Report(id, source, {});
+    return BeginRun();
+  }
+  engine::GameObject* holder = engine::GameObject::Create("Instrument");
+  holder->AddComponent<game::MainThread>();  // the pack's answer comes through it
+  auto* samples = holder->AddComponent<FileRunSamples>();
+  samples->packs.GetSample(*samples, game::InstrumentChoice::PianoKeys(), id, info->urlSoundFont,
+                           [this, samples, id, source](std::optional<game::SamplePacks::Clips> clips) {
+                             if (!clips) {
+                               failure_ = "--instrument: the sample pack of \"" + id + "\" did not load";
+                               End("instrument not loaded");
+                               return;
+                             }
+                             samples->clips = std::move(*clips);
+                             InstrumentRun::Report(id, source, samples->clips);
+                             if (!BeginRun()) End("cannot be played");
+                           });
+  return true;
 }
 
 bool PlayFileRunner::IsFirstTime() const {
@@ -109,7 +155,7 @@ void PlayFileRunner::BeginFrame() {
   const double now = engine::Time::time;
   if (script_) {
     script_->Pump(now);
-  } else if (!startTapped_ && now >= kStartTapTime - 1e-9) {
+  } else if (!startTapped_ && runStartedAt_ && now >= *runStartedAt_ + kStartTapTime - 1e-9) {
     startTapped_ = true;
     if (game::TileData* start = ctrl_->tilePool->GetTileStart()) PressStartTile(*ctrl_, *start);
   }

@@ -4,11 +4,14 @@
 // `--input` the start tile is pressed and released at 0.5 s; with a script, the script plays. The
 // run ends when the session services are asked to finish it (the first-ever game after one lap) or,
 // since there is no continue screen in this run, 1 s after a miss. Its report section lists the
-// session record, the state, the laps and every accepted tap and miss.
+// session record, the state, the laps and every accepted tap and miss. With `--instrument ID` the
+// run starts once that instrument's pack is in (the start tile 0.5 s after that).
+#include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/TapLog.h"
@@ -26,7 +29,8 @@ namespace app {
 
 class PlayFileRunner : public game::PlaySessionServices {
  public:
-  static constexpr double kStartTapTime = 0.5;  // seconds: when the start tile is tapped without a script
+  static constexpr double kStartTapTime =
+      0.5;  // seconds from the run's start to the start tile's tap, without a script
   static constexpr double kEndAfterMiss = 1.0;  // seconds from a miss to the end of the run
 
   explicit PlayFileRunner(const Options& options) : options_(options) {}
@@ -37,6 +41,9 @@ class PlayFileRunner : public game::PlaySessionServices {
   int Start();
   // True once the run is over; the host stops stepping.
   bool Ended() const { return ended_; }
+  // Why the run stopped short after Start returned (the instrument's pack did not load, the file
+  // cannot be played), or the empty text; the exit status is then 1.
+  const std::string& Failure() const { return failure_; }
   // Adds the run's section to the report.
   void WriteReport() const;
 
@@ -53,6 +60,10 @@ class PlayFileRunner : public game::PlaySessionServices {
   void RestartGame() override { End("restarted"); }
 
  private:
+  // Loads the file into the play scene and starts the run; false with failure_ set.
+  bool BeginRun();
+  // Starts loading the --instrument pack, which then begins the run; false with failure_ set.
+  bool LoadInstrument();
   void BeginFrame();
   void OnMissed();
   void End(const std::string& reason);
@@ -63,7 +74,11 @@ class PlayFileRunner : public game::PlaySessionServices {
   std::optional<engine::InputScript> script_;
   engine::Subscription frameHook_, missed_;
   TapLog tapLog_;
+  std::vector<std::uint8_t> bytes_;
+  std::string ext_;
+  std::optional<double> runStartedAt_;
   std::optional<double> endAt_;
+  std::string failure_;
   std::string endReason_;
   bool startTapped_ = false;
   bool ended_ = false;

@@ -32,6 +32,7 @@
 #include "screens/gallery/GalleryScene.h"
 #include "session/notify/LocalPushService.h"
 #include "session/online/OnlineServices.h"
+#include "songs/samples/SamplePacks.h"
 
 namespace {
 
@@ -138,6 +139,7 @@ int main(int argc, char** argv) {
     // Every load finishes at a fixed frame, whatever the machine's speed: one command, one run.
     engine::HttpPoller::SetWaitForRequests(true);
     engine::AudioClip::SetBackgroundDecoding(false);
+    game::SamplePacks::SetBackgroundWork(false);
   }
   if (!app::OpenStorage(o)) return 2;
   if (!app::OpenAudio(o)) return 1;
@@ -176,7 +178,11 @@ int main(int argc, char** argv) {
   afterFrame.Reset();
   if (session && !session->Failure().empty()) {
     std::fprintf(stderr, "lanesong: %s\n", session->Failure().c_str());
-    rc = 2;
+    rc = session->FailureStatus();
+  }
+  if (playFile && !playFile->Failure().empty()) {
+    std::fprintf(stderr, "lanesong: %s\n", playFile->Failure().c_str());
+    rc = 1;
   }
   if (o.listUiAt)
     for (const std::string& path : app::ClickablePaths::List()) std::printf("%s\n", path.c_str());

@@ -102,9 +102,7 @@ void GameServices::GetSample(std::vector<std::uint8_t> midiNotes, const std::str
 }
 
 engine::AudioClipPtr GameServices::GetSoundFont(int soundFont) const {
-  if (soundFont < 21 || soundFont > 108) return nullptr;
-  const std::size_t index = static_cast<std::size_t>(soundFont - 21);
-  return index < soundFonts.size() ? soundFonts[index] : nullptr;
+  return ClipOfKey(soundFonts, soundFont);
 }
 
 void GameServices::Init() {

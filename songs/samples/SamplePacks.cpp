@@ -97,14 +97,18 @@ engine::Routine SamplePacks::Download(std::shared_ptr<Waiting> waiting, std::str
 
 void SamplePacks::Unpack(const std::shared_ptr<Waiting>& waiting,
                          std::optional<std::vector<std::uint8_t>> zip) {
-  std::thread([waiting, zip = std::move(zip)] {
+  auto work = [waiting, zip = std::move(zip)] {
     const std::string samplePath = SamplePackFolder::RelativePath(waiting->id);
     std::optional<Clips> clips;
     const bool ready =
         !zip || SamplePackFolder::Install(*zip, waiting->dataFolder, waiting->id, waiting->limits);
     if (ready) clips = LoadSampleInLocal(waiting->notes, samplePath);
     MainThread::Do([waiting, clips = std::move(clips)] { Finish(waiting, clips); });
-  }).detach();
+  };
+  if (background_)
+    std::thread(std::move(work)).detach();
+  else
+    work();
 }
 
 void SamplePacks::Finish(const std::shared_ptr<Waiting>& waiting, const std::optional<Clips>& clips) {

@@ -3,6 +3,7 @@
 // else the pack downloaded once (at most 32 MiB, failing after 20 s without a byte) and installed
 // whole by SamplePackFolder. Unpacking and decoding run on a worker thread; the answer comes on the
 // main thread (MainThread::Do). A request for a pack already in flight joins it.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -39,6 +40,11 @@ class SamplePacks {
   void GetSample(engine::Component& runner, std::vector<std::uint8_t> midiNotes,
                  const std::string& sampleName, const std::string& url, Completion done);
 
+  // Off: unpacking and decoding run on the calling (main) thread, and the answer still comes by
+  // MainThread::Do on the next frame. Headless runs turn it off, so a pack is in at the same frame
+  // on every machine.
+  static void SetBackgroundWork(bool enabled) { background_ = enabled; }
+
   // Decodes "<dataFolder>/<samplePath>/<note>.mp3" for each note, in order (any thread).
   static Clips LoadSampleInLocal(const std::vector<std::uint8_t>& midiNotes, const std::string& samplePath);
 
@@ -49,6 +55,7 @@ class SamplePacks {
   static void Unpack(const std::shared_ptr<Waiting>& waiting, std::optional<std::vector<std::uint8_t>> zip);
   static void Finish(const std::shared_ptr<Waiting>& waiting, const std::optional<Clips>& clips);
 
+  static inline std::atomic<bool> background_{true};
   std::map<std::string, std::shared_ptr<Waiting>> inFlight_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -24,6 +24,7 @@
 #include "platform/ui/UIFactory.h"
 #include "screens/coming/ComingSoonScreen.h"
 #include "screens/discover/DiscoverLayout.h"
+#include "screens/instruments/InstrumentsLayout.h"
 #include "screens/menu/MenuLayout.h"
 #include "screens/menu/SonglistLayout.h"
 #include "screens/popups/ConfirmPopup.h"
@@ -120,6 +121,13 @@ TEST_F(ContrastTest, EveryTextOfEveryScreenReadsAgainstWhatItIsDrawnOn) {
       {"result", [] { game::ResultLayout::Build(); }},
       {"coming", [] { game::ComingSoonScreen::Build("Leaderboard"); }},
       {"discover", [] { game::DiscoverLayout::Build(); }},
+      {"instruments",
+       [] {
+         game::InstrumentsLayout::Build();
+         engine::GameObject* canvas = engine::UIFactory::CreateCanvas("Rows");
+         engine::UIFactory::CreateImage("Background", &canvas->transform(), game::MenuStyle::kPaper);
+         game::InstrumentsLayout::BuildRow(&canvas->transform());  // every state's look
+       }},
       {"play",
        [] {
          const auto objects = game::PlayScene::Build();

@@ -25,6 +25,7 @@
 #include "platform/ui/Text.h"
 #include "screens/coming/ComingSoonScreen.h"
 #include "screens/discover/DiscoverLayout.h"
+#include "screens/instruments/InstrumentsLayout.h"
 #include "screens/menu/MenuLayout.h"
 #include "screens/menu/SonglistLayout.h"
 #include "screens/result/ResultLayout.h"
@@ -172,6 +173,8 @@ class EveryWidget : public ::testing::Test {
     game::ResultLayout::Build();
     game::ComingSoonScreen::Build("Leaderboard");
     game::DiscoverLayout::Build();
+    game::InstrumentsLayout::Build();
+    game::InstrumentsLayout::BuildRow(&parent->transform());
     game::ItemSongLayout::Build(&parent->transform());
     game::SongListPopup::Register();
     if (const auto* popup = game::PopupTemplates::Find("Popups/SongList")) (*popup)(&parent->transform());
