@@ -10,6 +10,7 @@
 #include "platform/audio/ClipWriter.h"
 #include "platform/audio/Mp3Decoder.h"
 #include "platform/audio/Mp3Stream.h"
+#include "platform/audio/OggDecoder.h"
 #include "platform/audio/WavReader.h"
 #include "platform/core/Log.h"
 
@@ -101,7 +102,9 @@ AudioClipPtr AudioClip::FromSamples(std::string name, int frequency, int channel
 }
 
 AudioClipResult AudioClip::Decode(std::span<const std::uint8_t> bytes, std::string name) {
-  audio::DecodedPcm pcm = IsWav(bytes) ? audio::ReadWav(bytes) : audio::DecodeMp3(bytes, kPadFrames);
+  audio::DecodedPcm pcm = IsWav(bytes)          ? audio::ReadWav(bytes)
+                          : audio::IsOgg(bytes) ? audio::DecodeOgg(bytes, kPadFrames)
+                                                : audio::DecodeMp3(bytes, kPadFrames);
   if (!pcm.error.empty()) return {nullptr, name + ": " + pcm.error};
   if (pcm.channels < 1 || pcm.channels > 2)
     return {nullptr, name + ": unsupported channel count " + std::to_string(pcm.channels)};
@@ -118,7 +121,7 @@ void AudioClip::SetBackgroundDecoding(bool enabled) {
 }
 
 AudioClipResult AudioClip::Stream(std::vector<std::uint8_t> bytes, std::string name) {
-  if (IsWav(bytes)) return Decode(bytes, std::move(name));
+  if (IsWav(bytes) || audio::IsOgg(bytes)) return Decode(bytes, std::move(name));
   std::string error;
   std::unique_ptr<audio::Mp3Stream> stream = audio::Mp3Stream::Open(std::move(bytes), error);
   if (!stream) return {nullptr, name + ": " + error};

@@ -43,7 +43,7 @@ class AudioClip {
   // Interleaved float samples, 1 or 2 channels.
   static AudioClipPtr FromSamples(std::string name, int frequency, int channels,
                                   std::span<const float> interleaved);
-  // MP3 (gapless) or WAV, told apart by content; the name only labels the clip and its errors.
+  // MP3 (gapless), WAV or Ogg Vorbis, told apart by content; the name only labels the clip and its errors.
   static AudioClipResult Decode(std::span<const std::uint8_t> bytes, std::string name);
   // Like Decode, but an MP3 longer than kStreamFirstSeconds returns after decoding that much; a
   // worker thread (holding its own reference) decodes the rest, and stops early when nobody else
