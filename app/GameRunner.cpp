@@ -76,6 +76,7 @@ bool GameRunner::Start() {
       if (name == game::SceneConstant::Result) End("finished");
     });
   }
+  rowsHook_ = engine::Engine::AddHook(engine::FramePhase::EndFrame, [this] { instrumentRun_.SampleRows(); });
   if (!options_.instrument.empty()) {
     std::function<void()> next = services_->firstScreenOverride;
     services_->firstScreenOverride = [this, next] { SelectInstrument(next); };
@@ -243,7 +244,7 @@ void GameRunner::WriteReport() const {
   WriteStartupReport();
   game::OnlineServices::WriteReport();
   WriteNotificationsReport();
-  InstrumentRun::ReportRows();
+  instrumentRun_.ReportRows();
   if (!options_.playSongId) return;
   auto& report = engine::RunReport::Root();
   const game::SessionGameData& s = services_->sessionData;

@@ -13,6 +13,7 @@
 
 #include "app/AppEvents.h"
 #include "app/CommandLine.h"
+#include "app/InstrumentRun.h"
 #include "app/TapLog.h"
 #include "platform/core/Event.h"
 #include "platform/input/InputScript.h"
@@ -61,7 +62,8 @@ class GameRunner {
   const Options& options_;
   game::GameServices* services_ = nullptr;
   engine::Subscription frameHook_, missed_, sceneChange_, scriptHook_, homeHook_;
-  engine::Subscription signInHook_;
+  engine::Subscription signInHook_, rowsHook_;
+  InstrumentRun instrumentRun_;  // the instruments screen's rows, for the report
   bool signInSent_ = false;
   TapLog tapLog_;  // --play: the run's taps and misses
   std::optional<long long> homeFrame_;

@@ -10,6 +10,7 @@
 #include "screens/instruments/InstrumentScrollView.h"
 #include "screens/instruments/InstrumentsScreen.h"
 #include "screens/instruments/ItemInstrument.h"
+#include "shell/navigation/SceneConstant.h"
 #include "songs/samples/SamplePackFolder.h"
 
 namespace app {
@@ -33,21 +34,31 @@ void InstrumentRun::Report(const std::string& id, const std::string& source,
   engine::RunReport::Root()["instrument"] = {{"id", id}, {"source", source}, {"clips", loaded}};
 }
 
-void InstrumentRun::ReportRows() {
+void InstrumentRun::SampleRows() {
+  if (engine::SceneManager::ActiveScene().name() != game::SceneConstant::Instruments) return;
   for (engine::GameObject* root : engine::SceneManager::ActiveScene().RootObjects()) {
     const auto* list = root->GetComponentInChildren<game::InstrumentScrollView>();
     if (!list || !list->scroller) continue;
-    std::vector<const game::ItemInstrument*> rows;
-    for (const engine::RecyclingListCell* cell : list->scroller->activeCells())
-      if (const auto* row = dynamic_cast<const game::ItemInstrument*>(cell)) rows.push_back(row);
-    std::sort(rows.begin(), rows.end(),
-              [](const auto* a, const auto* b) { return a->dataIndex < b->dataIndex; });
-    nlohmann::ordered_json section = nlohmann::ordered_json::array();
-    for (const game::ItemInstrument* row : rows)
-      section.push_back({{"id", row->instrumentInfo.id}, {"state", row->state()}});
-    engine::RunReport::Root()["instrumentRows"] = section;
+    for (const engine::RecyclingListCell* cell : list->scroller->activeCells()) {
+      const auto* item = dynamic_cast<const game::ItemInstrument*>(cell);
+      if (!item) continue;
+      auto row = std::find_if(rows_.begin(), rows_.end(),
+                              [&](const Row& r) { return r.id == item->instrumentInfo.id; });
+      if (row == rows_.end()) row = rows_.insert(rows_.end(), Row{item->instrumentInfo.id, item->index, {}});
+      if (row->seen.empty() || row->seen.back() != item->state()) row->seen.push_back(item->state());
+    }
     return;
   }
+}
+
+void InstrumentRun::ReportRows() const {
+  if (rows_.empty()) return;
+  std::vector<Row> rows = rows_;
+  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.index < b.index; });
+  nlohmann::ordered_json section = nlohmann::ordered_json::array();
+  for (const Row& row : rows)
+    section.push_back({{"id", row.id}, {"state", row.seen.back()}, {"seen", row.seen}});
+  engine::RunReport::Root()["instrumentRows"] = section;
 }
 
 }  // namespace app

@@ -1,6 +1,6 @@
 #pragma once
 // `--instrument ID` in a headless run: the instrument asked for, where its samples come from, and
-// the report's sections about it.
+// the report's sections about it and about the instruments screen's rows.
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,9 +21,19 @@ class InstrumentRun {
   // The report's "instrument": id, source and how many keys have a clip.
   static void Report(const std::string& id, const std::string& source,
                      const std::vector<engine::AudioClipPtr>& clips);
-  // The report's "instrumentRows" when the instruments screen is shown: each visible row's id and
-  // state, top to bottom.
-  static void ReportRows();
+  // Follows the rows of the instruments screen while it is shown (called after every frame).
+  void SampleRows();
+  // The report's "instrumentRows" once the screen was shown: each row seen, top to bottom, with
+  // its last state and the states it went through ("seen": [0, 4, 2] for a trial).
+  void ReportRows() const;
+
+ private:
+  struct Row {
+    std::string id;
+    int index = 0;
+    std::vector<int> seen;
+  };
+  std::vector<Row> rows_;
 };
 
 }  // namespace app

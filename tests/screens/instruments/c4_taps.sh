@@ -13,17 +13,9 @@ for tool in sox mpg123 unzip python3; do
   command -v "$tool" >/dev/null || { echo "c4_taps: $tool is missing (scripts/setup)"; exit 77; }
 done
 work=$(mktemp -d)
-server_pid=""
-trap '[ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
-
-mkdir -p "$work/content/data/Samples"
-cp "$src/tests/data/instruments/Strings.zip" "$work/content/data/Samples/"
-"$server" --db "sqlite:$work/server.db" --port 0 --content "$work/content" > "$work/server.out" 2> "$work/server.log" &
-server_pid=$!
-for _ in $(seq 100); do grep -q '^listening on' "$work/server.out" 2>/dev/null && break; sleep 0.1; done
-address=$(sed -n 's|^listening on \(http://[^/]*\)/.*|\1|p' "$work/server.out")
-[ -n "$address" ] || { echo "c4_taps: the server did not start"; cat "$work/server.log"; exit 1; }
-export LANESONG_SETTING_contentServer="$address"
+trap 'rm -rf "$work"' EXIT
+source "$here/content_server.sh"
+serve_packs "$server" "$work"
 
 taps="$src/tests/data/instruments/c4-taps.mid"
 run() {  # NAME DATA [args]: a recorded autoplay run of the taps, its recording at 24 kHz mono
