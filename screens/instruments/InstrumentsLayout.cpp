@@ -34,21 +34,25 @@ using S = MenuStyle;
 constexpr float kTitleTop = 190.0f;
 constexpr float kListTop = 300.0f;
 constexpr float kListBottom = 180.0f;
-constexpr float kButtonWidth = 180.0f;
-constexpr float kButtonGap = 20.0f;
+constexpr float kRight = 30.0f;  // the buttons' and marks' margin from the card's right edge
+constexpr float kBuyWidth = 180.0f;
+// "Dùng thử" in 38-unit bold is 181 units wide.
+constexpr float kLabelWidth = 200.0f;
+constexpr float kButtonGap = 16.0f;
 
 engine::Button* RightButton(const std::string& name, Transform* parent, const std::string& label, Color fill,
-                            Color ink, float fromRight, const char* key) {
-  engine::Button* button = S::Pill(name, parent, label, fill, ink, 44.0f);
+                            Color ink, float fromRight, float width, const char* key) {
+  engine::Button* button = S::Pill(name, parent, label, fill, ink, 38.0f);
   if (key) LocalizedText::Attach(button, key);
   button->GetComponent<engine::RectTransform>()->Place({1.0f, 0.5f}, {1.0f, 0.5f}, {-fromRight, 0.0f},
-                                                       {kButtonWidth, 100.0f});
+                                                       {width, 100.0f});
   return button;
 }
 
 engine::GameObject* NotOwnedLook(ItemInstrument* row, Transform* card) {
   engine::RectTransform* look = UIFactory::CreateRect("NotOwned", card);
-  engine::Button* buy = RightButton("Buy", &look->transform(), "", S::kNight, S::kCard, 30.0f, nullptr);
+  engine::Button* buy =
+      RightButton("Buy", &look->transform(), "", S::kNight, S::kCard, kRight, kBuyWidth, nullptr);
   Image* gem =
       UIFactory::CreateImage("Diamond", &buy->transform(), Color::White(), S::Picture("Art/UI/diamond"));
   gem->rectTransform()->Place({0.0f, 0.5f}, {0.0f, 0.5f}, {22.0f, 0.0f}, {52.0f, 52.0f});
@@ -59,7 +63,7 @@ engine::GameObject* NotOwnedLook(ItemInstrument* row, Transform* card) {
   row->price->rectTransform()->Place({1.0f, 0.5f}, {1.0f, 0.5f}, {-20.0f, 0.0f}, {110.0f, 60.0f});
   buy->onClick.AddListener([row] { row->BtnBuyDiamond_Click(); });
   engine::Button* tryFree = RightButton("Try", &look->transform(), "Try", S::kGold, S::kInk,
-                                        30.0f + kButtonWidth + kButtonGap, "500");
+                                        kRight + kBuyWidth + kButtonGap, kLabelWidth, "500");
   tryFree->onClick.AddListener([row] { row->BtnTryFree_Click(); });
   return look->gameObject();
 }
@@ -67,7 +71,7 @@ engine::GameObject* NotOwnedLook(ItemInstrument* row, Transform* card) {
 engine::GameObject* OwnedLook(ItemInstrument* row, Transform* card) {
   engine::RectTransform* look = UIFactory::CreateRect("Owned", card);
   engine::Button* select =
-      RightButton("Select", &look->transform(), "Select", S::kAccent, S::kInk, 30.0f, "501");
+      RightButton("Select", &look->transform(), "Select", S::kAccent, S::kInk, kRight, kLabelWidth, "501");
   select->onClick.AddListener([row] { row->BtnSelect_Click(); });
   return look->gameObject();
 }
@@ -75,12 +79,14 @@ engine::GameObject* OwnedLook(ItemInstrument* row, Transform* card) {
 engine::GameObject* SelectedLook(Transform* card) {
   engine::RectTransform* look = UIFactory::CreateRect("Selected", card);
   Image* check = UIFactory::CreateImage("Check", &look->transform(), S::kGreen, S::Picture("Art/UI/check"));
-  check->rectTransform()->Place({1.0f, 0.5f}, {1.0f, 0.5f}, {-190.0f, 0.0f}, {60.0f, 60.0f});
+  check->rectTransform()->Place({1.0f, 0.5f}, {1.0f, 0.5f}, {-kRight, 0.0f}, {60.0f, 60.0f});
   check->raycastTarget = false;
+  // Right-aligned beside the check, so a longer translation grows to the left.
   Text* label = LocalizedText::Attach(S::Label("Label", &look->transform(), "In use", 42.0f, S::kInk), "502");
   label->fontStyle = engine::FontStyle::Bold;
-  label->alignment = engine::TextAnchor::MiddleLeft;
-  label->rectTransform()->Place({1.0f, 0.5f}, {1.0f, 0.5f}, {-30.0f, 0.0f}, {150.0f, 60.0f});
+  label->alignment = engine::TextAnchor::MiddleRight;
+  label->rectTransform()->Place({1.0f, 0.5f}, {1.0f, 0.5f}, {-kRight - 76.0f, 0.0f},
+                                {kBuyWidth + kLabelWidth, 60.0f});
   return look->gameObject();
 }
 
@@ -88,7 +94,9 @@ engine::GameObject* LoadingLook(Transform* card) {
   engine::RectTransform* look = UIFactory::CreateRect("Loading", card);
   Text* label =
       LocalizedText::Attach(S::Label("Label", &look->transform(), "Loading…", 42.0f, S::kMuted), "503");
-  label->rectTransform()->Place({1.0f, 0.5f}, {1.0f, 0.5f}, {-30.0f, 0.0f}, {kButtonWidth + 40.0f, 60.0f});
+  label->alignment = engine::TextAnchor::MiddleRight;
+  label->rectTransform()->Place({1.0f, 0.5f}, {1.0f, 0.5f}, {-kRight, 0.0f},
+                                {kBuyWidth + kLabelWidth, 60.0f});
   return look->gameObject();
 }
 
@@ -109,7 +117,7 @@ ItemInstrument* InstrumentsLayout::BuildRow(Transform* parent) {
   row->iconImg->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {120.0f, 120.0f});
   row->iconImg->raycastTarget = false;
 
-  row->nameTxt = TextFromData::Mark(S::Label("Name", c, "", 50.0f, S::kInk));
+  row->nameTxt = TextFromData::Mark(S::Label("Name", c, "", 46.0f, S::kInk));
   row->nameTxt->fontStyle = engine::FontStyle::Bold;
   row->nameTxt->alignment = engine::TextAnchor::MiddleLeft;
   S::At(row->nameTxt, {240.0f, 60.0f}, {340.0f, 100.0f});
