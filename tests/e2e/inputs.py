@@ -80,7 +80,7 @@ def continue_and_result():
 
 def menu_tour():
     s = Script()
-    s.click(1.0, "Menu/Bottom/Instruments")    # a screen that comes later: the stand-in
+    s.click(1.0, "Menu/Bottom/Instruments")    # the instruments screen, with the menu layer over it
     s.click(1.5, "Menu/Top/Challenge")         # no bottom bar there
     s.click(2.0, "Challenge/Home")
     return s
