@@ -41,6 +41,7 @@ constexpr float kPanelHeight = 1280.0f;
 constexpr float kMargin = 50.0f;
 constexpr float kRowWidth = kPanelWidth - 2 * kMargin;
 constexpr float kRowHeight = 110.0f;
+constexpr float kAccountFont = 46.0f;  // "Eliminar cuenta" fits its half row
 
 PopupController* Popups() {
   return PopupController::Instance();
@@ -138,10 +139,10 @@ engine::GameObject* Build(engine::Transform* parent) {
   MusicRow(p, 610.0f);
 
   engine::Button* signIn =
-      LocalizedText::Attach(S::Pill("Facebook", p, "Sign in", S::kAccent, S::kInk), "614");
+      LocalizedText::Attach(S::Pill("Facebook", p, "Sign in", S::kAccent, S::kInk, kAccountFont), "614");
   S::At(signIn, {kMargin, 760.0f}, {410.0f, 120.0f});
   engine::Text* signOut = LocalizedText::Attach(
-      S::Label("SignedIn", &signIn->transform(), "<b>Sign out</b>", 52.0f, S::kInk), "615");
+      S::Label("SignedIn", &signIn->transform(), "<b>Sign out</b>", kAccountFont, S::kInk), "615");
   auto* fb = signIn->gameObject()->AddComponent<engine::MultiStateVisual>();
   fb->AddState("signedOut", {signIn->gameObject()->GetComponentInChildren<engine::Text>(true)->gameObject()});
   fb->AddState("signedIn", {signOut->gameObject()});
@@ -153,8 +154,8 @@ engine::GameObject* Build(engine::Transform* parent) {
       LocalizedText::Attach(S::Pill("Apple", p, "Sign in with Apple", S::kInk, S::kCard, 44.0f), "616");
   S::At(popup->apple.Get(), {kMargin, 760.0f}, {410.0f, 120.0f});
   popup->apple->onClick.AddListener([popup] { popup->BtnLoginApple_Click(); });
-  engine::Button* remove =
-      LocalizedText::Attach(S::Pill("DeleteAccount", p, "Delete account", S::kLine, S::kInk), "617");
+  engine::Button* remove = LocalizedText::Attach(
+      S::Pill("DeleteAccount", p, "Delete account", S::kLine, S::kInk, kAccountFont), "617");
   S::At(remove, {kPanelWidth - kMargin - 410.0f, 760.0f}, {410.0f, 120.0f});
   remove->onClick.AddListener([popup] { popup->BtnDeleteAccount_Click(); });
 
