@@ -13,6 +13,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
 #include "screens/popups/GameConstant.h"
+#include "screens/popups/OpenPopups.h"
 #include "screens/popups/PageLink.h"
 #include "screens/popups/PopupFrame.h"
 #include "session/l10n/Localization.h"
@@ -103,10 +104,11 @@ engine::Routine RatePopUp::RateAfterDelay() {
   isRating = true;
   if (buttonVS) buttonVS->SetState(1);
   co_await engine::Seconds(kRateDelay);
+  // Closed meanwhile (the back key): its exit animation is still running, but nothing follows.
+  if (!IsPopupOpen(SceneName())) co_return;
   if (ratedStar < CurrentRemoteConfig()->minRatingStar) {
     OnClose();
-    // At once, while this popup is still leaving.
-    if (PopupController* popups = PopupController::Instance()) popups->Popup(PopupNames::Feedback);
+    PopupController::Instance()->Popup(PopupNames::Feedback);  // at once, while this popup is still leaving
   } else {
     RateTap();
   }

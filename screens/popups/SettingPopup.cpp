@@ -17,6 +17,7 @@
 #include "player/UserDataHelper.h"
 #include "screens/popups/ConfirmPopup.h"
 #include "screens/popups/GameConstant.h"
+#include "screens/popups/OpenPopups.h"
 #include "screens/popups/PageLink.h"
 #include "screens/popups/PopupFrame.h"
 #include "screens/popups/ViewProfile.h"
@@ -45,6 +46,12 @@ constexpr float kAccountFont = 46.0f;  // "Eliminar cuenta" fits its half row
 
 PopupController* Popups() {
   return PopupController::Instance();
+}
+
+// The back key may have closed the popup while its answer was awaited; closing it again would hide
+// it a second time.
+void CloseIfOpen(const std::string& name, bool animated) {
+  if (IsPopupOpen(name)) Popups()->Close(name, animated, nullptr);
 }
 
 void Notice(const std::string& message) {
@@ -221,7 +228,7 @@ void SettingPopup::BtnLoginFB_Click() {
   if (PopupController* popups = Popups()) popups->Popup(PopupNames::Loading);
   engine::Ref<SettingPopup> self = this;
   helper->LogInWithFacebook([self, failed](bool success) {
-    if (PopupController* popups = Popups()) popups->Close(PopupNames::Loading, false, nullptr);
+    CloseIfOpen(PopupNames::Loading, false);
     if (SettingPopup* popup = self.Get()) popup->OnFBLogin(success, failed);
   });
 }
@@ -249,7 +256,7 @@ void SettingPopup::BtnLoginApple_Click() {
 void SettingPopup::OnFBLogin(bool isSuccess, const std::string& message) {
   engine::Log::Info(fmt::format("Facebook res : {0}", isSuccess));
   if (isSuccess)
-    OnClose();
+    CloseIfOpen(SceneName(), doAnimation);
   else
     Notice(message);
 }
@@ -280,17 +287,15 @@ void SettingPopup::OnDeleteAnswered(bool confirmed) {
   UserDataHelper* helper = UserDataHelper::instance;
   if (!helper) {
     engine::Log::Error("No player record to delete");
-    if (popups) popups->Close(PopupNames::DeleteAccount, true, nullptr);
+    CloseIfOpen(PopupNames::DeleteAccount, true);
     return;
   }
   if (popups) popups->Popup(PopupNames::Loading);
   helper->DeleteDataOnParse([] {
     // On unscaled time: a paused game must not keep the spinner up.
     engine::Tween::DelayedCall(kDeleteSettleSeconds, [] {
-      if (PopupController* popups = Popups()) {
-        popups->Close(PopupNames::Loading, false, nullptr);
-        popups->Close(PopupNames::DeleteAccount, true, nullptr);
-      }
+      CloseIfOpen(PopupNames::Loading, false);
+      CloseIfOpen(PopupNames::DeleteAccount, true);
     }).SetUpdate(true);
   });
 }

@@ -79,6 +79,20 @@ TEST_F(RatePopUpTest, LaterClosesUnlessAStarIsAlreadyDeciding) {
   EXPECT_EQ(StorePagesOpened(), 1u);
 }
 
+TEST_F(RatePopUpTest, TheBackKeyDuringTheWaitLeavesWithoutAnOutcome) {
+  for (const int star : {2, 5}) {
+    SCOPED_TRACE(star);
+    OpenRating();
+    Star(star);
+    Step(3);
+    engine::ScreenManager::HandleKeyBack();
+    Step(60);
+    EXPECT_EQ(Open(), Names{});
+    EXPECT_EQ(StorePagesOpened(), 0u);
+    EXPECT_FALSE(engine::Settings::HasKey(game::RatePopUp::KeyRate));
+  }
+}
+
 TEST_F(RatePopUpTest, AStorePageThatCannotOpenWritesNothing) {
   setenv("LANESONG_SETTING_storeUrl", "pages/missing.html", 1);
   engine::BuildSettings::Reset();
