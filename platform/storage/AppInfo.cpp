@@ -3,15 +3,19 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <random>
+#include <string_view>
 #include <thread>
 #include <utility>
 
 #include "platform/core/Log.h"
 #include "platform/storage/DiskFile.h"
+#include "platform/storage/Resources.h"
 
 extern char** environ;
 
@@ -60,10 +64,50 @@ std::string StoredOrNewDeviceId(const std::string& path) {
   return id;
 }
 
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// "%20" and the like decoded; none for a broken escape or a NUL.
+std::optional<std::string> PercentDecoded(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      out += text[i];
+      continue;
+    }
+    const int high = i + 2 < text.size() ? HexDigit(text[i + 1]) : -1;
+    const int low = high >= 0 ? HexDigit(text[i + 2]) : -1;
+    if (low < 0 || (high == 0 && low == 0)) return std::nullopt;
+    out += static_cast<char>(high * 16 + low);
+    i += 2;
+  }
+  return out;
+}
+
+// A file:// address is opened only for a file of the resources folder (the pages shipped with the
+// game), so an address cannot make the desktop open or run anything else.
+bool IsResourceFile(const std::string& url) {
+  constexpr std::string_view kScheme = "file://";
+  if (!url.starts_with(kScheme)) return false;
+  const std::optional<std::string> path = PercentDecoded(std::string_view(url).substr(kScheme.size()));
+  if (!path || !path->starts_with('/')) return false;
+  std::error_code ec;
+  const std::filesystem::path file = std::filesystem::canonical(*path, ec);
+  if (ec || !std::filesystem::is_regular_file(file, ec)) return false;
+  const std::filesystem::path root = std::filesystem::canonical(Resources::Root(), ec);
+  if (ec) return false;
+  const auto [inRoot, inFile] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
+  return inRoot == root.end();
+}
+
 bool IsOpenableUrl(const std::string& url) {
   for (const char* scheme : {"http://", "https://", "mailto:"})
     if (url.starts_with(scheme)) return true;
-  return false;
+  return IsResourceFile(url);
 }
 
 }  // namespace
@@ -173,7 +217,8 @@ void AppInfo::SetHeadless(bool headless) {
 }
 
 IoResult AppInfo::OpenURL(const std::string& url) {
-  if (!IsOpenableUrl(url)) return IoResult::Failure("not an http, https or mailto address");
+  if (!IsOpenableUrl(url))
+    return IoResult::Failure("not an http, https or mailto address, nor a file of the resources folder");
   if (S().headless) {
     Log::Info("OpenURL (headless): " + url);
     return IoResult::Success();

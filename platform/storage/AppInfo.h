@@ -27,8 +27,9 @@ class AppInfo {
   static int TargetFrameRate();
   static void SetTargetFrameRate(int framesPerSecond);
 
-  // Opens an http, https or mailto address in the desktop's browser (xdg-open, started without a
-  // shell); headless runs only log it. Other schemes are refused.
+  // Opens an http, https or mailto address, or the file:// address of a file inside the resources
+  // folder (a page shipped with the game), in the desktop's browser (xdg-open, started without a
+  // shell); headless runs only log it. Other addresses are refused.
   static void SetHeadless(bool headless);
   static IoResult OpenURL(const std::string& url);
 

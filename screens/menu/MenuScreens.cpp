@@ -10,6 +10,11 @@
 #include "screens/menu/MenuLayout.h"
 #include "screens/menu/SonglistLayout.h"
 #include "screens/popups/ConfirmPopup.h"
+#include "screens/popups/DeleteAcountPopup.h"
+#include "screens/popups/FeedbackPopup.h"
+#include "screens/popups/LoadingPopup.h"
+#include "screens/popups/RatePopUp.h"
+#include "screens/popups/SettingPopup.h"
 #include "screens/songlist/SongListPopup.h"
 #include "session/l10n/LocalizedText.h"
 #include "shell/look/MenuStyle.h"
@@ -39,6 +44,11 @@ void MenuScreens::Install() {
                                       [](engine::Scene&) { SonglistLayout::Build(); });
   SongListPopup::Register();
   ConfirmPopup::Register();
+  SettingPopup::Register();
+  RatePopUp::Register();
+  FeedbackPopup::Register();
+  DeleteAcountPopup::Register();
+  LoadingPopup::Register();
   if (!PopupController::Instance()) BuildPopupController();
   engine::ScreenManager::LoadMenu(SceneConstant::Menu);
 }

@@ -2,11 +2,11 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
+#include "screens/popups/PopupFrame.h"
 #include "session/ads/AdsManager.h"
 #include "session/l10n/Localization.h"
 #include "session/l10n/LocalizedText.h"
@@ -14,7 +14,6 @@
 #include "shell/navigation/PopupController.h"
 #include "shell/navigation/PopupNames.h"
 #include "shell/navigation/PopupTemplates.h"
-#include "shell/navigation/ZoomAnimation.h"
 
 namespace game {
 namespace {
@@ -31,17 +30,13 @@ engine::Text* ButtonLabel(engine::Button* button) {
 engine::GameObject* Build(engine::Transform* parent) {
   engine::RectTransform* root = UIFactory::CreateRect(PopupNames::Confirm, parent);
   auto* popup = root->gameObject()->AddComponent<ConfirmPopup>();
-  // The shade takes the touches beside the panel, so nothing under the question reacts.
-  engine::Button* shade =
-      UIFactory::CreateButton("Shade", &root->transform(), "", {}, S::kNight.WithAlpha(0.7f));
-  S::CoverWindow(shade);
-  engine::Image* panel = S::Card("Panel", &root->transform(), S::kCard);
-  panel->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {kPanelWidth, 560.0f});
+  engine::Image* panel = PopupFrame::Frame(root, popup, {kPanelWidth, 560.0f});
   engine::Transform* p = &panel->transform();
   popup->title = TextFromData::Mark(S::Label("Title", p, "", 64.0f, S::kInk));
   popup->title->fontStyle = engine::FontStyle::Bold;
   S::CentreAt(popup->title.Get(), 50.0f, {kPanelWidth - 80.0f, 90.0f});
   popup->message = TextFromData::Mark(S::Label("Message", p, "", 48.0f, S::kInk));
+  popup->message->wrap = true;  // a long question takes two lines
   S::CentreAt(popup->message.Get(), 160.0f, {kPanelWidth - 100.0f, 180.0f});
 
   engine::Button* confirm = S::Pill("Confirm", p, "Yes", S::kInk, S::kCard, 52.0f);
@@ -55,11 +50,6 @@ engine::GameObject* Build(engine::Transform* parent) {
   popup->confirmTxt = TextFromData::Mark(ButtonLabel(confirm));  // "Yes" or "Ok", set on opening
   popup->cancelTxt = TextFromData::Mark(ButtonLabel(cancel));
 
-  auto* animation = root->gameObject()->AddComponent<ZoomAnimation>();
-  animation->Background = shade->gameObject()->AddComponent<engine::CanvasGroup>();
-  animation->Panel = panel->gameObject()->AddComponent<engine::CanvasGroup>();
-  popup->SceneAnimation = animation;
-  popup->doAnimation = true;
   return root->gameObject();
 }
 
@@ -68,10 +58,12 @@ engine::GameObject* Build(engine::Transform* parent) {
 void ConfirmPopup::Register() {
   PopupTemplates::Register("Popups/" + PopupNames::Confirm, Build);
   // The ad manager's "no video now" notice is this box with a single button.
-  AdsManager::showNotice = [](const std::string& title, const std::string& text) {
-    if (PopupController* popups = PopupController::Instance())
-      popups->Popup(PopupNames::Confirm, ConfirmPopupData(title, text, nullptr, false));
-  };
+  AdsManager::showNotice = ShowNotice;
+}
+
+void ConfirmPopup::ShowNotice(const std::string& title, const std::string& message) {
+  if (PopupController* popups = PopupController::Instance())
+    popups->Popup(PopupNames::Confirm, ConfirmPopupData(title, message, nullptr, false));
 }
 
 void ConfirmPopup::OnActived(const std::any& data) {
@@ -102,11 +94,7 @@ void ConfirmPopup::OnCancel_Click() {
 }
 
 void ConfirmPopup::Answer(bool answer) {
-  if (popupData && popupData->onConfirmPopUpResponse) {
-    auto respond = std::move(popupData->onConfirmPopUpResponse);
-    popupData->onConfirmPopUpResponse = nullptr;
-    respond(answer);
-  }
+  if (popupData) popupData->Answer(answer);
   OnClose();
 }
 

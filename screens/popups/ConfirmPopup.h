@@ -4,6 +4,7 @@
 // other way (the back key) gives no answer.
 #include <any>
 #include <optional>
+#include <string>
 
 #include "platform/core/Object.h"
 #include "screens/popups/ConfirmPopupData.h"
@@ -28,6 +29,8 @@ class ConfirmPopup : public Controller {
 
   // Registers the popup's template under "Popups/Confirm".
   static void Register();
+  // Opens the box as a notice: the title, the message and a single "Ok" that answers nothing.
+  static void ShowNotice(const std::string& title, const std::string& message);
 
   void OnActived(const std::any& data) override;
   void OnConfirm_Click();

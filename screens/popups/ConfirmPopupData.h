@@ -19,6 +19,14 @@ struct ConfirmPopupData {
         message(std::move(_message)),
         onConfirmPopUpResponse(std::move(response)),
         isConfirm(_isConfirm) {}
+
+  // Gives `answer` to the callback, if one is still set, and forgets it: a second tap answers nothing.
+  void Answer(bool answer) {
+    if (!onConfirmPopUpResponse) return;
+    auto respond = std::move(onConfirmPopUpResponse);
+    onConfirmPopUpResponse = nullptr;
+    respond(answer);
+  }
 };
 
 }  // namespace game

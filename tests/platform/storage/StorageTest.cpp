@@ -276,4 +276,25 @@ TEST_F(StorageTest, OpenUrlRefusesOtherSchemesAndOnlyLogsWhenHeadless) {
     EXPECT_FALSE(AppInfo::OpenURL(bad).ok()) << bad;
 }
 
+TEST_F(StorageTest, OpenUrlOpensAFileAddressOnlyForAFileOfTheResourcesFolder) {
+  AppInfo::SetHeadless(true);
+  Write(dir / "assets" / "pages" / "my page.html", "<p>hi</p>");
+  Write(dir / "outside.html", "<p>not ours</p>");
+  Resources::SetRoot((dir / "assets").string());
+  const std::string root = "file://" + fs::absolute(dir).string();
+  const std::pair<std::string, bool> cases[] = {
+      {root + "/assets/pages/my%20page.html", true},
+      {root + "/assets/pages/my page.html", true},
+      {root + "/assets/pages/../pages/my%20page.html", true},
+      {root + "/outside.html", false},
+      {root + "/assets/pages/%2e%2e/../outside.html", false},
+      {root + "/assets/pages", false},  // a folder
+      {root + "/assets/pages/missing.html", false},
+      {root + "/assets/pages/my%2", false},  // a broken escape
+      {root + "/assets/pages/my%00page.html", false},
+      {"file://assets/pages/my%20page.html", false},  // not an absolute path
+  };
+  for (const auto& [url, opens] : cases) EXPECT_EQ(AppInfo::OpenURL(url).ok(), opens) << url;
+}
+
 }  // namespace

@@ -28,6 +28,11 @@
 #include "screens/menu/MenuLayout.h"
 #include "screens/menu/SonglistLayout.h"
 #include "screens/popups/ConfirmPopup.h"
+#include "screens/popups/DeleteAcountPopup.h"
+#include "screens/popups/FeedbackPopup.h"
+#include "screens/popups/LoadingPopup.h"
+#include "screens/popups/RatePopUp.h"
+#include "screens/popups/SettingPopup.h"
 #include "screens/result/ResultLayout.h"
 #include "screens/songlist/ItemSongLayout.h"
 #include "screens/songlist/SongListPopup.h"
@@ -139,12 +144,21 @@ TEST_F(ContrastTest, EveryTextOfEveryScreenReadsAgainstWhatItIsDrawnOn) {
          game::PopupTemplates::Clear();
          game::ConfirmPopup::Register();
          game::SongListPopup::Register();
+         game::SettingPopup::Register();
+         game::RatePopUp::Register();
+         game::FeedbackPopup::Register();
+         game::DeleteAcountPopup::Register();
+         game::LoadingPopup::Register();
          engine::GameObject* canvas = engine::UIFactory::CreateCanvas("Popups", 300);
          auto* popups = canvas->AddComponent<game::PopupController>();
          popups->_root = canvas;
          popups->Popup(game::PopupNames::Confirm,
                        game::ConfirmPopupData("Quit", "Do you want to quit Lanesong?", nullptr, true));
          popups->Popup(game::PopupNames::SongList);
+         for (const std::string& name :
+              {game::PopupNames::Setting, game::PopupNames::Rating, game::PopupNames::Feedback,
+               game::PopupNames::DeleteAccount, game::PopupNames::Loading})
+           popups->Popup(name);
        }},
   };
   for (const auto& [name, build] : screens) {

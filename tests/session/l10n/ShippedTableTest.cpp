@@ -28,6 +28,11 @@
 #include "screens/instruments/InstrumentsLayout.h"
 #include "screens/menu/MenuLayout.h"
 #include "screens/menu/SonglistLayout.h"
+#include "screens/popups/DeleteAcountPopup.h"
+#include "screens/popups/FeedbackPopup.h"
+#include "screens/popups/LoadingPopup.h"
+#include "screens/popups/RatePopUp.h"
+#include "screens/popups/SettingPopup.h"
 #include "screens/result/ResultLayout.h"
 #include "screens/songlist/ItemSongLayout.h"
 #include "screens/songlist/SongListPopup.h"
@@ -177,7 +182,14 @@ class EveryWidget : public ::testing::Test {
     game::InstrumentsLayout::BuildRow(&parent->transform());
     game::ItemSongLayout::Build(&parent->transform());
     game::SongListPopup::Register();
-    if (const auto* popup = game::PopupTemplates::Find("Popups/SongList")) (*popup)(&parent->transform());
+    game::SettingPopup::Register();
+    game::RatePopUp::Register();
+    game::FeedbackPopup::Register();
+    game::DeleteAcountPopup::Register();
+    game::LoadingPopup::Register();
+    for (const char* name : {"SongList", "Setting", "Rating", "Feedback", "DeleteAccount", "Loading"})
+      if (const auto* popup = game::PopupTemplates::Find(std::string("Popups/") + name))
+        (*popup)(&parent->transform());
   }
   // The widgets that can show something: a label of markup only (as on icon buttons) shows nothing.
   static std::vector<engine::Text*> Texts() {
@@ -243,6 +255,12 @@ TEST(ShippedTable, KeysTheCodeUsesHaveItsDefaults) {
       {"148", "Piano"},
       {"149", "Play along"},
       {"174", "NEW BEST: {0}"},
+      {"621", "LOGIN TO SAVE DATA"},
+      {"622", "NOTICE"},
+      {"623", "Do you want to logout this account?"},
+      {"624", "You not sign in yet."},
+      {"625", "Login Fail. Please try again"},
+      {"634", "The store page could not be opened."},
   };
   for (const auto& [key, text] : used) EXPECT_EQ(English(rows, key), text) << key;
 }
