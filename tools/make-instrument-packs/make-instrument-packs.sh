@@ -3,7 +3,8 @@
 # to 108 of its General MIDI program in Debian's FluidR3_GM soundfont, made as the built-in piano is
 # (tools/make-piano-samples: dry, trimmed to the attack, one loudness with the middle of the keyboard
 # peaking at -7 dBFS, mono, lame VBR 6) but held at most 2 s with a fade, so a pack stays small.
-# Each pack is "<Instrument name>.zip" holding 21.mp3 ... 108.mp3 at its root.
+# Each pack is "<Instrument name>.zip" holding 21.mp3 ... 108.mp3 at its root, less the keys its
+# program is silent on (FluidR3's Strings stop at 96).
 #
 # Usage: tools/make-instrument-packs/make-instrument-packs.sh [OUTPUT_DIR] [KEY ...]
 #   OUTPUT_DIR defaults to build/instrument-packs; a pack already there is kept (delete it to rebuild).
@@ -37,7 +38,13 @@ for entry in "${instruments[@]}"; do
     # The note held 2.5 s (2400 ticks at 120 bpm), rendered as the piano keys are.
     tools/make-piano-samples/render-key.sh "$key" "$program" 2400 "$work"
   done
-  python3 "$keyboard" measure $(for key in "${keys[@]}"; do echo "$work/$key-mono.wav"; done) > "$work/measures"
+  # Keys the program has no sound for are left out of the pack (the game plays those on the piano).
+  mapfile -t heard < <(python3 "$keyboard" audible $(for key in "${keys[@]}"; do echo "$work/$key-mono.wav"; done))
+  [ ${#heard[@]} -gt 0 ] || { echo "make-instrument-packs: $name sounds on none of the keys" >&2; exit 1; }
+  pack_keys=($(for path in "${heard[@]}"; do basename "$path" -mono.wav; done))
+  [ ${#pack_keys[@]} -lt ${#keys[@]} ] &&
+    echo "make-instrument-packs: $name: silent at $(comm -23 <(printf '%s\n' "${keys[@]}" | sort) <(printf '%s\n' "${pack_keys[@]}" | sort) | sort -n | tr '\n' ' ')- left out"
+  python3 "$keyboard" measure "${heard[@]}" > "$work/measures"
   # The piano's plan, every key cut to max_seconds and its fade kept within a quarter of its length.
   python3 "$keyboard" plan "$work/measures" |
     awk -v max="$max_seconds" '{ s = $3 > max ? max : $3; f = $4 > s / 4 ? s / 4 : $4; print $1, $2, s, f, $5 }' \
@@ -49,7 +56,7 @@ for entry in "${instruments[@]}"; do
     lame --quiet -V 6 -m m "$work/$key-final.wav" "$work/pack/$key.mp3"
   done < "$work/plan"
   # Stored, not deflated (MP3 does not shrink), the keys in ascending order at the root.
-  python3 - "$work/pack" "$zip.tmp" "${keys[@]}" <<'PY'
+  python3 - "$work/pack" "$zip.tmp" "${pack_keys[@]}" <<'PY'
 import sys, zipfile
 folder, path, keys = sys.argv[1], sys.argv[2], sys.argv[3:]
 with zipfile.ZipFile(path, "w", zipfile.ZIP_STORED) as pack:

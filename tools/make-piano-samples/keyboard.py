@@ -2,6 +2,7 @@
 """Measures rendered piano keys and decides how each becomes its sample (make-piano-samples.sh).
 
   keyboard.py measure KEY.wav ...   one line per key: loudness of its first 0.5 s, peak, where it dies away
+  keyboard.py audible KEY.wav ...   the keys that sound at all (a soundfont's program may stop short of 108)
   keyboard.py plan MEASURES         one line per key: gain (dB), length (s), fade (s), planned loudness
   keyboard.py correct PLAN MEASURES the plan again, each gain moved by what its encoded key missed by
 
@@ -25,6 +26,7 @@ MAX_STEP = 0.75       # dB between neighbouring keys: under 1 dB with room for w
 PEAK_CEILING = -3.0   # dBFS: a few keys sounding at once still stay clear of the limiter
 TYPICAL_PEAK = -7.0   # dBFS the middle of the keyboard peaks at, as the set always has
 BLOCK = 441           # 10 ms envelope blocks
+SILENCE_DB = -90.0    # dBFS: a render whose peak stays below this has no note in it
 
 
 def samples(path):
@@ -87,6 +89,13 @@ def measure(paths):
         print(f"{path} {loudness(head):.3f} {db(max(abs(v) for v in x)):.3f} {ring_seconds(x):.3f}")
 
 
+def audible(paths):
+    for path in paths:
+        x = samples(path)
+        if x and db(max(abs(v) for v in x)) > SILENCE_DB:
+            print(path)
+
+
 def plan(measures_path):
     rows = [line.split() for line in open(measures_path, encoding="utf-8") if line.strip()]
     loud = [float(r[1]) for r in rows]
@@ -122,6 +131,8 @@ def correct(plan_path, measures_path):
 if __name__ == "__main__":
     if len(sys.argv) >= 3 and sys.argv[1] == "measure":
         measure(sys.argv[2:])
+    elif len(sys.argv) >= 3 and sys.argv[1] == "audible":
+        audible(sys.argv[2:])
     elif len(sys.argv) == 3 and sys.argv[1] == "plan":
         plan(sys.argv[2])
     elif len(sys.argv) == 4 and sys.argv[1] == "correct":
