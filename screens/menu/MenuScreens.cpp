@@ -11,6 +11,7 @@
 #include "screens/menu/SonglistLayout.h"
 #include "screens/popups/ConfirmPopup.h"
 #include "screens/songlist/SongListPopup.h"
+#include "screens/songlist/WatchAdsPopup.h"
 #include "session/l10n/LocalizedText.h"
 #include "shell/look/MenuStyle.h"
 #include "shell/navigation/PopupController.h"
@@ -39,6 +40,7 @@ void MenuScreens::Install() {
                                       [](engine::Scene&) { SonglistLayout::Build(); });
   SongListPopup::Register();
   ConfirmPopup::Register();
+  WatchAdsPopup::Register();
   if (!PopupController::Instance()) BuildPopupController();
   engine::ScreenManager::LoadMenu(SceneConstant::Menu);
 }
