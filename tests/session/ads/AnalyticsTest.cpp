@@ -1,5 +1,5 @@
 // Analytics: how key/value pairs are read, the engine back end's lines (kinds kept), its roll at
-// 1 MiB, a folder it cannot write, and events before start-up.
+// 1 MiB, a folder it cannot write, events before start-up, and what the Firebase back end sends.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/RunReport.h"
 #include "platform/storage/AppInfo.h"
 #include "session/ads/AnalyticHelper.h"
 #include "session/ads/Analytic_Engine.h"
@@ -32,6 +35,7 @@ class AnalyticsTest : public ::testing::Test {
     engine::AppInfo::SetDataFolder(scratch.path().string());
   }
   void TearDown() override {
+    engine::Engine::Reset();
     AnalyticBase::isInited = false;
     AnalyticHelper::analytics.clear();
     engine::AppInfo::Reset();
@@ -68,7 +72,8 @@ TEST_F(AnalyticsTest, PairsAreReadInOrderSkippingAbsentValuesAndStoppingAtABadKe
 
 TEST_F(AnalyticsTest, EventsBeforeStartUpAreDroppedAndAfterItWrittenOneALine) {
   AnalyticHelper::Log("song_start", {std::string("id"), 1});
-  AnalyticHelper::Init();  // no back end registered: the engine's own
+  engine::GameObject::Create("AnalyticHelper")->AddComponent<AnalyticHelper>();  // brings both back ends
+  AnalyticHelper::Init();
   AnalyticHelper::Log("song_end", {std::string("id"), 49});
   AnalyticHelper::Log("", {});
   AnalyticHelper::Log("home_click");
@@ -98,6 +103,39 @@ TEST_F(AnalyticsTest, AFolderThatCannotBeWrittenLosesTheEventsButNotTheGame) {
   backEnd.LogEvent("song_end", {std::string("id"), 49});
   backEnd.LogEvent("song_end", {std::string("id"), 50});
   EXPECT_TRUE(std::filesystem::is_directory(scratch.path() / Analytic_Engine::kFileName));
+}
+
+TEST_F(AnalyticsTest, FirebaseGetsTheUserIdAndValidTextsOnceAnalyticsHasStarted) {
+  engine::RunReport::Clear();
+  engine::GameObject::Create("AnalyticHelper")->AddComponent<AnalyticHelper>();
+  AnalyticHelper::Init();
+  AnalyticHelper::Log("song_end", {std::string("id"), 49, std::string("play_time"), 23.45,
+                                   std::string(" song type "), std::string("hot - new")});
+  AnalyticHelper::Log("fn_app_open");
+  const auto& sent = engine::RunReport::Root()["firebase"];
+  ASSERT_EQ(sent.size(), 4u);
+  EXPECT_EQ(sent[0]["call"], "collection");
+  EXPECT_EQ(sent[1]["call"], "user_id");
+  EXPECT_EQ(sent[1]["id"], engine::AppInfo::DeviceId());
+  EXPECT_EQ(sent[2]["name"], "song_end");
+  EXPECT_EQ(sent[2]["params"].dump(), R"({"id":"49","play_time":"23.45","song_type":"hot___new"})");
+  EXPECT_EQ(sent[3]["params"].dump(), "{}");
+  engine::RunReport::Clear();
+}
+
+TEST_F(AnalyticsTest, ASecondStartSaysSoForEachBackEnd) {
+  engine::GameObject::Create("AnalyticHelper")->AddComponent<AnalyticHelper>();
+  AnalyticHelper::Init();
+  engine::LogCapture log;
+  AnalyticHelper::Init();
+  EXPECT_EQ(log.Count("<Analytic_Firebase> IS ALREADY INITED"), 1);
+  EXPECT_EQ(log.Count("<Analytic_Engine> IS ALREADY INITED"), 1);
+}
+
+TEST(FirebaseNamesTest, TrimmedWithBlanksAndHyphensAsUnderscores) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"  song_end ", "song_end"}, {"a b-c", "a_b_c"}, {"hot - new", "hot___new"}, {"   ", ""}};
+  for (const auto& [in, out] : cases) EXPECT_EQ(Analytic_Firebase::ValidateFirebaseName(in), out) << in;
 }
 
 }  // namespace

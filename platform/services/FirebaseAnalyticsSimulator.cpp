@@ -1,0 +1,43 @@
+#include "platform/services/FirebaseAnalyticsSimulator.h"
+
+#include "platform/core/RunReport.h"
+#include "platform/core/Time.h"
+
+namespace engine {
+namespace {
+
+bool collectionEnabled = false;
+
+void Keep(const std::string& call, nlohmann::ordered_json details) {
+  details["call"] = call;
+  details["t"] = Time::realtimeSinceStartup;
+  RunReport::Append("firebase", std::move(details));
+}
+
+}  // namespace
+
+void FirebaseAnalyticsSimulator::SetAnalyticsCollectionEnabled(bool enabled) {
+  collectionEnabled = enabled;
+  Keep("collection", {{"enabled", enabled}});
+}
+
+void FirebaseAnalyticsSimulator::SetUserId(const std::string& id) {
+  Keep("user_id", {{"id", id}});
+}
+
+void FirebaseAnalyticsSimulator::SetUserProperty(const std::string& name, const std::string& value) {
+  Keep("user_property", {{"name", name}, {"value", value}});
+}
+
+void FirebaseAnalyticsSimulator::LogEvent(const std::string& name, const TextParams& parameters) {
+  if (!collectionEnabled) return;
+  nlohmann::ordered_json params = nlohmann::ordered_json::object();
+  for (const auto& [key, value] : parameters) params[key] = value;
+  Keep("event", {{"name", name}, {"params", std::move(params)}});
+}
+
+bool FirebaseAnalyticsSimulator::CollectionEnabled() {
+  return collectionEnabled;
+}
+
+}  // namespace engine
