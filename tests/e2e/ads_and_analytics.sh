@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The test ad network on (no --offline: the network is there, the servers are not, so the built-in
+# catalogue serves). A fresh folder: home, a free song, a miss, a continue by ad, a miss, skip, the
+# result, its ad diamonds, home. The analytics file holds exactly the events of
+# ads_and_analytics.expected.jsonl (name and parameters, in order), Firebase got the same events
+# as text, every video paid once, and the ad layer hid the game under it.
+source "$(dirname "$0")/common.sh"
+data="$work/data"
+
+E2E_DIR="$here" python3 - "$work/run.json" <<'PY'
+import json, os, sys
+sys.path.insert(0, os.environ["E2E_DIR"])
+from inputs import Script
+s = Script()
+s.click(1.0, "Songlist/Lists/hot/Content/Song49/Card/Unlock/Play")
+s.start(3.0)
+s.empty_lane_miss(8.0)
+s.click(10.0, "ContinueCanvas/WatchAd")    # the video pays at 15 s
+s.click(16.0, "AdOverlay/Close")
+s.resume(17.0)
+s.empty_lane_miss(21.0)
+s.click(25.0, "ContinueCanvas/Skip")       # the result: 5 diamonds offered for a video
+s.click(27.0, "Result/Card/Diamonds/AdOffer")
+s.click(33.0, "AdOverlay/Close")
+s.click(34.0, "Result/Buttons/Home")
+json.dump(s.events, open(sys.argv[1], "w"), indent=1)
+PY
+
+"$game" --headless --seed 3 --ads-seed 7 --assets "$assets" --data-dir "$data" --seconds 36 --autoplay \
+  --set first_time_tutorial=1 --input "$work/run.json" --report "$work/run.report.json" \
+  --screenshot "$artefacts/ad-overlay.png@780" 2> "$work/run.log"
+
+python3 - "$data" "$here/ads_and_analytics.expected.jsonl" "$work/run.report.json" "$work/run.log" <<'PY'
+import json, os, sys
+data, expected_file, report_file, log_file = sys.argv[1:5]
+def events(path):
+    return [(e["name"], e["params"]) for e in map(json.loads, open(path)) if e]
+got = events(os.path.join(data, "analytics.jsonl"))
+want = events(expected_file)
+for i, (g, w) in enumerate(zip(got, want)):
+    assert g == w, "event %d: got %s, expected %s" % (i, g, w)
+assert len(got) == len(want), "got %d events, expected %d: %s" % (len(got), len(want), got[len(want):] or want[len(got):])
+
+r = json.load(open(report_file))
+sent = [c for c in r["firebase"] if c["call"] == "event"]
+assert [c["name"] for c in sent] == [name for name, _ in want], "Firebase got the same events"
+assert all(isinstance(v, str) for c in sent for v in c["params"].values()), "Firebase takes text values"
+song_end = next(c for c in sent if c["name"] == "song_end")
+assert song_end["params"]["play_time"] == "%g" % dict(want)["song_end"]["play_time"], song_end
+assert [c["call"] for c in r["firebase"][:2]] == ["collection", "user_id"], r["firebase"][:2]
+
+shows = [(s["serial"], s["id"], s["outcome"]) for s in r["adShows"]]
+assert shows == [(1, "ShowAdForContinue", "rewarded"), (1, "ShowAdForContinue", "closed"),
+                 (2, "AdRewardDiamond", "rewarded"), (2, "AdRewardDiamond", "closed")], shows
+record = json.load(open(os.path.join(data, "USERDATA_PROFILE")))["data"]
+assert record["diamond"] == 10 + 5, record            # the run's 0 and the video's 5
+log = open(log_file).read()
+assert "nothing to click" not in log, log
+PY
