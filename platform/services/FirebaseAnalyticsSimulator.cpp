@@ -7,6 +7,7 @@ namespace engine {
 namespace {
 
 bool collectionEnabled = false;
+std::string userId;
 
 void Keep(const std::string& call, nlohmann::ordered_json details) {
   details["call"] = call;
@@ -22,7 +23,14 @@ void FirebaseAnalyticsSimulator::SetAnalyticsCollectionEnabled(bool enabled) {
 }
 
 void FirebaseAnalyticsSimulator::SetUserId(const std::string& id) {
-  Keep("user_id", {{"id", id}});
+  userId = id;
+  // The device id is new with every fresh data folder: the report says only that one was set, so
+  // one command still gives one report.
+  Keep("user_id", {{"set", !id.empty()}});
+}
+
+const std::string& FirebaseAnalyticsSimulator::UserId() {
+  return userId;
 }
 
 void FirebaseAnalyticsSimulator::SetUserProperty(const std::string& name, const std::string& value) {

@@ -20,6 +20,7 @@ class FirebaseAnalyticsSimulator {
   static void LogEvent(const std::string& name, const TextParams& parameters = {});
 
   static bool CollectionEnabled();
+  static const std::string& UserId();
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunReport.h"
+#include "platform/services/FirebaseAnalyticsSimulator.h"
 #include "platform/storage/AppInfo.h"
 #include "session/ads/AnalyticHelper.h"
 #include "session/ads/Analytic_Engine.h"
@@ -116,7 +117,7 @@ TEST_F(AnalyticsTest, FirebaseGetsTheUserIdAndValidTextsOnceAnalyticsHasStarted)
   ASSERT_EQ(sent.size(), 4u);
   EXPECT_EQ(sent[0]["call"], "collection");
   EXPECT_EQ(sent[1]["call"], "user_id");
-  EXPECT_EQ(sent[1]["id"], engine::AppInfo::DeviceId());
+  EXPECT_EQ(engine::FirebaseAnalyticsSimulator::UserId(), engine::AppInfo::DeviceId());
   EXPECT_EQ(sent[2]["name"], "song_end");
   EXPECT_EQ(sent[2]["params"].dump(), R"({"id":"49","play_time":"23.45","song_type":"hot___new"})");
   EXPECT_EQ(sent[3]["params"].dump(), "{}");
