@@ -28,7 +28,16 @@ PY
 
 "$game" --headless --seed 3 --ads-seed 7 --assets "$assets" --data-dir "$data" --seconds 36 --autoplay \
   --set first_time_tutorial=1 --input "$work/run.json" --report "$work/run.report.json" \
-  --screenshot "$artefacts/ad-overlay.png@780" 2> "$work/run.log"
+  --screenshot "$artefacts/ad-overlay.png@780" --record-audio "$work/run.wav" 2> "$work/run.log"
+
+# The result plays the song as menu music; the video from 27 s to 33 s is silent, the music comes back.
+rms() { sox "$work/run.wav" -n trim "$1" "$2" stat 2>&1 | awk '/RMS +amplitude/ {print $3}'; }
+python3 - "$(rms 25.5 1.4)" "$(rms 27.3 5.5)" "$(rms 33.3 0.6)" <<'PY'
+import sys
+before, under, after = map(float, sys.argv[1:4])
+assert before > 0.01 and after > 0.01, (before, after)
+assert under < 1e-4, "sound under the ad: RMS %g" % under
+PY
 
 python3 - "$data" "$here/ads_and_analytics.expected.jsonl" "$work/run.report.json" "$work/run.log" <<'PY'
 import json, os, sys
