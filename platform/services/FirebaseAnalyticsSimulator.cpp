@@ -39,9 +39,12 @@ void FirebaseAnalyticsSimulator::SetUserProperty(const std::string& name, const 
 
 void FirebaseAnalyticsSimulator::LogEvent(const std::string& name, const TextParams& parameters) {
   if (!collectionEnabled) return;
-  nlohmann::ordered_json params = nlohmann::ordered_json::object();
+  // Built in place: the game sends one of these for every tap that counts.
+  nlohmann::ordered_json entry = nlohmann::ordered_json::object();
+  entry["name"] = name;
+  nlohmann::ordered_json& params = entry["params"] = nlohmann::ordered_json::object();
   for (const auto& [key, value] : parameters) params[key] = value;
-  Keep("event", {{"name", name}, {"params", std::move(params)}});
+  Keep("event", std::move(entry));
 }
 
 bool FirebaseAnalyticsSimulator::CollectionEnabled() {

@@ -1,6 +1,8 @@
 #include "screens/songlist/WatchAdsPopup.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/RunReport.h"
+#include "platform/core/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -71,10 +73,12 @@ void WatchAdsPopup::OnActived(const std::any& data) {
     content->SetText(Localization::Format("26", "Let's watch a short video\nto earn {0} diamonds for free!",
                                           kRewardDiamonds));
   ads_ = AdsManager::OnAdsEvent.Subscribe(this, [this](ADS_EVENT e, const AdsData& d) { OnAdsEvent(e, d); });
+  engine::RunReport::Append("watchAdsPopup", {{"t", engine::Time::realtimeSinceStartup}, {"shown", true}});
 }
 
 void WatchAdsPopup::OnDeactived() {
   ads_.Reset();
+  engine::RunReport::Append("watchAdsPopup", {{"t", engine::Time::realtimeSinceStartup}, {"shown", false}});
   Controller::OnDeactived();
 }
 

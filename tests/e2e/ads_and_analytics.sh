@@ -4,6 +4,8 @@
 # result, its ad diamonds, home. The analytics file holds exactly the events of
 # ads_and_analytics.expected.jsonl (name and parameters, in order), Firebase got the same events
 # as text, every video paid once, and the ad layer hid the game under it.
+# Then the "WatchAds" popup of a song too dear: 5 diamonds once in each reward mode, nothing for an
+# early close, and the notice with the popup left open when no video fills or a show fails.
 source "$(dirname "$0")/common.sh"
 data="$work/data"
 
@@ -66,3 +68,43 @@ assert record["diamond"] == 10 + 5, record            # the run's 0 and the vide
 log = open(log_file).read()
 assert "nothing to click" not in log, log
 PY
+
+# A "diamond" song of 100 with 10 diamonds opens "WatchAds"; its video, then the close.
+watch_ads() {
+  local name="$1" close_at="$2"
+  shift 2
+  cat > "$work/$name.json" <<JSON
+[{"t": 1.0, "type": "click", "path": "Songlist/Lists/hot/Content/Song93/Card/Lock/Buy"},
+ {"t": 2.5, "type": "click", "path": "Popups/WatchAds/Panel/Watch"},
+ {"t": $close_at, "type": "click", "path": "AdOverlay/Close"}]
+JSON
+  rm -rf "$work/$name"
+  "$game" --headless --seed 3 --assets "$assets" --data-dir "$work/$name" --seconds 10 \
+    --set first_time_tutorial=1 --input "$work/$name.json" --report "$work/$name.report.json" "$@" \
+    2> "$work/$name.log"
+}
+check_watch_ads() {
+  python3 - "$work/$1.report.json" "$work/$1" "$2" "$3" <<'PY'
+import json, os, sys
+report, data, paid, notice = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4] == "notice"
+r = json.load(open(report))
+path = os.path.join(data, "USERDATA_PROFILE")
+diamonds = json.load(open(path))["data"]["diamond"] if os.path.exists(path) else 10
+assert diamonds == 10 + paid, (report, diamonds)
+assert r["watchAdsPopup"][-1]["shown"] == (paid == 0), (report, r["watchAdsPopup"])
+outcomes = [s["outcome"] for s in r.get("adShows", [])]
+failed = [o for o in outcomes if o in ("not_available", "show_failed")]
+assert bool(failed) == notice, (report, outcomes)
+assert outcomes.count("rewarded") == (1 if paid else 0), (report, outcomes)
+PY
+}
+for mode in before-close after-close twice; do
+  watch_ads "watch-$mode" 8.0 --ads-reward-mode "$mode"
+  check_watch_ads "watch-$mode" 5 none
+done
+watch_ads watch-early 4.0
+check_watch_ads watch-early 0 none
+watch_ads watch-nofill 8.0 --ads-fill 0
+check_watch_ads watch-nofill 0 notice
+watch_ads watch-showfail 8.0 --ads-show-fail 1
+check_watch_ads watch-showfail 0 notice

@@ -64,6 +64,14 @@ TEST_F(AnalyticsTest, PairsAreReadInOrderSkippingAbsentValuesAndStoppingAtABadKe
        R"({"t": 1.5, "name": "song_end", "params": {"a": 1}})"},
       {"key twice", P{std::string("a"), 1, std::string("a"), 2},
        R"({"t": 1.5, "name": "song_end", "params": {"a": 1}})"},
+      {"texts escaped, broken UTF-8 replaced, accents kept",
+       P{std::string("q"), std::string("a\"b\\\n"), std::string("bad"), std::string("x\xff"),
+         std::string("name"), std::string("Für Elise")},
+       "{\"t\": 1.5, \"name\": \"song_end\", \"params\": {\"q\": \"a\\\"b\\\\\\n\", \"bad\": "
+       "\"x\xef\xbf\xbd\", "
+       "\"name\": \"Für Elise\"}}"},
+      {"whole and odd numbers", P{std::string("a"), 2.0, std::string("b"), 1e21, std::string("c"), -0.5},
+       R"({"t": 1.5, "name": "song_end", "params": {"a": 2.0, "b": 1e+21, "c": -0.5}})"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Analytic_Engine::EventLine(1.5, "song_end", AnalyticBase::ReadPairs(c.parameters, "test")),
