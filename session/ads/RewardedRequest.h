@@ -5,6 +5,7 @@
 // manager returns tells them apart, and a reward is recognised once.
 #include <any>
 #include <string>
+#include <utility>
 
 #include "session/ads/ADS_EVENT.h"
 #include "session/ads/AdsData.h"

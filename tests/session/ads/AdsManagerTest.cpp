@@ -18,6 +18,7 @@
 #include "platform/net/Network.h"
 #include "platform/services/AdNetworkSimulator.h"
 #include "platform/storage/BuildSettings.h"
+#include "platform/storage/Resources.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "session/ads/AdsManager.h"
@@ -315,6 +316,7 @@ TEST_F(AdsManagerTest, TheOverlayFollowsTheVideoOnRealTimeAndGoesWithIt) {
 }
 
 TEST_F(AdsManagerTest, UnderTheOverlayEscapeDoesNothingAndTheGameIsQuietUntilItGoes) {
+  engine::Resources::SetRoot(std::string(LANESONG_SOURCE_DIR) + "/assets");  // the built-in covers
   Start();
   Run(1.6);
   int backKeys = 0;
@@ -354,6 +356,7 @@ TEST_F(AdsManagerTest, UnderTheOverlayEscapeDoesNothingAndTheGameIsQuietUntilItG
   engine::InputSystem::Key("escape", true);
   Run(0.1);
   EXPECT_EQ(backKeys, 1);
+  engine::Resources::SetRoot("assets");
 }
 
 }  // namespace
