@@ -245,6 +245,44 @@ TEST_F(AdsManagerTest, ASecondInterstitialInsideTheIntervalIsIgnoredSilently) {
   EXPECT_EQ(manager->lastTimeInterstitial_Show, shownAt);
 }
 
+// A back end that always has an interstitial to show.
+class AlwaysInterstitials : public AdsBase {
+ public:
+  int shown = 0;
+  void Init() override { SetInited(); }
+  AdsData Interstitial_Request() override { return {}; }
+  bool Interstitial_Show(const AdsData&) override {
+    if (!isInited) return false;
+    ++shown;
+    return true;
+  }
+  AdsData Rewarded_Request() override { return {}; }
+  bool Rewarded_Show(const AdsData&) override { return false; }
+  bool Rewarded_HasCache() const override { return false; }
+};
+
+TEST_F(AdsManagerTest, AdsIntervalCountsFromTheLastInterstitialShown) {
+  struct Case {
+    double secondAfter;
+    int shown;
+  };
+  for (Case c : {Case{0.5, 1}, Case{0.99, 1}, Case{1.0, 2}, Case{2.5, 2}}) {
+    SetUp();
+    Start(false);
+    auto* ads = manager->gameObject()->AddComponent<AlwaysInterstitials>();
+    manager->adsItems = {ads};
+    manager->Init();
+    engine::Time::realtimeSinceStartup = 10.0;
+    manager->Interstitial_Show(AdsData("Interstitial_Show_ResultScreen", ""));
+    engine::Time::realtimeSinceStartup = 10.0 + c.secondAfter;
+    manager->Interstitial_Show(AdsData("Interstitial_Show_ResultScreen", ""));
+    EXPECT_EQ(ads->shown, c.shown) << c.secondAfter;
+    EXPECT_EQ(manager->lastTimeInterstitial_Show, c.shown == 2 ? 10.0 + c.secondAfter : 10.0)
+        << c.secondAfter;
+    TearDown();
+  }
+}
+
 TEST_F(AdsManagerTest, InterstitialsWithAdsOffDoNothingAtAll) {
   config->enableAdsByVersion = BoolConfigByVersion{false, {}};
   Start();
