@@ -29,6 +29,7 @@ struct State {
   InputSystem::LaneTouchPoint laneTouchPoint;
   std::vector<std::optional<Vector2>> heldLanes;  // per lane key: where it pressed while it is held
   InputSystem::TextReceiver textReceiver;
+  bool backKeyBlocked = false;
   Subscription hook;
 };
 
@@ -45,7 +46,7 @@ void DispatchKey(const Queued& q) {
     return;
   }
   if (q.down && q.name == "escape") {
-    InputSystem::onBackKey.Invoke();
+    if (!s.backKeyBlocked) InputSystem::onBackKey.Invoke();
     return;
   }
   const int lane = InputSystem::LaneOfKey(q.name);
@@ -167,6 +168,9 @@ void InputSystem::SetLaneKeys(LaneKeys keys) {
   s.laneKeys = std::move(keys);
   s.heldLanes.assign(s.laneKeys.size(), std::nullopt);
 }
+void InputSystem::SetBackKeyBlocked(bool blocked) {
+  S().backKeyBlocked = blocked;
+}
 void InputSystem::SetLaneTouchPoint(LaneTouchPoint touchPoint) {
   S().laneTouchPoint = std::move(touchPoint);
 }
@@ -186,6 +190,7 @@ void InputSystem::Reset() {
   s.laneTouchPoint = nullptr;
   s.heldLanes.clear();
   s.textReceiver = {};
+  s.backKeyBlocked = false;
   onBackKey.Clear();
   EventSystem::Reset();
 }

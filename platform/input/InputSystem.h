@@ -59,6 +59,8 @@ class InputSystem {
 
   // Escape (and the mouse's back button, through the host).
   static Event<> onBackKey;
+  // While blocked, Escape raises nothing: a layer that takes every input is up (a full-screen ad).
+  static void SetBackKeyBlocked(bool blocked);
 
   // Drops queued input, key state and the lane keys (tests, a new run).
   static void Reset();

@@ -14,6 +14,7 @@
 #include "screens/menu/MenuTop.h"
 #include "screens/menu/TopBarElement.h"
 #include "screens/menu/TopBarLevel.h"
+#include "screens/songlist/RewardAdClick.h"
 #include "session/l10n/LocalizedText.h"
 #include "shell/look/MenuStyle.h"
 
@@ -80,8 +81,13 @@ void TopBar(Transform* root, MenuScreen* menu) {
   levelElement->fillImg = fill;
   badge->onClick.AddListener([levelElement] { levelElement->OnElementClicked(); });
 
-  Counter(t, "Diamonds", "Art/UI/diamond", Color::White(), TopBarElement::ElementType::Diamond, 380.0f);
-  Counter(t, "FreeRevives", "Art/Menu/heart", S::kPink, TopBarElement::ElementType::FreeRevive, 600.0f);
+  Counter(t, "Diamonds", "Art/UI/diamond", Color::White(), TopBarElement::ElementType::Diamond, 345.0f);
+  // The "+" on the diamonds: a short video for free diamonds.
+  engine::Button* more = S::Pill("MoreDiamonds", t, "+", S::kGold, S::kInk, 44.0f);
+  S::At(more, {551.0f, 55.0f}, {60.0f, 60.0f});
+  TextFromData::Mark(more->gameObject()->GetComponentInChildren<Text>());
+  more->gameObject()->AddComponent<RewardAdClick>();
+  Counter(t, "FreeRevives", "Art/Menu/heart", S::kPink, TopBarElement::ElementType::FreeRevive, 618.0f);
   IconButton(t, "Challenge", "Art/Menu/challenge", 830.0f)->onClick.AddListener([menu] {
     menu->GoChallenge();
   });

@@ -16,6 +16,7 @@
 #include "screens/popups/RatePopUp.h"
 #include "screens/popups/SettingPopup.h"
 #include "screens/songlist/SongListPopup.h"
+#include "screens/songlist/WatchAdsPopup.h"
 #include "session/l10n/LocalizedText.h"
 #include "shell/look/MenuStyle.h"
 #include "shell/navigation/PopupController.h"
@@ -49,6 +50,7 @@ void MenuScreens::Install() {
   FeedbackPopup::Register();
   DeleteAcountPopup::Register();
   LoadingPopup::Register();
+  WatchAdsPopup::Register();
   if (!PopupController::Instance()) BuildPopupController();
   engine::ScreenManager::LoadMenu(SceneConstant::Menu);
 }

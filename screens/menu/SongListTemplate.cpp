@@ -9,12 +9,16 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/UIFactory.h"
 #include "screens/menu/ReactScrollerMove.h"
+#include "screens/songlist/HomeScrollView.h"
 #include "screens/songlist/ItemSongLayout.h"
+#include "screens/songlist/ItemWatchAds.h"
 #include "screens/songlist/SonglistScrollView.h"
 
 namespace game {
+namespace {
 
-SonglistScrollView* SongListTemplate::Build(engine::Transform* parent, float top, float bottom) {
+template <class List>
+List* BuildList(engine::Transform* parent, float top, float bottom) {
   engine::RectTransform* view = engine::UIFactory::CreateRect("List", parent);
   view->gameObject()->SetActive(false);
   view->Stretch(0.0f, bottom, 0.0f, top);
@@ -27,14 +31,29 @@ SonglistScrollView* SongListTemplate::Build(engine::Transform* parent, float top
   auto* recycling = view->gameObject()->AddComponent<engine::RecyclingListView>();
   recycling->paddingTop = 10.0f;
   recycling->paddingBottom = 30.0f;
-  auto* list = view->gameObject()->AddComponent<SonglistScrollView>();
+  auto* list = view->gameObject()->template AddComponent<List>();
   list->scroller = recycling;
   list->scrollRect = scroll;
   list->rectTransform = view;
-  list->canvasGroup = view->gameObject()->AddComponent<engine::CanvasGroup>();
+  list->canvasGroup = view->gameObject()->template AddComponent<engine::CanvasGroup>();
   list->cellTemplate = [](engine::Transform* cellParent) { return ItemSongLayout::Build(cellParent); };
   view->gameObject()->AddComponent<ReactScrollerMove>()->_scrollRect = scroll;
   return list;
+}
+
+}  // namespace
+
+SonglistScrollView* SongListTemplate::Build(engine::Transform* parent, float top, float bottom) {
+  return BuildList<SonglistScrollView>(parent, top, bottom);
+}
+
+HomeScrollView* SongListTemplate::BuildHome(engine::Transform* parent, float top, float bottom) {
+  HomeScrollView* home = BuildList<HomeScrollView>(parent, top, bottom);
+  home->adCellTemplate = [](engine::Transform* cellParent) { return ItemWatchAds::Build(cellParent); };
+  home->lastPlayedCellTemplate = [](engine::Transform* cellParent) {
+    return HomeScrollView::BuildLastPlayedCell(cellParent);
+  };
+  return home;
 }
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "screens/menu/TabController.h"
 #include "screens/menu/TabElement.h"
 #include "screens/menu/TabsFollowTopBar.h"
+#include "screens/songlist/HomeScrollView.h"
 #include "screens/songlist/NotPlayedSongButton.h"
 #include "session/l10n/LocalizedText.h"
 #include "shell/look/MenuStyle.h"
@@ -23,8 +24,9 @@ namespace {
 using engine::UIFactory;
 using S = MenuStyle;
 
-constexpr float kTabWidth = 220.0f;
-constexpr float kTabGap = 20.0f;
+// Four tabs ("For you" and the three shipped locations) fit left of the new-songs button.
+constexpr float kTabWidth = 180.0f;
+constexpr float kTabGap = 10.0f;
 
 TabElement* BuildTab(engine::Transform* row, int position) {
   engine::Button* button = S::Pill("Tab", row, "", S::kCard, S::kInk);
@@ -33,7 +35,7 @@ TabElement* BuildTab(engine::Transform* row, int position) {
   engine::Image* highlight = S::Card("Highlight", &button->transform(), S::kAccent);
   highlight->raycastTarget = false;
   tab->highlight = highlight->gameObject();
-  tab->tabNameTxt = TextFromData::Mark(S::Label("Label", &button->transform(), "", 40.0f, S::kInk));
+  tab->tabNameTxt = TextFromData::Mark(S::Label("Label", &button->transform(), "", 34.0f, S::kInk));
   tab->tabNameTxt->fontStyle = engine::FontStyle::Bold;
   button->onClick.AddListener([tab] { tab->TabChange(); });
   highlight->gameObject()->SetActive(false);
@@ -61,12 +63,15 @@ void SonglistLayout::Build() {
 
   engine::Button* fresh = LocalizedText::Attach(
       S::Pill("NewSongs", &row->transform(), "New songs", S::kGold, S::kInk, 40.0f), "140");
-  S::At(fresh, {790.0f, 12.0f}, {250.0f, 86.0f});
+  S::At(fresh, {800.0f, 12.0f}, {250.0f, 86.0f});
   auto* notPlayed = fresh->gameObject()->AddComponent<NotPlayedSongButton>();
   fresh->onClick.AddListener([notPlayed] { notPlayed->OpenNotPlayedSonglist(); });
   tabs->tabTemplate = [count = 0](engine::Transform* parent) mutable { return BuildTab(parent, count++); };
   tabs->listTemplate = [](engine::Transform* parent) {
     return SongListTemplate::Build(parent, kTabRowTop + kTabRowHeight, MenuLayout::kBottomHeight);
+  };
+  tabs->homeTemplate = [](engine::Transform* parent) -> SonglistScrollView* {
+    return SongListTemplate::BuildHome(parent, kTabRowTop + kTabRowHeight, MenuLayout::kBottomHeight);
   };
 }
 

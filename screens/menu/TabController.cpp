@@ -45,24 +45,31 @@ void TabController::OnDisable() {
 void TabController::InitTabSong() {
   const GameServices* services = GameServices::instance;
   if (!services || !tabTemplate || !listTemplate) return;
+  if (homeTemplate)
+    AddTab(kForYouTab, std::string(Localization::Get("307", "For you")),
+           homeTemplate(scrollParent ? scrollParent : &transform()));
   const std::vector<std::string> locations = services->catalogue.GetAllLocationSong();
   if (!locations.empty()) firstTab = locations.front();
   for (const std::string& location : locations) {
     engine::Log::Debug("TAB : " + location);
     const auto* songs = services->catalogue.GetSongDataWithLocation(location);
     if (!songs || songs->empty()) continue;
-    TabElement* tab = tabTemplate(tabParent ? tabParent : &transform());
     SonglistScrollView* list = listTemplate(scrollParent ? scrollParent : &transform());
-    tab->tab_name = location;
-    tab->gameObject()->SetName(location);
-    if (tab->tabNameTxt) tab->tabNameTxt->SetText(TabName(location));
     list->location = location;
-    list->gameObject()->SetName(location);
-    tab->panelTab = list;
-    list->gameObject()->SetActive(true);
-    tabElement.push_back(tab);
-    OnContentCreated.Invoke(location, list);
+    AddTab(location, TabName(location), list);
   }
+}
+
+void TabController::AddTab(const std::string& name, const std::string& label, SonglistScrollView* list) {
+  TabElement* tab = tabTemplate(tabParent ? tabParent : &transform());
+  tab->tab_name = name;
+  tab->gameObject()->SetName(name);
+  if (tab->tabNameTxt) tab->tabNameTxt->SetText(label);
+  list->gameObject()->SetName(name);
+  tab->panelTab = list;
+  list->gameObject()->SetActive(true);
+  tabElement.push_back(tab);
+  OnContentCreated.Invoke(name, list);
 }
 
 void TabController::ChangeElement(const std::string& tab_name) {

@@ -1,7 +1,9 @@
 #pragma once
-// The home screen's tabs: one tab and one song list per catalogue location with songs, built once
-// when the screen is created; a tab's button switches to its list (the others fade out but stay
-// loaded). OnChangeElement tells the scroll-linked header which list is shown now.
+// The home screen's tabs: a leading "For you" tab with the home list (when a template for it is
+// set), then one tab and one song list per catalogue location with songs, built once when the
+// screen is created; the first location's tab is the one shown first; a tab's button switches to its list
+// (the others fade out but stay loaded). OnChangeElement tells the scroll-linked header which list is shown
+// now.
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,8 +29,11 @@ class TabController : public engine::Component {
   static inline engine::Event<const std::string&, SonglistScrollView*> OnChangeElement;
   engine::Event<const std::string&, SonglistScrollView*> OnContentCreated;
 
+  static constexpr const char* kForYouTab = "for_you";
+
   TabTemplate tabTemplate;
   ListTemplate listTemplate;
+  ListTemplate homeTemplate;  // the "For you" list; none: no such tab
   std::string currTab;
   std::vector<TabElement*> tabElement;
   engine::Transform* tabParent = nullptr;  // null: this object
@@ -43,6 +48,7 @@ class TabController : public engine::Component {
   void OnDisable() override;
 
  private:
+  void AddTab(const std::string& name, const std::string& label, SonglistScrollView* list);
   engine::Subscription tabChange_;
 };
 

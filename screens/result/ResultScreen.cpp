@@ -92,6 +92,8 @@ void ResultScreen::OnEnable() {
 
 void ResultScreen::OnDisable() {
   ads_.Reset();
+  // An interstitial still waiting must not come up over the next screen (a run).
+  StopRoutine(interstitial_);
 }
 
 void ResultScreen::ConsiderRating() {
@@ -118,6 +120,9 @@ void ResultScreen::ScheduleInterstitial(int songStartCount) {
 
 engine::Routine ResultScreen::ShowInterstitialAfter(float seconds) {
   co_await engine::Seconds(seconds);
+  // Never over a popup (the rating question): the ad waits until the player has answered it.
+  while (PopupController::Instance() && !PopupController::Instance()->currentPopups().empty())
+    co_await engine::NextFrame();
   if (AdsManager* ads = AdsManager::Instance())
     ads->Interstitial_Show(AdsData(INTERTITIAL_SHOW_RESULT_SCREEN, ""));
 }

@@ -1,12 +1,11 @@
 #pragma once
-// A home list of the whole catalogue under two leading cells: the last song played (a tall cell)
-// and the watch-an-ad cell. Visible cells redraw when the player's data changes.
+// The "For you" home list: the last song played (a tall cell), the watch-an-ad cell, then the whole
+// catalogue. It is a tab's song list like the location lists (the tabs fade it and carry its
+// scroll offset the same way), with its own cells. Visible cells redraw when the player's data
+// changes.
 #include <functional>
-#include <unordered_map>
 
-#include "platform/core/Component.h"
-#include "platform/core/Event.h"
-#include "platform/ui/RecyclingListView.h"
+#include "screens/songlist/SonglistScrollView.h"
 
 namespace engine {
 class Transform;
@@ -14,10 +13,9 @@ class Transform;
 
 namespace game {
 
-class ItemSongGUI;
 class ItemSongInDisk;
 
-class HomeScrollView : public engine::Component, public engine::IRecyclingListDataSource {
+class HomeScrollView : public SonglistScrollView {
  public:
   static constexpr int kLastPlayedCell = 0;
   static constexpr int kAdCell = 1;
@@ -25,23 +23,17 @@ class HomeScrollView : public engine::Component, public engine::IRecyclingListDa
   static constexpr float kLastPlayedHeight = 975.4f;
   static constexpr float kCellHeight = 240.0f;
 
-  engine::RecyclingListView* scroller = nullptr;
-  std::function<ItemSongGUI*(engine::Transform* parent)> songCellTemplate;
   std::function<engine::RecyclingListCell*(engine::Transform* parent)> adCellTemplate;
   std::function<ItemSongInDisk*(engine::Transform* parent)> lastPlayedCellTemplate;
-  bool isInit = false;
+
+  // The last-played cell as the home list shows it: a large cover, the marquee and "Play".
+  static ItemSongInDisk* BuildLastPlayedCell(engine::Transform* parent);
 
   int GetNumberOfCells(engine::RecyclingListView& list) override;
   float GetCellViewSize(engine::RecyclingListView& list, int index) override;
   engine::RecyclingListCell* GetCellView(engine::RecyclingListView& list, int index) override;
 
-  void Start() override;
   void OnEnable() override;
-  void OnDisable() override;
-
- private:
-  void OnProfileChange();
-  engine::Subscription profile_;
 };
 
 }  // namespace game

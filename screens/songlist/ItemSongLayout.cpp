@@ -34,32 +34,6 @@ constexpr float kTextLeft = 300.0f;
 constexpr float kTextWidth = 440.0f;
 constexpr float kMarqueeFade = 30.0f;  // the gap beside the cover: no title letter shows cut there
 
-// An area with two copies of the text that the marquee runs, fading out at both ends; it reaches
-// kMarqueeFade beyond the text column on each side, so a title at rest is not faded.
-ScrollText* Marquee(const std::string& name, Transform* parent, Vector2 topLeft, float fontSize, Color color,
-                    engine::FontStyle style) {
-  engine::RectTransform* area = UIFactory::CreateRect(name, parent);
-  S::At(area, {topLeft.x - kMarqueeFade, topLeft.y}, {kTextWidth + 2.0f * kMarqueeFade, fontSize * 1.4f});
-  auto* fade = area->gameObject()->AddComponent<engine::SoftMask>();
-  fade->fadeLeft = fade->fadeRight = kMarqueeFade;
-  fade->fadeTop = fade->fadeBottom = 0.0f;
-  auto* marquee = area->gameObject()->AddComponent<ScrollText>();
-  marquee->content = area;
-  marquee->padding = kMarqueeFade;
-  marquee->spacing = 80.0f;
-  marquee->speed = ItemSongLayout::kMarqueeSpeed;
-  for (int i = 0; i < 2; ++i) {
-    Text* copy =
-        TextFromData::Mark(S::Label("Copy" + std::to_string(i), &area->transform(), "", fontSize, color));
-    copy->fontStyle = style;
-    copy->alignment = engine::TextAnchor::MiddleLeft;
-    copy->rectTransform()->Place({0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {kTextWidth, fontSize * 1.4f});
-    copy->gameObject()->AddComponent<engine::ContentSizeFitter>();
-    marquee->listText.push_back(copy);
-  }
-  return marquee;
-}
-
 // Seven looks: 0 to 3 stars of three lit, then three crowns with 1 to 3 lit.
 engine::MultiStateVisual* StarRow(Transform* parent, Vector2 topLeft) {
   engine::RectTransform* row = UIFactory::CreateRect("Stars", parent);
@@ -152,6 +126,30 @@ void FreeReviveSide(ItemSongGUI* cell, Transform* root) {
 
 }  // namespace
 
+ScrollText* ItemSongLayout::Marquee(const std::string& name, Transform* parent, Vector2 topLeft, float width,
+                                    float fontSize, Color color, engine::FontStyle style) {
+  engine::RectTransform* area = UIFactory::CreateRect(name, parent);
+  S::At(area, {topLeft.x - kMarqueeFade, topLeft.y}, {width + 2.0f * kMarqueeFade, fontSize * 1.4f});
+  auto* fade = area->gameObject()->AddComponent<engine::SoftMask>();
+  fade->fadeLeft = fade->fadeRight = kMarqueeFade;
+  fade->fadeTop = fade->fadeBottom = 0.0f;
+  auto* marquee = area->gameObject()->AddComponent<ScrollText>();
+  marquee->content = area;
+  marquee->padding = kMarqueeFade;
+  marquee->spacing = 80.0f;
+  marquee->speed = ItemSongLayout::kMarqueeSpeed;
+  for (int i = 0; i < 2; ++i) {
+    Text* copy =
+        TextFromData::Mark(S::Label("Copy" + std::to_string(i), &area->transform(), "", fontSize, color));
+    copy->fontStyle = style;
+    copy->alignment = engine::TextAnchor::MiddleLeft;
+    copy->rectTransform()->Place({0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {width, fontSize * 1.4f});
+    copy->gameObject()->AddComponent<engine::ContentSizeFitter>();
+    marquee->listText.push_back(copy);
+  }
+  return marquee;
+}
+
 ItemSongGUI* ItemSongLayout::Build(Transform* parent) {
   engine::RectTransform* root = UIFactory::CreateRect("ItemSong", parent);
   auto* cell = root->gameObject()->AddComponent<ItemSongGUI>();
@@ -166,8 +164,10 @@ ItemSongGUI* ItemSongLayout::Build(Transform* parent) {
   S::At(cell->coverImg, {90.0f, 25.0f}, {170.0f, 170.0f});
   cell->coverImg->raycastTarget = false;
 
-  cell->songName = Marquee("Title", c, {kTextLeft, 28.0f}, 46.0f, S::kInk, engine::FontStyle::Bold);
-  cell->author = Marquee("Artist", c, {kTextLeft, 96.0f}, 36.0f, S::kMuted, engine::FontStyle::Normal);
+  cell->songName =
+      Marquee("Title", c, {kTextLeft, 28.0f}, kTextWidth, 46.0f, S::kInk, engine::FontStyle::Bold);
+  cell->author =
+      Marquee("Artist", c, {kTextLeft, 96.0f}, kTextWidth, 36.0f, S::kMuted, engine::FontStyle::Normal);
   cell->tagElement = Tags(c, {kTextLeft, 152.0f});
   cell->starLayout = StarRow(c, {kTextLeft + 170.0f, 152.0f});
 

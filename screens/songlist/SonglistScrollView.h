@@ -57,10 +57,12 @@ class SonglistScrollView : public engine::Component, public engine::IRecyclingLi
   void Start() override;
   void OnDisable() override;
 
- private:
-  void AddFreeRevive();
+ protected:
   void OnGameProfileChange();
   engine::Subscription profile_;
+
+ private:
+  void AddFreeRevive();
 };
 
 }  // namespace game

@@ -2,7 +2,10 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Sprite.h"
 #include "platform/services/AdNetworkSimulator.h"
+#include "platform/storage/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -36,18 +39,26 @@ AdOverlay* AdOverlay::Build() {
 
   engine::Text* banner = UIFactory::CreateText("TestAd", &canvas->transform(),
                                                std::string(Localization::Get("302", "TEST AD")), 96.0f);
-  Rect(banner->gameObject())->Place({0.5f, 0.5f}, {0.0f, 300.0f}, {800.0f, 140.0f});
+  Rect(banner->gameObject())->Place({0.5f, 0.5f}, {0.0f, 520.0f}, {800.0f, 140.0f});
+
+  for (const std::string& file : engine::Resources::ListFiles("Covers")) {
+    const std::string name = file.substr(0, file.rfind('.'));
+    if (name != "DefaultCover") overlay->covers_.push_back("Covers/" + name);
+  }
+  overlay->cover_ = UIFactory::CreateImage("Cover", &canvas->transform(), engine::Color::White());
+  Rect(overlay->cover_->gameObject())->Place({0.5f, 0.5f}, {0.0f, 100.0f}, {600.0f, 600.0f});
+  overlay->cover_->raycastTarget = false;
 
   overlay->countdown_ = UIFactory::CreateText("Countdown", &canvas->transform(), "", 56.0f);
-  Rect(overlay->countdown_->gameObject())->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {800.0f, 100.0f});
+  Rect(overlay->countdown_->gameObject())->Place({0.5f, 0.5f}, {0.0f, -320.0f}, {800.0f, 100.0f});
 
   engine::Button* close = UIFactory::CreateButton("Close", &canvas->transform(), "X");
   Rect(close->gameObject())->Place({1.0f, 1.0f}, {-100.0f, -100.0f}, {120.0f, 120.0f});
   close->onClick.AddListener([] { AdNetworkSimulator::Shared().Close(); });
   overlay->close_ = close->gameObject();
 
-  overlay->parts_ = {content->gameObject(), banner->gameObject(), overlay->countdown_->gameObject(),
-                     close->gameObject()};
+  overlay->parts_ = {content->gameObject(), banner->gameObject(), overlay->cover_->gameObject(),
+                     overlay->countdown_->gameObject(), close->gameObject()};
   overlay->Show(false);
   return overlay;
 }
@@ -58,6 +69,20 @@ void AdOverlay::Show(bool shown) {
   shownEarned_ = false;
   // The parts go, not the layer: this component must keep watching the network.
   for (engine::GameObject* part : parts_) part->SetActive(shown);
+  engine::InputSystem::SetBackKeyBlocked(shown);
+  if (!shown) {
+    sounds_.Release();
+    return;
+  }
+  if (!covers_.empty())
+    cover_->sprite = engine::Sprite::FromResource(covers_[coversShown_++ % covers_.size()], {1.0f, 1.0f});
+}
+
+void AdOverlay::OnDestroy() {
+  if (!shown_) return;
+  // Leaves neither Escape blocked nor the game's sound paused; the parts go with this object.
+  engine::InputSystem::SetBackKeyBlocked(false);
+  sounds_.Release();
 }
 
 void AdOverlay::Update() {
@@ -67,6 +92,7 @@ void AdOverlay::Update() {
     return;
   }
   if (!shown_) Show(true);
+  sounds_.Hold();  // each frame: a sound the game starts under the ad waits too
   const int seconds = ad->SecondsLeft();
   const bool earned = ad->kind == AdNetworkSimulator::AdKind::Rewarded && ad->rewarded;
   close_->SetActive(ad->Closable());

@@ -43,6 +43,7 @@ std::string AnalyticBase::ValueText(const AnalyticParam& value) {
 
 AnalyticParams AnalyticBase::ReadPairs(const std::vector<AnalyticParam>& parameters, const std::string& id) {
   AnalyticParams pairs;
+  pairs.reserve(parameters.size() / 2);
   for (std::size_t i = 1; i < parameters.size(); i += 2) {
     const auto* key = std::get_if<std::string>(&parameters[i - 1]);
     const AnalyticParam& value = parameters[i];
@@ -63,10 +64,19 @@ AnalyticParams AnalyticBase::ReadPairs(const std::vector<AnalyticParam>& paramet
 
 void AnalyticBase::HandleLogEvent(const std::string& name, const std::vector<AnalyticParam>& parameters) {
   parametersDict = ReadPairs(parameters, id());
-  std::string line = id() + " LogEvent: " + name;
+  std::string line;
+  line.reserve(64 + 32 * parametersDict.size());
+  line += id();
+  line += " LogEvent: ";
+  line += name;
   if (!parametersDict.empty()) {
     line += " ----> ";
-    for (const auto& [key, value] : parametersDict) line += key + ": " + ValueText(value) + ", ";
+    for (const auto& [key, value] : parametersDict) {
+      line += key;
+      line += ": ";
+      line += ValueText(value);
+      line += ", ";
+    }
   }
   engine::Log::Info(line);
 }

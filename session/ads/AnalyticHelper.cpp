@@ -1,21 +1,23 @@
 #include "session/ads/AnalyticHelper.h"
 
-#include "session/ads/Analytic_Engine.h"
+#include <algorithm>
 
 namespace game {
 
 std::vector<AnalyticBase*> AnalyticHelper::analytics;
-engine::Event<> Analytic_Firebase::OnInited;
+
+void AnalyticHelper::OnSingletonAwake() {
+  if (analytics.empty()) analytics = {&firebase_, &engine_};
+}
+
+void AnalyticHelper::OnSingletonDestroy() {
+  std::erase_if(analytics,
+                [this](const AnalyticBase* backEnd) { return backEnd == &firebase_ || backEnd == &engine_; });
+}
 
 void AnalyticHelper::Init() {
-  static Analytic_Engine engineBackEnd;
-  if (analytics.empty()) analytics.push_back(&engineBackEnd);
-  const bool first = !AnalyticBase::isInited;
   for (AnalyticBase* backEnd : analytics)
     if (backEnd) backEnd->InitializeAnalytics();
-  if (!first) return;
-  AnalyticBase::isInited = true;
-  Analytic_Firebase::OnInited.Invoke();
 }
 
 void AnalyticHelper::Log(const std::string& name, const std::vector<AnalyticParam>& parameters) {

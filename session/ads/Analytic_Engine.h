@@ -5,6 +5,8 @@
 // Past 1 MiB the file moves to "analytics.1.jsonl" (replacing the older one) and a new one starts.
 // A write that fails logs one error per run; the game goes on.
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "session/ads/AnalyticBase.h"
@@ -26,7 +28,14 @@ class Analytic_Engine : public AnalyticBase {
 
  private:
   void Write(const std::string& line);
+  // Opens the file of the current data folder for appending, when it is not open already.
+  bool Open();
 
+  // Kept open between events (an open per event costs more than the event): the file, its path
+  // and how many bytes it holds, so the roll needs no look at the disk.
+  std::ofstream out_;
+  std::filesystem::path openPath_;
+  std::uintmax_t bytes_ = 0;
   bool reportedFailure_ = false;
 };
 

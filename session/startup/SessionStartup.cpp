@@ -12,6 +12,7 @@
 #include "platform/storage/Resources.h"
 #include "player/UserDataHelper.h"
 #include "session/ads/AdsManager.h"
+#include "session/ads/AnalyticHelper.h"
 #include "session/config/RemoteConfigService.h"
 #include "session/l10n/LocationService.h"
 #include "session/notify/LocalPushService.h"
@@ -64,6 +65,7 @@ GameServices* SessionStartup::BuildServices() {
   AddService<LocationService>("LocationService");
   AddService<LocalPushService>("LocalPushService");
   AddService<MessageHelper>("MessageHelper");
+  AddService<AnalyticHelper>("AnalyticHelper");
   AddService<AdsManager>("AdsManager");
   auto* fx = AddService<SoundFx>("SoundFx");
   fx->sourceFx = fx->gameObject()->AddComponent<engine::AudioSource>();

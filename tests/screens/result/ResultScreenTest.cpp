@@ -4,10 +4,12 @@
 #include <filesystem>
 #include <memory>
 
+#include "data/config/RemoteConfig.h"
 #include "gameplay/score/StarCrowState.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/storage/AppInfo.h"
 #include "platform/storage/Settings.h"
 #include "platform/ui/AnimationPlayer.h"
@@ -20,8 +22,13 @@
 #include "screens/result/ResultScreen.h"
 #include "screens/result/StarCrownLayout.h"
 #include "screens/result/StarCrownUIView.h"
+#include "session/ads/AdsBase.h"
+#include "session/ads/AdsManager.h"
 #include "session/services/GameServices.h"
+#include "shell/navigation/Controller.h"
 #include "shell/navigation/PopupController.h"
+#include "shell/navigation/PopupNames.h"
+#include "shell/navigation/PopupTemplates.h"
 
 namespace game {
 namespace {
@@ -97,7 +104,7 @@ class ResultScreenTest : public ::testing::Test {
     std::filesystem::remove_all(dir);
   }
   // A finished run of song 7, then the screen opened on it.
-  ResultScreen* Show(int score, int totalTile, int bonusDiamonds, int star = 2) {
+  ResultScreen* Show(int score, int totalTile, int bonusDiamonds, int star = 2, int settleFrames = 90) {
     if (screen) engine::GameObject::DestroyImmediate(screen->gameObject());
     SessionGameData& s = services->sessionData;
     s.Clear();
@@ -108,7 +115,7 @@ class ResultScreenTest : public ::testing::Test {
     s.star = star;
     ResultLayout::Build();
     screen = engine::GameObject::Find("Result")->GetComponent<ResultScreen>();
-    for (int i = 0; i < 90; ++i) engine::Engine::Step(kFrame);  // the count-up and the stars
+    for (int i = 0; i < settleFrames; ++i) engine::Engine::Step(kFrame);  // the count-up and the stars
     return screen;
   }
 
@@ -178,6 +185,94 @@ TEST_F(ResultScreenTest, TheRatingPromptComesOnTheSecondResultOnly) {
   EXPECT_EQ(log.Count("Cannot load popup: Popups/Rating"), 1);
   Show(10, 10, 0);
   EXPECT_EQ(log.Count("Cannot load popup: Popups/Rating"), 1);
+}
+
+// A back end that always has an interstitial and notes when it was asked to show one.
+class TimedInterstitials : public AdsBase {
+ public:
+  std::vector<double> shownAt;
+  void Init() override { SetInited(); }
+  AdsData Interstitial_Request() override { return {}; }
+  bool Interstitial_Show(const AdsData&) override {
+    if (!isInited) return false;
+    shownAt.push_back(engine::Time::realtimeSinceStartup);
+    return true;
+  }
+  AdsData Rewarded_Request() override { return {}; }
+  bool Rewarded_Show(const AdsData&) override { return false; }
+  bool Rewarded_HasCache() const override { return false; }
+};
+
+TEST_F(ResultScreenTest, TheInterstitialComesAfterItsDelayWhenAnyPacingRuleHolds) {
+  struct Case {
+    const char* name;
+    int songStartCount;
+    float playTime;
+    int songsPlayedBefore;
+    float delayShowFullAds;
+    bool adsOn;
+    double expectedDelay;  // negative: none
+  };
+  const Case cases[] = {
+      {"second song start", 2, 0.0f, 0, 1.0f, true, 1.0}, {"first song start", 1, 0.0f, 0, 1.0f, true, -1.0},
+      {"long first run", 0, 15.0f, 0, 1.0f, true, 1.0},   {"just too short", 0, 14.99f, 0, 1.0f, true, -1.0},
+      {"two songs played", 0, 0.0f, 2, 1.0f, true, 1.0},  {"no delay set", 2, 0.0f, 0, 0.0f, true, 1.0},
+      {"negative delay", 2, 0.0f, 0, -3.0f, true, 1.0},   {"longer delay", 2, 0.0f, 0, 2.5f, true, 2.5},
+      {"ads off", 2, 0.0f, 0, 1.0f, false, -1.0},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    auto config = std::make_shared<RemoteConfig>();
+    config->enableAdsByVersion = BoolConfigByVersion{c.adsOn, {}};
+    config->delayShowFullAds = c.delayShowFullAds;
+    SetCurrentRemoteConfig(config);
+    engine::Settings::SetInt("song_start_count", c.songStartCount);
+    for (int id = 100; id < 100 + c.songsPlayedBefore; ++id) record->UpdateSongPlayed(id, 1, 1, 1);
+    auto* manager = engine::GameObject::Create("Ads")->AddComponent<AdsManager>();
+    auto* ads = manager->gameObject()->AddComponent<TimedInterstitials>();
+    manager->adsItems = {ads};
+    SessionGameData& run = services->sessionData;
+    run.Clear();
+    run.song = std::make_shared<SongDataModel>(Song(7));
+    run.playTime = c.playTime;
+    const double openedAt = engine::Time::realtimeSinceStartup;
+    ResultLayout::Build();
+    for (int i = 0; i < 240; ++i) engine::Engine::Step(kFrame);
+    if (c.expectedDelay < 0) {
+      EXPECT_TRUE(ads->shownAt.empty()) << c.name;
+    } else {
+      ASSERT_EQ(ads->shownAt.size(), 1u) << c.name;
+      EXPECT_NEAR(ads->shownAt[0] - openedAt, c.expectedDelay, 2 * kFrame) << c.name;
+    }
+    SetCurrentRemoteConfig(std::make_shared<const RemoteConfig>());
+    TearDown();
+  }
+}
+
+TEST_F(ResultScreenTest, TheInterstitialWaitsForAnOpenPopupAndIsDroppedWhenTheScreenGoes) {
+  PopupTemplates::Register("Popups/" + PopupNames::Rating, [](engine::Transform* parent) {
+    engine::GameObject* popup = engine::UIFactory::CreateRect(PopupNames::Rating, parent)->gameObject();
+    popup->AddComponent<Controller>();
+    return popup;
+  });
+  engine::Settings::SetInt("song_start_count", 2);
+  auto* manager = engine::GameObject::Create("Ads")->AddComponent<AdsManager>();
+  auto* ads = manager->gameObject()->AddComponent<TimedInterstitials>();
+  manager->adsItems = {ads};
+  services->totalSongPlay = 1;  // the rating question comes up with this result
+  Show(10, 10, 0, 2, 0);
+  for (int i = 0; i < 120; ++i) engine::Engine::Step(kFrame);
+  EXPECT_TRUE(ads->shownAt.empty()) << "not over the rating question";
+  PopupController::Instance()->Close(PopupNames::Rating, false, nullptr);
+  for (int i = 0; i < 3; ++i) engine::Engine::Step(kFrame);
+  EXPECT_EQ(ads->shownAt.size(), 1u);
+
+  // Leaving the screen before the delay is up drops the waiting ad.
+  Show(10, 10, 0, 2, 30);
+  screen->gameObject()->SetActive(false);
+  for (int i = 0; i < 120; ++i) engine::Engine::Step(kFrame);
+  EXPECT_EQ(ads->shownAt.size(), 1u);
+  PopupTemplates::Clear();
 }
 
 }  // namespace

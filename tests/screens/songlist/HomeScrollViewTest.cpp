@@ -38,7 +38,7 @@ class HomeScrollViewTest : public ::testing::Test {
     list = listObject->AddComponent<engine::RecyclingListView>();
     home = listObject->AddComponent<HomeScrollView>();
     home->scroller = list;
-    home->songCellTemplate = [](engine::Transform* parent) { return ItemSongLayout::Build(parent); };
+    home->cellTemplate = [](engine::Transform* parent) { return ItemSongLayout::Build(parent); };
     home->adCellTemplate = [](engine::Transform* parent) {
       engine::GameObject* go = engine::GameObject::Create("WatchAd");
       go->transform().SetParent(parent);

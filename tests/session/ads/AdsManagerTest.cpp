@@ -9,12 +9,17 @@
 #include <vector>
 
 #include "data/config/RemoteConfig.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/input/InputSystem.h"
 #include "platform/net/Network.h"
 #include "platform/services/AdNetworkSimulator.h"
 #include "platform/storage/BuildSettings.h"
+#include "platform/storage/Resources.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "session/ads/AdsManager.h"
 #include "session/ads/Ads_IronSource.h"
@@ -240,6 +245,44 @@ TEST_F(AdsManagerTest, ASecondInterstitialInsideTheIntervalIsIgnoredSilently) {
   EXPECT_EQ(manager->lastTimeInterstitial_Show, shownAt);
 }
 
+// A back end that always has an interstitial to show.
+class AlwaysInterstitials : public AdsBase {
+ public:
+  int shown = 0;
+  void Init() override { SetInited(); }
+  AdsData Interstitial_Request() override { return {}; }
+  bool Interstitial_Show(const AdsData&) override {
+    if (!isInited) return false;
+    ++shown;
+    return true;
+  }
+  AdsData Rewarded_Request() override { return {}; }
+  bool Rewarded_Show(const AdsData&) override { return false; }
+  bool Rewarded_HasCache() const override { return false; }
+};
+
+TEST_F(AdsManagerTest, AdsIntervalCountsFromTheLastInterstitialShown) {
+  struct Case {
+    double secondAfter;
+    int shown;
+  };
+  for (Case c : {Case{0.5, 1}, Case{0.99, 1}, Case{1.0, 2}, Case{2.5, 2}}) {
+    SetUp();
+    Start(false);
+    auto* ads = manager->gameObject()->AddComponent<AlwaysInterstitials>();
+    manager->adsItems = {ads};
+    manager->Init();
+    engine::Time::realtimeSinceStartup = 10.0;
+    manager->Interstitial_Show(AdsData("Interstitial_Show_ResultScreen", ""));
+    engine::Time::realtimeSinceStartup = 10.0 + c.secondAfter;
+    manager->Interstitial_Show(AdsData("Interstitial_Show_ResultScreen", ""));
+    EXPECT_EQ(ads->shown, c.shown) << c.secondAfter;
+    EXPECT_EQ(manager->lastTimeInterstitial_Show, c.shown == 2 ? 10.0 + c.secondAfter : 10.0)
+        << c.secondAfter;
+    TearDown();
+  }
+}
+
 TEST_F(AdsManagerTest, InterstitialsWithAdsOffDoNothingAtAll) {
   config->enableAdsByVersion = BoolConfigByVersion{false, {}};
   Start();
@@ -308,6 +351,50 @@ TEST_F(AdsManagerTest, TheOverlayFollowsTheVideoOnRealTimeAndGoesWithIt) {
   EXPECT_FALSE(shown("AdOverlay/Close"));
   EXPECT_EQ(Count(ADS_EVENT::REWARDED_ADS_SHOW_SUCCESS), 1);
   engine::Time::timeScale = 1.0f;
+}
+
+TEST_F(AdsManagerTest, UnderTheOverlayEscapeDoesNothingAndTheGameIsQuietUntilItGoes) {
+  engine::Resources::SetRoot(std::string(LANESONG_SOURCE_DIR) + "/assets");  // the built-in covers
+  Start();
+  Run(1.6);
+  int backKeys = 0;
+  engine::Subscription back = engine::InputSystem::onBackKey.Subscribe([&] { ++backKeys; });
+  const std::vector<float> samples(48000, 0.5f);
+  auto clip = engine::AudioClip::FromSamples("tone", 48000, 1, samples);
+  engine::GameObject* player = engine::GameObject::Create("Player");
+  auto* music = player->AddComponent<engine::AudioSource>();
+  auto* pausedByTheGame = player->AddComponent<engine::AudioSource>();
+  for (engine::AudioSource* source : {music, pausedByTheGame}) {
+    source->SetClip(clip);
+    source->SetLoop(true);
+    source->Play();
+  }
+  pausedByTheGame->Pause();
+
+  manager->Rewarded_Show(AdsData("WatchAdsReward", "free_diamond"));
+  Run(0.1);
+  engine::InputSystem::Key("escape", true);
+  Run(0.1);
+  EXPECT_EQ(backKeys, 0);
+  EXPECT_FALSE(music->isPlaying());
+  auto* lateSound = player->AddComponent<engine::AudioSource>();  // started while the ad is up
+  lateSound->SetClip(clip);
+  lateSound->Play();
+  Run(0.1);
+  EXPECT_FALSE(lateSound->isPlaying());
+  const auto* cover = engine::GameObject::Find("AdOverlay/Cover")->GetComponent<engine::Image>();
+  ASSERT_TRUE(cover->sprite);
+  EXPECT_NE(cover->sprite->source.find("Covers/"), std::string::npos);
+
+  Network().Close();
+  Run(0.1);
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_TRUE(lateSound->isPlaying());
+  EXPECT_FALSE(pausedByTheGame->isPlaying());  // as the game left it
+  engine::InputSystem::Key("escape", true);
+  Run(0.1);
+  EXPECT_EQ(backKeys, 1);
+  engine::Resources::SetRoot("assets");
 }
 
 }  // namespace

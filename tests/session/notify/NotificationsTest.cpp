@@ -138,6 +138,7 @@ TEST_F(MessagesTest, RegistersOnceAnalyticsHasStartedAndLogsMessages) {
   engine::LogCapture log;
   engine::MessagingClient::Instance().Deliver({"S"});
   EXPECT_FALSE(log.Contains("FB Received"));  // not registered before analytics starts
+  engine::GameObject::Create("AnalyticHelper")->AddComponent<game::AnalyticHelper>();
   game::AnalyticHelper::Init();
   engine::Engine::Step(1.0 / 60.0);
   engine::Engine::Step(1.0 / 60.0);
@@ -153,6 +154,7 @@ TEST_F(MessagesTest, RegistersOnceAnalyticsHasStartedAndLogsMessages) {
 
 TEST_F(MessagesTest, FailedRegistrationIsLogged) {
   engine::MessagingClient::Instance().failNextRegistration = "no service";
+  engine::GameObject::Create("AnalyticHelper")->AddComponent<game::AnalyticHelper>();
   game::AnalyticHelper::Init();
   engine::LogCapture log;
   Helper();

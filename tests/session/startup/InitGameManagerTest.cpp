@@ -65,6 +65,7 @@ class InitGameManagerTest : public ::testing::Test {
   void Build() {
     game::LoadingSplash::Register();
     engine::GameObject::Create("RemoteConfigService")->AddComponent<game::RemoteConfigService>();
+    engine::GameObject::Create("AnalyticHelper")->AddComponent<game::AnalyticHelper>();
     engine::GameObject::Create("AdsManager")->AddComponent<game::AdsManager>();
     manager = engine::GameObject::Create("InitGameManager")->AddComponent<InitGameManager>();
     manager->menuShown = [this] { return menuShown; };
