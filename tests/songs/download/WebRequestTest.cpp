@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "data/records/SongDataModel.h"
+#include "platform/core/ByteSize.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/storage/AppInfo.h"
+#include "platform/storage/DiskFile.h"
 #include "songs/download/WebRequest.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/ScratchFolder.h"
@@ -159,14 +161,16 @@ TEST_F(WebRequestTest, NoteFileIsCachedOnlyWhenKeptAndAForgottenCopyIsFetchedAga
 TEST_F(WebRequestTest, AddressesOutsideTheWebAndOversizedBodiesAreRefused) {
   const std::string local = (dir / "secret.txt").string();
   std::ofstream(local) << "secret";
-  server.Serve("huge.mid", std::string(16 * 1024 * 1024 + 1, 'x'));
+  server.Serve("huge.mid", std::string(engine::file_limits::kNoteFile.bytes + 1, 'x'));
+  const std::string tooLarge =
+      "larger than the " + engine::FormatByteSize(engine::file_limits::kNoteFile.bytes);
   for (const std::string& address : std::vector<std::string>{
            "file://" + local, "FILE://" + local, local, "ftp://127.0.0.1/a.mid", server.Url("huge.mid")}) {
     engine::LogCapture log;
     auto outcome = FetchAddress(address);
     EXPECT_FALSE(outcome.result) << address;
     EXPECT_FALSE(std::filesystem::exists(dir / "7FrEliseBeethoven.mid")) << address;
-    EXPECT_TRUE(log.Contains("Address refused") || log.Contains("larger than the 16 MiB")) << address;
+    EXPECT_TRUE(log.Contains("Address refused") || log.Contains(tooLarge)) << address;
   }
 }
 
