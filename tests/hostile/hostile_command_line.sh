@@ -73,6 +73,7 @@ check 2 "--input" --input "$work/bad-input.json"
 check 2 "nested deeper than 64 levels" --input "$work/deep-input.json"
 check 2 "--assets" --assets "$work/folder"
 check 2 "--data-dir $work/a-file/x cannot be created" --data-dir "$work/a-file/x"
+check 2 "--data-dir needs a folder" --data-dir ""
 # A backing track that cannot be used is logged and the notes play on without it.
 check 0 "" --play-file "$note" --backing-track "$work/folder"
 check 0 "" --play-file "$note" --backing-track /dev/zero
