@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 #include <regex>
+#include <system_error>
 #include <type_traits>
 
 #include "data/tables/ParseNumber.h"
@@ -200,9 +201,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     else if (a == "--offline")
       o.offline = true;
     else if (a == "--data-dir") {
-      if (!value(o.dataDir)) return fail("--data-dir needs a folder");
+      if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder");
       // Absolute: cached song files are read back through file:// addresses, which take no relative path.
-      o.dataDir = std::filesystem::absolute(o.dataDir).lexically_normal().string();
+      std::error_code error;
+      const std::filesystem::path absolute = std::filesystem::absolute(o.dataDir, error);
+      if (error) return fail("--data-dir " + o.dataDir + ": " + error.message());
+      o.dataDir = absolute.lexically_normal().string();
     } else if (a == "--assets") {
       if (!value(o.assetsDir)) return fail("--assets needs a folder");
     } else if (a == "--config") {

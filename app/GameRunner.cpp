@@ -4,6 +4,7 @@
 #include "app/InstrumentRun.h"
 #include "app/StartTilePress.h"
 #include "data/config/RemoteConfig.h"
+#include "data/loader/TextAsset.h"
 #include "gameplay/DevSwitches.h"
 #include "gameplay/GamePlayCtrl.h"
 #include "gameplay/tiles/TileData.h"
@@ -15,6 +16,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/storage/DiskFile.h"
+#include "platform/storage/Resources.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/ScreenManager.h"
 #include "player/FacebookManager.h"
@@ -28,16 +30,26 @@
 #include "session/notify/LocalPushService.h"
 #include "session/online/OnlineServices.h"
 #include "session/services/GameServices.h"
+#include "session/services/PlaySessionServices.h"
 #include "session/startup/InitGameManager.h"
 #include "session/startup/SessionStartup.h"
 #include "shell/navigation/SceneConstant.h"
 #include "shell/navigation/ScreenTransition.h"
+#include "songs/download/WebRequest.h"
 
 namespace app {
 
 bool GameRunner::Start() {
   game::LocationService::languageOverride = options_.language;
   services_ = game::SessionStartup::BuildServices();
+  // A built-in song plays from the resources whenever the data folder holds no copy of it, so a
+  // read-only data folder (which can take no copy) still plays it without the server.
+  game::WebRequest::builtInFile = [](const std::string& fileName) -> std::optional<std::string> {
+    game::PlaySessionServices* session = game::PlaySessionServices::current;
+    const game::TextAsset* embedded = session ? session->TryGetEmbedData(fileName) : nullptr;
+    if (!embedded || embedded->resourceName.empty()) return std::nullopt;
+    return engine::Resources::Find(embedded->resourceName);
+  };
   game::OnlineServices::Build({options_.devAccount, options_.answerConfirm});
   if (options_.signIn)
     signInHook_ = engine::Engine::AddHook(engine::FramePhase::BeginFrame, [this] { SignInOnce(); });

@@ -2,6 +2,7 @@
 // Turns separated text with a header row into records: each cell goes to the record field named by
 // its column's header (or by a field's second name, XName). Stateless. A record type T provides
 //   static const std::vector<XField<T>>& XFields();   (see XField.h)
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -99,6 +100,9 @@ std::optional<std::vector<T>> XReader::Load(std::string_view content, char separ
   InitField<T>(fieldMapper, customAttrMapper);
 
   std::vector<T> records;
+  // A row per line after the header: no record moves again as the list grows (a song record is
+  // half a kilobyte; a fuzzed text of a thousand line breaks spent half its time moving them).
+  records.reserve(static_cast<std::size_t>(std::count(content.begin(), content.end(), EndLine)));
   std::vector<const XField<T>*> columns;  // the field of each header cell, or null
   std::string cell;
   T current{};

@@ -112,7 +112,7 @@ void LoadSongFileCtrl::CheckAndCacheEmbedFile(const std::string& fileName) {
 
 void LoadSongFileCtrl::ReportSource(const std::string& kind, const std::string& fileName) {
   const bool seeded = std::find(seededFiles_.begin(), seededFiles_.end(), fileName) != seededFiles_.end();
-  const char* source = seeded ? "built-in" : WebRequest::IsFileExist(fileName) ? "cache" : "server";
+  const char* source = seeded ? "built-in" : WebRequest::SourceOf(fileName);
   engine::RunReport::Append("loading",
                             {{"step", "request"}, {"file", kind}, {"name", fileName}, {"source", source}});
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file reads of outside files (regular files only, never more than a limit) and crash-safe
 // whole-file writes.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,14 +19,23 @@ struct FileLimit {
 };
 
 namespace file_limits {
+// The sizes are build settings (cmake/FileLimits.cmake), the same for every target of a build.
+#if !defined(LANESONG_NOTE_FILE_LIMIT_MIB) || !defined(LANESONG_BACKING_TRACK_LIMIT_MIB) ||      \
+    !defined(LANESONG_PLAYER_RECORD_LIMIT_MIB) || !defined(LANESONG_SETTINGS_STORE_LIMIT_MIB) || \
+    !defined(LANESONG_CATALOGUE_LIMIT_MIB)
+#error "the file limits come from the build (cmake/FileLimits.cmake)"
+#endif
 inline constexpr std::uint64_t kMiB = 1024 * 1024;
-inline constexpr FileLimit kNoteFile{16 * kMiB, "note files"};
-inline constexpr FileLimit kBackingTrack{64 * kMiB, "backing tracks"};
-inline constexpr FileLimit kPlayerRecord{4 * kMiB, "the player record"};
-inline constexpr FileLimit kSettingsStore{4 * kMiB, "the settings store"};
-inline constexpr FileLimit kCatalogue{16 * kMiB, "cached catalogues"};
-// Files that have no limit of their own (build settings, resources): as large as the largest kind.
-inline constexpr FileLimit kAnyFile{64 * kMiB, "files"};
+inline constexpr FileLimit kNoteFile{LANESONG_NOTE_FILE_LIMIT_MIB * kMiB, "note files"};
+inline constexpr FileLimit kBackingTrack{LANESONG_BACKING_TRACK_LIMIT_MIB * kMiB, "backing tracks"};
+inline constexpr FileLimit kPlayerRecord{LANESONG_PLAYER_RECORD_LIMIT_MIB * kMiB, "the player record"};
+inline constexpr FileLimit kSettingsStore{LANESONG_SETTINGS_STORE_LIMIT_MIB * kMiB, "the settings store"};
+inline constexpr FileLimit kCatalogue{LANESONG_CATALOGUE_LIMIT_MIB * kMiB, "cached catalogues"};
+// Files that have no limit of their own (build settings, resources, input scripts): as large as the
+// largest kind.
+inline constexpr FileLimit kAnyFile{std::max({kNoteFile.bytes, kBackingTrack.bytes, kPlayerRecord.bytes,
+                                              kSettingsStore.bytes, kCatalogue.bytes}),
+                                    "files"};
 }  // namespace file_limits
 
 struct FileReadResult {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <exception>
 #include <limits>
+#include <utility>
 
 #include "data/config/RemoteConfig.h"
-#include "data/storage/MainThread.h"
 #include "platform/audio/AudioSessionSetter.h"
 #include "platform/core/DateText.h"
 #include "platform/core/GameObject.h"
@@ -159,11 +159,7 @@ void GameServices::OnSongDataReady(const std::string& fileName, const std::optio
 void GameServices::CompleteInit() {
   AnalyticHelper::Log("fn_loading_screen_end");
   ApplyGameProfile();
-  // On a later frame: the popup layer hides its toast when it starts, which may be this frame.
-  if (std::string notice = ProgressNotice::TakeForThisStart(); !notice.empty())
-    MainThread::Do([notice = std::move(notice)] {
-      if (PopupController::Instance()) PopupController::Instance()->Toast(notice);
-    });
+  progressNotice_ = ProgressNotice::TakeForThisStart();  // told once home shows (after a first song)
   if (firstScreenOverride)
     firstScreenOverride();
   else if (!PlayFirstSong())
@@ -254,10 +250,19 @@ void GameServices::PlayChallengeMode(int idSong) {
 
 void GameServices::GoHome() {
   if (AdsManager* ads = AdsManager::Instance()) ads->Init();
-  ChangeScreen(SceneConstant::Songlist);
+  ChangeScreen(SceneConstant::Songlist, [] {
+    if (instance) instance->ShowProgressNotice();
+  });
   if (SoundFx::instance) {
     if (auto song = GetLastSongPlayed()) SoundFx::instance->PlayBGSong(&*song);
   }
+}
+
+void GameServices::ShowProgressNotice() {
+  // The ad manager's notice hook is the shared one-button "Confirm" popup (registered with it); no
+  // title, as the notice's four lines take the title's room.
+  if (progressNotice_.empty() || !AdsManager::showNotice) return;
+  AdsManager::showNotice("", std::exchange(progressNotice_, {}));
 }
 
 std::optional<SongDataModel> GameServices::GetLastSongPlayed() {

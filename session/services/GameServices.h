@@ -112,8 +112,11 @@ class GameServices : public engine::Component, public PlaySessionServices, publi
                        const std::function<void()>& Oncompleted);
   void CompleteInit();
   void StoreLastSongPlayed();
+  // The word about saved progress of this start, once, as a one-button "Confirm" notice over home.
+  void ShowProgressNotice();
 
   std::unordered_map<std::string, EmbedInfo> embedInfoMapper;
+  std::string progressNotice_;  // still to show at home, or empty
 };
 
 }  // namespace game

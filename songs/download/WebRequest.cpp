@@ -20,6 +20,7 @@ namespace game {
 using engine::Log;
 
 WebRequest* WebRequest::instance = nullptr;
+WebRequest::BuiltInFinder WebRequest::builtInFile;
 
 namespace {
 
@@ -64,6 +65,11 @@ bool WebRequest::IsFileExist(const std::string& fileName) {
   return std::filesystem::is_regular_file(GetLocalPath(fileName), error);
 }
 
+const char* WebRequest::SourceOf(const std::string& fileName) {
+  if (IsFileExist(fileName)) return "cache";
+  return builtInFile && builtInFile(fileName) ? "built-in" : "server";
+}
+
 std::string WebRequest::GetLocalPath(const std::string& fileName) {
   return FileHelper::DataPath() + "/" + fileName;
 }
@@ -98,13 +104,13 @@ void WebRequest::OnRequestSongMp3(const SongDataModel* song, ProgressHandler OnP
 }
 
 std::shared_ptr<engine::HttpRequest> WebRequest::NewRequest(const std::string& uri,
-                                                            const std::string& extensition) {
+                                                            const std::string& extensition) const {
   auto request = engine::HttpRequest::Get(uri);
   // Song addresses come from the catalogue, which comes from outside: only the web, and only
   // within the limits a note file or a backing track is read with from the disk.
   request->SetWebOnly();
-  request->SetTimeout(kSongRequestSeconds);
-  request->SetStallTimeout(kSongStallSeconds);
+  request->SetTimeout(requestSeconds);
+  request->SetStallTimeout(stallSeconds);
   request->SetMaxBytes(LimitFor(extensition).bytes);
   return request;
 }
@@ -139,32 +145,43 @@ engine::Routine WebRequest::IEGetFile(std::string uri, std::string keyLocal, std
   const std::string fileLocalName = CombineFileSong(keyLocal, extensition);
   const std::string requestId = id.empty() ? keyLocal : id;
   const bool fromCache = !forceDown && IsFileExist(fileLocalName);
-  std::shared_ptr<engine::HttpRequest> request;
-  if (fromCache) {
-    Log::Info(GetLocalPath(fileLocalName) + " ---- type : " + extensition);
-    request = engine::HttpRequest::GetLocalFile(GetLocalPath(fileLocalName));
-    request->SetMaxBytes(LimitFor(extensition).bytes);
-  } else {
-    Log::Info(uri + " ---- type : " + extensition);
-    request = NewRequest(uri, extensition);
-  }
-  request->Send();
-  while (!request->isDone()) {
-    if (OnProgress) OnProgress(request->downloadProgress());
-    co_await engine::NextFrame();
-  }
-
+  std::optional<std::string> builtIn;
+  if (!forceDown && !fromCache && builtInFile) builtIn = builtInFile(fileLocalName);
   auto result = std::make_shared<RequestResult>(
-      RequestResult{request, requestId, nullptr, fileLocalName, fromCache, !fromCache && !forceDown});
-  std::string failure = request->succeeded() ? std::string() : request->error();
-  if (failure.empty() && extensition == "mp3") {
-    // A body that does not decode would otherwise be cached and fail on every later request. The
-    // clip is handed over after its first seconds; the rest decodes on a worker thread.
-    auto decoded = engine::AudioClip::Stream(request->bytes(), fileLocalName);
-    if (decoded.clip)
-      result->audioClip = std::move(decoded.clip);
-    else
-      failure = "cannot decode " + fileLocalName + ": " + decoded.error;
+      RequestResult{nullptr, requestId, nullptr, fileLocalName, fromCache, builtIn.has_value(), false});
+  std::string failure;
+  // At most twice: a built-in copy that cannot be used is passed over for the server.
+  for (;;) {
+    std::shared_ptr<engine::HttpRequest> request;
+    if (result->fromCache || result->builtIn) {
+      const std::string path = result->fromCache ? GetLocalPath(fileLocalName) : *builtIn;
+      Log::Info(path + " ---- type : " + extensition);
+      request = engine::HttpRequest::GetLocalFile(path);
+      request->SetMaxBytes(LimitFor(extensition).bytes);
+    } else {
+      Log::Info(uri + " ---- type : " + extensition);
+      request = NewRequest(uri, extensition);
+    }
+    request->Send();
+    while (!request->isDone()) {
+      if (OnProgress) OnProgress(request->downloadProgress());
+      co_await engine::NextFrame();
+    }
+    result->request = request;
+    result->cacheable = !result->fromCache && !result->builtIn && !forceDown;
+    failure = request->succeeded() ? std::string() : request->error();
+    if (failure.empty() && extensition == "mp3") {
+      // A body that does not decode would otherwise be cached and fail on every later request. The
+      // clip is handed over after its first seconds; the rest decodes on a worker thread.
+      auto decoded = engine::AudioClip::Stream(request->bytes(), fileLocalName);
+      if (decoded.clip)
+        result->audioClip = std::move(decoded.clip);
+      else
+        failure = "cannot decode " + fileLocalName + ": " + decoded.error;
+    }
+    if (failure.empty() || !result->builtIn) break;
+    Log::Error("The built-in " + fileLocalName + " cannot be used (" + failure + "): asking the server");
+    result->builtIn = false;
   }
   if (!failure.empty()) {
     Log::Error("Error: " + failure);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ class WebRequest : public engine::Component {
     engine::AudioClipPtr audioClip;                // for "mp3" requests; plays while still decoding
     std::string fileName;                          // the cache file it came from or would go to
     bool fromCache = false;                        // read from the cache file
+    bool builtIn = false;                          // read from the built-in copy
     bool cacheable = false;                        // downloaded, not forced, not yet kept
   };
   using ProgressHandler = std::function<void(float)>;
@@ -36,11 +38,17 @@ class WebRequest : public engine::Component {
 
   static WebRequest* instance;
 
-  // Starts a fetch: the cached copy when there is one, else `uri` (http or https only, within the
-  // request and stall time-outs and the size limit of its kind); forceDown always downloads and
-  // never writes the cache. An empty id is replaced by keyLocal. A backing track is cached once it
-  // decodes; other kinds once the caller has used them (Keep). A cached copy that fails to read
-  // or decode is deleted, so the next request fetches it again.
+  // Where the game's own built-in copy of a cache file is (a file of its resources), or none.
+  using BuiltInFinder = std::function<std::optional<std::string>(const std::string& fileName)>;
+  static BuiltInFinder builtInFile;
+
+  // Starts a fetch: the cached copy when there is one, else the built-in copy (builtInFile; read
+  // where it is and never copied, so a read-only data folder still plays it), else `uri` (http or
+  // https only, within the request and stall time-outs and the size limit of its kind); forceDown
+  // always downloads and never writes the cache. An empty id is replaced by keyLocal. A backing
+  // track is cached once it decodes; other kinds once the caller has used them (Keep). A cached
+  // copy that fails to read or decode is deleted, so the next request fetches it again; a built-in
+  // one that fails is passed over for the server.
   void OnRequestFile(std::string uri, std::string keyLocal, std::string extensition,
                      ProgressHandler OnProgress, CompletedHandler OnCompleted, std::string id,
                      bool forceDown);
@@ -54,8 +62,10 @@ class WebRequest : public engine::Component {
   static void ForgetCached(const std::string& fileName);
   // The most a download of this kind may bring ("mp3": a backing track; others: a note file).
   static engine::FileLimit LimitFor(const std::string& extensition);
-  static constexpr double kSongRequestSeconds = 60.0;  // a 64 MiB track at about 1 MB/s
-  static constexpr double kSongStallSeconds = 10.0;
+  // Each download's time-outs: the whole request (a 64 MiB track at about 1 MB/s), and the longest
+  // wait for its next byte (a server that takes the connection and never answers).
+  double requestSeconds = 60.0;
+  double stallSeconds = 10.0;
 
   engine::Routine IEGetFile(std::string uri, std::string keyLocal, std::string extensition,
                             ProgressHandler OnProgress, CompletedHandler OnCompleted, std::string id,
@@ -68,6 +78,8 @@ class WebRequest : public engine::Component {
   // Trimmed, then every character that is not an ASCII letter or digit removed.
   static std::string ValidateFileName(const std::string& fileName);
   static bool IsFileExist(const std::string& fileName);
+  // Where a request for the file would be answered from: "cache", "built-in" or "server".
+  static const char* SourceOf(const std::string& fileName);
   static std::string GetLocalPath(const std::string& fileName);
   // Writes through a temporary file and a rename, so a crash never leaves a truncated copy that
   // would be served for ever; false with "Save file error: ..." on failure.
@@ -78,8 +90,8 @@ class WebRequest : public engine::Component {
   void OnDestroy() override;
 
  private:
-  static std::shared_ptr<engine::HttpRequest> NewRequest(const std::string& uri,
-                                                         const std::string& extensition);
+  std::shared_ptr<engine::HttpRequest> NewRequest(const std::string& uri,
+                                                  const std::string& extensition) const;
 };
 
 }  // namespace game

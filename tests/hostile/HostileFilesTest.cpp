@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/core/ByteSize.h"
 #include "platform/core/Log.h"
 #include "platform/storage/DiskFile.h"
 #include "platform/storage/JsonText.h"
@@ -141,7 +142,7 @@ TEST_F(HostileFilesTest, JsonReaderGivesAValueOrAMessageForAnyText) {
 // Each damaged settings store is moved aside byte for byte, the store starts empty, the log says
 // where the copy is, and the next save does not touch the copy.
 TEST_F(HostileFilesTest, DamagedSettingsStoreIsMovedAsideNeverReset) {
-  const std::string over(4 * 1024 * 1024 + 1, ' ');
+  const std::string over(engine::file_limits::kSettingsStore.bytes + 1, ' ');
   struct Case {
     const char* name;
     std::function<void(const fs::path&)> make;
@@ -155,8 +156,9 @@ TEST_F(HostileFilesTest, DamagedSettingsStoreIsMovedAsideNeverReset) {
       {"an array", [&](const fs::path& p) { Write(p, "[1, 2]"); }, "not a JSON object"},
       {"nested too deep", [&](const fs::path& p) { Write(p, "{\"a\":" + std::string(5000, '[')); },
        "nested deeper"},
-      {"over 4 MiB", [&](const fs::path& p) { Write(p, "{}" + over); },
-       "larger than the 4 MiB limit for the settings store"},
+      {"over its limit", [&](const fs::path& p) { Write(p, "{}" + over); },
+       "larger than the " + engine::FormatByteSize(engine::file_limits::kSettingsStore.bytes) +
+           " limit for the settings store"},
       {"a folder", [&](const fs::path& p) { fs::create_directories(p / "inner"); }, "is a folder"},
   };
   const fs::path prefs = dir / "prefs.json";

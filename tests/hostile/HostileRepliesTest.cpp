@@ -17,6 +17,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/net/HttpRequest.h"
+#include "tests/hostile/SilentListener.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/StepUntil.h"
@@ -74,28 +75,6 @@ class Gate {
   bool open_ = false;
 };
 
-// A port that takes connections (the kernel completes them) and never reads or answers.
-class SilentListener {
- public:
-  SilentListener() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::listen(fd_, 8);
-    socklen_t size = sizeof address;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
-    port_ = ntohs(address.sin_port);
-  }
-  ~SilentListener() { ::close(fd_); }
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/song.mid"; }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-};
-
 class HostileRepliesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -136,7 +115,7 @@ class HostileRepliesTest : public ::testing::Test {
 
   testsupport::LoopbackServer server;
   Gate gate;  // destroyed before the server, so held answers end at once
-  SilentListener silent;
+  testsupport::SilentListener silent;
 };
 
 TEST_F(HostileRepliesTest, EveryHostileReplyEndsWithAClearErrorWithinItsLimits) {

@@ -2,10 +2,11 @@
 # Hostile command lines and outside files given to the game: each is refused with one line on
 # stderr naming the flag and exit 2 (a file that reads but cannot be played: exit 1), never a
 # crash or a hang, and nothing is written outside the data folder.
-# Usage: hostile_command_line.sh LANESONG ASSETS
+# Usage: hostile_command_line.sh LANESONG ASSETS NOTE_FILE_LIMIT_MIB
 set -uo pipefail
 game="$1"
 assets="$2"
+note_limit_mib="$3"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export ASAN_OPTIONS=detect_leaks=0
@@ -16,7 +17,7 @@ head -c 20000 /dev/urandom >"$work/random.mid"
 printf '<html>502</html>' >"$work/page.mp3"
 printf '[{"t": 0.5, "type": "down", "pointer": 1e400}]' >"$work/bad-input.json"
 python3 -c "print('[' * 100000)" >"$work/deep-input.json"
-truncate -s 17M "$work/huge.mid"
+truncate -s $((note_limit_mib + 1))M "$work/huge.mid"
 touch "$work/a-file"
 note="$assets/Embed/14OdetoJoyBeethoven.mid"
 
@@ -63,7 +64,7 @@ check 2 "--audio-buffer" --audio-buffer 0
 check 2 "--play-file: $work/folder is a folder" --play-file "$work/folder"
 check 2 "--play-file: /dev/zero is a device" --play-file /dev/zero
 check 2 "--play-file: $work/fifo is a FIFO" --play-file "$work/fifo"
-check 2 "larger than the 16 MiB limit for note files" --play-file "$work/huge.mid"
+check 2 "larger than the $note_limit_mib MiB limit for note files" --play-file "$work/huge.mid"
 check 2 "--play-file: No such file" --play-file "$work/missing.mid"
 check 1 "cannot be played" --play-file "$work/empty.mid"
 check 1 "cannot be played" --play-file "$work/random.mid"
@@ -72,6 +73,7 @@ check 2 "--input" --input "$work/bad-input.json"
 check 2 "nested deeper than 64 levels" --input "$work/deep-input.json"
 check 2 "--assets" --assets "$work/folder"
 check 2 "--data-dir $work/a-file/x cannot be created" --data-dir "$work/a-file/x"
+check 2 "--data-dir needs a folder" --data-dir ""
 # A backing track that cannot be used is logged and the notes play on without it.
 check 0 "" --play-file "$note" --backing-track "$work/folder"
 check 0 "" --play-file "$note" --backing-track /dev/zero

@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "data/records/SongDataModel.h"
+#include "platform/core/ByteSize.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/storage/AppInfo.h"
+#include "platform/storage/DiskFile.h"
 #include "songs/download/WebRequest.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/ScratchFolder.h"
@@ -68,6 +70,7 @@ class WebRequestTest : public ::testing::Test {
   void TearDown() override {
     engine::Engine::Reset();
     engine::AppInfo::Reset();
+    WebRequest::builtInFile = nullptr;
   }
 
   struct Outcome {
@@ -159,14 +162,16 @@ TEST_F(WebRequestTest, NoteFileIsCachedOnlyWhenKeptAndAForgottenCopyIsFetchedAga
 TEST_F(WebRequestTest, AddressesOutsideTheWebAndOversizedBodiesAreRefused) {
   const std::string local = (dir / "secret.txt").string();
   std::ofstream(local) << "secret";
-  server.Serve("huge.mid", std::string(16 * 1024 * 1024 + 1, 'x'));
+  server.Serve("huge.mid", std::string(engine::file_limits::kNoteFile.bytes + 1, 'x'));
+  const std::string tooLarge =
+      "larger than the " + engine::FormatByteSize(engine::file_limits::kNoteFile.bytes);
   for (const std::string& address : std::vector<std::string>{
            "file://" + local, "FILE://" + local, local, "ftp://127.0.0.1/a.mid", server.Url("huge.mid")}) {
     engine::LogCapture log;
     auto outcome = FetchAddress(address);
     EXPECT_FALSE(outcome.result) << address;
     EXPECT_FALSE(std::filesystem::exists(dir / "7FrEliseBeethoven.mid")) << address;
-    EXPECT_TRUE(log.Contains("Address refused") || log.Contains("larger than the 16 MiB")) << address;
+    EXPECT_TRUE(log.Contains("Address refused") || log.Contains(tooLarge)) << address;
   }
 }
 
@@ -222,6 +227,69 @@ TEST_F(WebRequestTest, SongTrackIsDecodedAndItsIdDefaultsToTheCacheKey) {
       EXPECT_FALSE(result);  // a body that does not decode is never cached
       EXPECT_FALSE(WebRequest::IsFileExist("7FrEliseBeethoven.mp3"));
     }
+  }
+}
+
+// With no cached copy the built-in one is read where it is: never copied (so a data folder that
+// cannot be written, here one under a file, plays it too), the server not asked; a built-in track
+// that does not decode is passed over for the server, and a cached copy comes before it.
+TEST_F(WebRequestTest, BuiltInCopyPlaysWithoutACopyOrTheServer) {
+  const std::filesystem::path builtInFolder = dir / "built-in", aFile = dir / "a-file";
+  std::filesystem::create_directories(builtInFolder);
+  std::ofstream(builtInFolder / "7FrEliseBeethoven.mid", std::ios::binary) << "MThd-built-in";
+  const std::string track = testsupport::SilentWav(960);
+  std::ofstream(builtInFolder / "7FrEliseBeethoven.mp3", std::ios::binary) << track;
+  std::ofstream(aFile) << "not a folder";
+  WebRequest::builtInFile = [&](const std::string& name) -> std::optional<std::string> {
+    return (builtInFolder / name).string();
+  };
+  struct Case {
+    const char* name;
+    std::filesystem::path dataFolder;
+    std::string ext, builtIn, cached;
+    std::string expected;  // the bytes the result holds
+    bool fromBuiltIn;
+    int serverHits;
+  };
+  const Case cases[] = {
+      {"notes, writable folder", dir / "data", "mid", "MThd-built-in", "", "MThd-built-in", true, 0},
+      {"notes, folder under a file", aFile / "data", "mid", "MThd-built-in", "", "MThd-built-in", true, 0},
+      {"track, folder under a file", aFile / "data", "mp3", track, "", track, true, 0},
+      {"undecodable track", dir / "data", "mp3", "<html>502</html>", "", testsupport::SilentWav(480), false,
+       1},
+      {"cached copy first", dir / "data", "mid", "MThd-built-in", "MThd-cached", "MThd-cached", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(builtInFolder / ("7FrEliseBeethoven." + c.ext), std::ios::binary) << c.builtIn;
+    engine::AppInfo::Reset();
+    engine::AppInfo::SetDataFolder(c.dataFolder.string());
+    if (!c.cached.empty()) {
+      ASSERT_TRUE(engine::DiskFile::WriteAtomically((c.dataFolder / ("7FrEliseBeethoven." + c.ext)).string(),
+                                                    c.cached));
+    }
+    const std::string url = server.Url(c.ext == "mp3" ? "track.mp3" : "song.mid");
+    const int hitsBefore = server.Hits(c.ext == "mp3" ? "track.mp3" : "song.mid");
+    std::shared_ptr<WebRequest::RequestResult> result;
+    bool done = false;
+    downloader->OnRequestFile(
+        url, "7_Für Elise_Beethoven", c.ext, nullptr,
+        [&](std::shared_ptr<WebRequest::RequestResult> r) {
+          if (r) WebRequest::Keep(*r);
+          result = std::move(r);
+          done = true;
+        },
+        "", false);
+    ASSERT_TRUE(StepUntil([&] { return done; }, StepLimit::OtherThread()));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->request->text(), c.expected);
+    EXPECT_EQ(result->builtIn, c.fromBuiltIn);
+    EXPECT_EQ(static_cast<bool>(result->audioClip), c.ext == "mp3");
+    EXPECT_EQ(server.Hits(c.ext == "mp3" ? "track.mp3" : "song.mid") - hitsBefore, c.serverHits);
+    if (c.fromBuiltIn) {
+      EXPECT_FALSE(std::filesystem::exists(c.dataFolder / ("7FrEliseBeethoven." + c.ext)));
+    }
+    std::filesystem::remove_all(dir / "data");
   }
 }
 
