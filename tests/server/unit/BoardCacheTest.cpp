@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 #include "server/service/BoardCache.h"
@@ -31,7 +32,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, BoardCacheCases,
                                            Case{"as old as allowed", 1000, 1000, 0, true},
                                            Case{"written since", 1000, 0, 1, true},
                                            Case{"the clock went back", 1000, -1, 0, true},
-                                           Case{"no copies kept", 0, 0, 0, true}));
+                                           Case{"no copies kept", 0, 0, 0, true}),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           std::string name = info.param.what;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
 
 TEST(BoardCache, KeysAreApartAndUnboundedKeysStayCorrect) {
   server::BoardCache cache(1000, [] { return std::int64_t{0}; });
