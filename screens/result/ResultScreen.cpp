@@ -16,6 +16,7 @@
 #include "platform/ui/Text.h"
 #include "player/LocalParserInitialize.h"
 #include "player/UserDataHelper.h"
+#include "screens/popups/RatePopUp.h"
 #include "screens/result/StarCrownLayout.h"
 #include "screens/songlist/ItemSongGUI.h"
 #include "screens/songlist/RecommendSonglist.h"
@@ -100,7 +101,7 @@ void ResultScreen::ConsiderRating() {
   const GameServices* services = GameServices::instance;
   if (!services || services->totalSongPlay < 1 || isShowRate) return;
   isShowRate = true;
-  if (engine::Settings::GetInt(KeyRate, -1) < 0)
+  if (engine::Settings::GetInt(RatePopUp::KeyRate, -1) < 0)
     if (PopupController* popups = PopupController::Instance()) popups->Popup(PopupNames::Rating);
 }
 

@@ -31,7 +31,6 @@ class ResultScreen : public engine::ScreenBase {
   static constexpr const char* AD_REWARD_DIAMOND = "AdRewardDiamond";
   static constexpr const char* INTERTITIAL_SHOW_RESULT_SCREEN = "Interstitial_Show_ResultScreen";
   static constexpr const char* SONG_PLAY_WITH_ADS = "SongPlayWithAd";
-  static inline const std::string KeyRate = "KeyRate";
   static inline bool isShowRate = false;
   static constexpr int kRecommendCount = 10;
   static constexpr int kMinAdDiamonds = 5;     // the ad offer's least amount
