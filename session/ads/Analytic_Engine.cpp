@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "platform/core/Log.h"
+#include "platform/core/RunReport.h"
 #include "platform/core/Time.h"
 #include "platform/storage/AppInfo.h"
 
@@ -115,7 +116,10 @@ std::string Analytic_Engine::EventLine(double t, const std::string& name, const 
 
 void Analytic_Engine::HandleLogEvent(const std::string& name, const std::vector<AnalyticParam>& parameters) {
   AnalyticBase::HandleLogEvent(name, parameters);
-  Write(EventLine(engine::Time::realtimeSinceStartup, name, parametersDict));
+  const std::string line = EventLine(engine::Time::realtimeSinceStartup, name, parametersDict);
+  Write(line);
+  // The run report lists what the file got, so that one report shows both back ends side by side.
+  engine::RunReport::Append("analytics", nlohmann::ordered_json::parse(line));
 }
 
 bool Analytic_Engine::Open() {

@@ -53,6 +53,7 @@ for i, (g, w) in enumerate(zip(got, want)):
 assert len(got) == len(want), "got %d events, expected %d: %s" % (len(got), len(want), got[len(want):] or want[len(got):])
 
 r = json.load(open(report_file))
+assert [(e["name"], e["params"]) for e in r["analytics"]] == got, "the report lists what analytics.jsonl got"
 sent = [c for c in r["firebase"] if c["call"] == "event"]
 assert [c["name"] for c in sent] == [name for name, _ in want], "Firebase got the same events"
 assert all(isinstance(v, str) for c in sent for v in c["params"].values()), "Firebase takes text values"
