@@ -22,7 +22,8 @@ bool RunReport::WriteTo(const std::string& path) {
   const std::string temp = path + ".tmp";
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << Root().dump(2) << '\n';
+    // Replaced, not thrown: a text from outside (a song title, an event value) may be broken UTF-8.
+    out << Root().dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
     if (!out.flush()) {
       Log::Error("Cannot write the report to " + path);
       return false;

@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
+#include <variant>
 
 #include "platform/core/Log.h"
 #include "platform/core/RunReport.h"
@@ -119,7 +121,20 @@ void Analytic_Engine::HandleLogEvent(const std::string& name, const std::vector<
   const std::string line = EventLine(engine::Time::realtimeSinceStartup, name, parametersDict);
   Write(line);
   // The run report lists what the file got, so that one report shows both back ends side by side.
-  engine::RunReport::Append("analytics", nlohmann::ordered_json::parse(line));
+  nlohmann::ordered_json params = nlohmann::ordered_json::object();
+  for (const auto& [key, value] : parametersDict)
+    std::visit(
+        [&, &key = key](const auto& v) {
+          if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::monostate>)
+            params[key] = nullptr;
+          else
+            params[key] = v;
+        },
+        value);
+  engine::RunReport::Append("analytics",
+                            {{"t", std::round(engine::Time::realtimeSinceStartup * 100.0) / 100.0},
+                             {"name", name},
+                             {"params", std::move(params)}});
 }
 
 bool Analytic_Engine::Open() {
