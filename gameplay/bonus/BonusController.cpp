@@ -21,7 +21,10 @@ void BonusController::Start() {
   if (tileBonus) tileBonus->gameObject()->SetActive(false);
   ListenToCollect();
   if (collectDiamondGroup) collectDiamondGroup->SetActive(false);
-  if (collectDiamondText) collectDiamondText->SetText("0");
+  if (collectDiamondText) {
+    collectDiamondText->SetText("0");
+    collectDiamondText->PrepareGlyphs();  // hidden until the first diamond
+  }
 }
 
 void BonusController::CheckBonusTile(TileData* tile, int noteIndex, int currentLane) {
