@@ -28,8 +28,8 @@ class SettingsWriter {
   SettingsWriter& operator=(const SettingsWriter&) = delete;
 
   // Queues `bytes` for `path` and returns at once, replacing a snapshot not yet started. The worker
-  // starts with the first snapshot, so a program that never posts one has no thread (a forked
-  // child's copy of the store keeps working).
+  // starts with the first snapshot, so a program that only saves synchronously has no thread (and
+  // a child it forks, which inherits no threads, saves as well as it does).
   void Post(std::string path, std::string bytes);
   // Writes `bytes` now on the caller's thread, after a write under way; pending snapshots are dropped.
   IoResult WriteNow(const std::string& path, std::string_view bytes);
