@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "gameplay/themes/PlayArt.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/MultiStateVisual.h"
@@ -11,10 +12,8 @@ namespace game {
 
 void PerfectGroup::Start() {
   if (status) status->gameObject()->SetActive(false);
-  if (combo) {
-    combo->SetText({});
-    combo->PrepareGlyphs();  // hidden until the first streak, which must not wait for its glyphs
-  }
+  if (combo) combo->SetText({});
+  PlayArt::PrepareHidden(gameObject());  // the badge and the streak: hidden until the first tap
 }
 
 void PerfectGroup::PunchAndFade(engine::Transform& target, engine::Tween& punch, engine::Tween& fade,

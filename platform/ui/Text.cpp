@@ -160,13 +160,27 @@ GlyphSet& Text::GlyphsAt(float ppu) {
   return glyphs_;
 }
 
-void Text::PrepareGlyphs() {
-  if (!drawnByGlyph || !Renderer::IsOpen()) return;
-  if (GetComponent<RectTransform>()) {
-    GlyphsAt(Canvas::scaleFactor());
+void Text::Prepare() {
+  if (!Renderer::IsOpen()) return;
+  if (RectTransform* rt = rectTransform()) {
+    const float ppu = Canvas::scaleFactor();
+    if (drawnByGlyph)
+      GlyphsAt(ppu);
+    else if (!text_.empty())
+      Layout(DrawKey(ppu, rt->size().x * ppu), true);
   } else if (const Camera* camera = Camera::main(); camera && WorldPixelsPerUnit(*camera) > 0.0f) {
-    GlyphsAt(WorldPixelsPerUnit(*camera));
+    const float ppu = WorldPixelsPerUnit(*camera);
+    if (drawnByGlyph)
+      GlyphsAt(ppu);
+    else if (!text_.empty())
+      Layout(KeyFor(ppu, 0.0f), true);
   }
+}
+
+Text::LayoutKey Text::DrawKey(float ppu, float boxPixels) {
+  LayoutKey key = KeyFor(ppu, boxPixels);
+  if (bestFit && !wrap) key = FittedKey(key, boxPixels, ppu);
+  return key;
 }
 
 float Text::WorldPixelsPerUnit(const Camera& camera) {
@@ -326,9 +340,7 @@ void Text::Draw(UIDrawContext& context, const UIFrame& frame, const Rect& screen
     DrawGlyphs(context, {screen.x, screen.y}, {left(width), y}, sx, sy, c, true, screen);
     return;
   }
-  LayoutKey key = KeyFor(ppu, frame.size.x * ppu);
-  if (bestFit && !wrap) key = FittedKey(key, frame.size.x * ppu, ppu);
-  Layout(key, true);
+  Layout(DrawKey(ppu, frame.size.x * ppu), true);
   const float lineStep = lineHeight_ * lineSpacing;
   float y = top(lineStep * static_cast<float>(lines_.size()));
   const Rect gradientRect = screen;

@@ -60,9 +60,10 @@ class Text : public Graphic {
   float preferredWidth();
   float preferredHeight();
   int lineCount() const { return static_cast<int>(lines_.size()); }
-  // Makes the glyphs of a text drawn by glyph now, at the size it will be drawn: for a text that
-  // stays hidden or empty until its first change in play. Needs the renderer (else nothing).
-  void PrepareGlyphs();
+  // Makes what the text needs to be drawn (its laid-out textures, or its glyphs) now, at the size
+  // it will be drawn: for a text hidden until play shows it, so that frame rasterises nothing.
+  // Needs the renderer (else nothing).
+  void Prepare();
 
   void Draw(UIDrawContext& context, const UIFrame& frame, const Rect& screenRect) override;
   void OnEnable() override;
@@ -107,6 +108,8 @@ class Text : public Graphic {
   static float WorldPixelsPerUnit(const class Camera& camera);
   void DrawInWorld(const class Camera& camera);
   LayoutKey KeyFor(float pixelsPerUnit, float wrapWidthPixels) const;
+  // The key a canvas text is drawn with in a box `boxPixels` wide.
+  LayoutKey DrawKey(float pixelsPerUnit, float boxPixels);
   // The key with the font shrunk to fit boxPixels wide (measured once per text and width).
   LayoutKey FittedKey(LayoutKey key, float boxPixels, float pixelsPerUnit);
 
