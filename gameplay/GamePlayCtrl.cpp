@@ -346,8 +346,9 @@ void GamePlayCtrl::OnTileStartUp() {
                        song.SongType(), std::string("placement"), session->placement});
   const int started = engine::Settings::GetInt(kSongStartCountKey, 0);
   engine::Settings::SetInt(kSongStartCountKey, engine::SaturatingAdd(started, 1));
-  if (auto saved = engine::Settings::Save(); !saved)
-    engine::Log::Error("GamePlayCtrl: the settings store could not be saved");
+  // In the frame of the start tap: the disk is left to the settings writer's thread.
+  if (auto saved = engine::Settings::SaveInBackground(); !saved)
+    engine::Log::Error("GamePlayCtrl: the settings store could not be saved: " + saved.error);
   if (started == 0) AnalyticHelper::Log("fn_songstart_1");
 }
 

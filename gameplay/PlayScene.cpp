@@ -77,6 +77,7 @@ GUIScore* BuildScore(Transform* canvas, GamePlayCtrl* ctrl) {
   auto* score = TextFromData::Mark(engine::UIFactory::CreateText("Score", canvas, "0", 130.0f, kText));
   score->fontStyle = engine::FontStyle::Bold;
   score->outlineWidth = 8.0f;  // a white rim: the score reads over dark tiles too
+  score->drawnByGlyph = true;  // a new value on every tap
   score->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -140.0f}, {600.0f, 160.0f});
   auto* gui = score->gameObject()->AddComponent<GUIScore>();
   gui->scoreTM = score;
@@ -112,6 +113,8 @@ GUIScore* BuildScore(Transform* canvas, GamePlayCtrl* ctrl) {
   perfect->combo->fontStyle = engine::FontStyle::Bold;
   perfect->combo->outlineColor = kText;
   perfect->combo->outlineWidth = 5.0f;
+  perfect->combo->drawnByGlyph = true;
+  perfect->combo->preparedGlyphs = "\u2716";
   // Clear of the pill's lower edge: a long streak's count ("x122") reads as a line of its own.
   perfect->combo->rectTransform()->Place({0.5f, 0.0f}, {0.0f, -56.0f}, {400.0f, 80.0f});
   gui->perfectGroup = perfect;
@@ -269,6 +272,7 @@ PlaySceneObjects PlayScene::Build() {
   PlayArt::Paint(diamondIcon, PlayArt::kDiamond);
   diamondIcon->rectTransform()->Place({1.0f, 0.5f}, {50.0f, 0.0f}, {72.0f, 72.0f});
   diamonds->fontStyle = engine::FontStyle::Bold;
+  diamonds->drawnByGlyph = true;
   o.bonusController->collectDiamondGroup = diamonds->gameObject();
   o.bonusController->collectDiamondText = diamonds;
   ctrl->bonusController = o.bonusController;

@@ -7,6 +7,7 @@
 #include "gameplay/AlignCamera.h"
 #include "gameplay/GamePlayCtrl.h"
 #include "gameplay/bonus/TileBonus.h"
+#include "gameplay/themes/PlayArt.h"
 #include "gameplay/tiles/TilePool.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RandomSource.h"
@@ -22,6 +23,7 @@ void BonusController::Start() {
   ListenToCollect();
   if (collectDiamondGroup) collectDiamondGroup->SetActive(false);
   if (collectDiamondText) collectDiamondText->SetText("0");
+  PlayArt::PrepareHidden(collectDiamondGroup);
 }
 
 void BonusController::CheckBonusTile(TileData* tile, int noteIndex, int currentLane) {

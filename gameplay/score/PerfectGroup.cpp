@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "gameplay/themes/PlayArt.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/MultiStateVisual.h"
@@ -12,17 +13,18 @@ namespace game {
 void PerfectGroup::Start() {
   if (status) status->gameObject()->SetActive(false);
   if (combo) combo->SetText({});
+  PlayArt::PrepareHidden(gameObject());  // the badge and the streak: hidden until the first tap
 }
 
 void PerfectGroup::PunchAndFade(engine::Transform& target, engine::Tween& punch, engine::Tween& fade,
-                                const std::function<void(float)>& setAlpha) {
+                                std::function<void(float)> setAlpha) {
   punch.Kill();
   fade.Kill();
   target.localScale = engine::Vector3::One();
   setAlpha(1.0f);
   engine::Tween* fadeSlot = &fade;
   punch = engine::Tween::PunchScale(target, {0.1f, 0.1f, 0.0f}, kPunchTime, 10, 1.0f)
-              .OnComplete([fadeSlot, setAlpha, &target] {
+              .OnComplete([fadeSlot, setAlpha = std::move(setAlpha), &target] {
                 *fadeSlot = engine::Tween::Value(1.0f, 0.0f, kFadeTime, setAlpha)
                                 .SetDelay(kFadeDelay)
                                 .SetTarget(target.gameObject());

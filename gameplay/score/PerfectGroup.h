@@ -28,9 +28,11 @@ class PerfectGroup : public engine::Component {
   void Start() override;
 
  private:
-  // Full opacity, a punch of the scale, then a fade to 0 after a wait.
+  // Full opacity, a punch of the scale, then a fade to 0 after a wait. `setAlpha` comes by value: a
+  // copy captured from a const reference would be const, so the completion holding it could not be
+  // moved without throwing and would not fit in the tween's inline storage (an allocation a tap).
   void PunchAndFade(engine::Transform& target, engine::Tween& punch, engine::Tween& fade,
-                    const std::function<void(float)>& setAlpha);
+                    std::function<void(float)> setAlpha);
   engine::Tween statusPunch_, statusFade_, comboPunch_, comboFade_;
 };
 

@@ -1,8 +1,17 @@
 #include "gameplay/themes/PlayArt.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextureCache.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace game {
 
@@ -26,6 +35,21 @@ void PlayArt::Paint(engine::Image* image, const std::string& picture, engine::Ve
   image->sprite = UiSprite(picture, size, border);
   if (border > 0.0f) image->type = engine::Image::Type::Sliced;
   image->color = engine::Color::White().WithAlpha(image->color.a);
+}
+
+void PlayArt::PrepareHidden(engine::GameObject* root) {
+  if (!root || !engine::Renderer::IsOpen()) return;
+  const float ppu = engine::Canvas::scaleFactor();
+  auto pixels = [ppu](float units) { return std::max(1, static_cast<int>(std::lround(units * ppu))); };
+  std::vector<engine::Image*> images;
+  root->GetComponentsInChildren(images, /*includeInactive=*/true);
+  for (const engine::Image* image : images)
+    if (const engine::Sprite* sprite = image->sprite.get();
+        sprite && !sprite->texture && !sprite->source.empty())
+      engine::TextureCache::Get(sprite->source, pixels(sprite->size.x), pixels(sprite->size.y));
+  std::vector<engine::Text*> texts;
+  root->GetComponentsInChildren(texts, /*includeInactive=*/true);
+  for (engine::Text* text : texts) text->Prepare();
 }
 
 }  // namespace game

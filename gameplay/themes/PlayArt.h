@@ -7,6 +7,7 @@
 #include "platform/core/Math.h"
 
 namespace engine {
+class GameObject;
 class Image;
 class SpriteRenderer;
 struct Sprite;
@@ -50,6 +51,11 @@ struct PlayArt {
   // Puts the picture on a UI image, untinted; sliced when border > 0.
   static void Paint(engine::Image* image, const std::string& picture, engine::Vector2 size = {100.0f, 100.0f},
                     float border = 0.0f);
+  // Makes every UI picture and text below `root`, hidden ones too, at the size the canvas draws
+  // them: a picture's or a text's first size is made in the frame that first shows it (later sizes
+  // come from the background thread), and the play UI shows some only in play (the badge at the
+  // first tap, the diamond counter at the first diamond).
+  static void PrepareHidden(engine::GameObject* root);
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <system_error>
 #include <thread>
@@ -33,8 +34,8 @@ std::int64_t PieceFrames(const audio::Mp3Stream& stream) {
 bool DecodeInto(audio::Mp3Stream& stream, audio::ClipWriter& writer, std::int64_t frames,
                 std::string& error) {
   while (frames > 0 && !writer.complete()) {
-    const std::int64_t got =
-        stream.Read(writer.Next(), std::min({frames, writer.room(), PieceFrames(stream)}), error);
+    const std::int64_t piece = std::min({frames, writer.room(), PieceFrames(stream)});
+    const std::int64_t got = stream.Read(writer.Stage(piece), piece, error);
     if (got < 0) return false;
     if (got == 0) break;
     writer.Publish(got);
@@ -68,18 +69,9 @@ std::atomic<std::int64_t> liveClipBytes{0};  // clips are made and freed on any 
 AudioClip::AudioClip(std::string name, int frequency, int channels, std::int64_t frames)
     : name_(std::move(name)), frequency_(frequency), channels_(channels), frames_(frames) {
   data_.resize(static_cast<std::size_t>((frames + 2 * kPadFrames) * channels));
-  std::fill_n(data_.begin(), kPadFrames * channels, 0.0f);
-  std::fill_n(data_.end() - kPadFrames * channels, kPadFrames * channels, 0.0f);
-  countedBytes_ = static_cast<std::int64_t>(data_.size() * sizeof(float));
-  liveClipBytes.fetch_add(countedBytes_, std::memory_order_relaxed);
-}
-
-AudioClip::AudioClip(std::string name, int frequency, int channels, audio::PcmBuffer&& padded)
-    : name_(std::move(name)), frequency_(frequency), channels_(channels), data_(std::move(padded)) {
-  frames_ = static_cast<std::int64_t>(data_.size()) / channels_ - kPadFrames;
-  data_.resize(data_.size() + kPadFrames * channels_, 0.0f);
-  decoded_.store(frames_, std::memory_order_relaxed);
-  countedBytes_ = static_cast<std::int64_t>(data_.size() * sizeof(float));
+  std::fill_n(data_.begin(), kPadFrames * channels, StoredSample{0});
+  std::fill_n(data_.end() - kPadFrames * channels, kPadFrames * channels, StoredSample{0});
+  countedBytes_ = static_cast<std::int64_t>(data_.size() * sizeof(StoredSample));
   liveClipBytes.fetch_add(countedBytes_, std::memory_order_relaxed);
 }
 
@@ -96,24 +88,37 @@ AudioClipPtr AudioClip::FromSamples(std::string name, int frequency, int channel
   if (frequency <= 0 || channels < 1 || channels > 2) return nullptr;
   const auto frames = static_cast<std::int64_t>(interleaved.size() / static_cast<std::size_t>(channels));
   auto* clip = new AudioClip(std::move(name), frequency, channels, frames);
-  std::copy_n(interleaved.begin(), frames * channels, clip->data_.begin() + kPadFrames * channels);
+  std::transform(interleaved.begin(), interleaved.begin() + frames * channels,
+                 clip->data_.begin() + kPadFrames * channels, &ToStored);
   clip->decoded_.store(frames, std::memory_order_relaxed);
   return AudioClipPtr(clip);
 }
 
+StoredSample AudioClip::ToStored(float sample) {
+  const float scaled = std::clamp(sample * kSampleUnit, -32768.0f, 32767.0f);  // NaN stays NaN here
+  return scaled == scaled ? static_cast<StoredSample>(std::lrint(scaled)) : StoredSample{0};
+}
+
+std::vector<float> AudioClip::DecodedSamples() const {
+  const StoredSample* first = Frame(0);
+  std::vector<float> out(static_cast<std::size_t>(decodedFrames() * channels_));
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<float>(first[i]) / kSampleUnit;
+  return out;
+}
+
 AudioClipResult AudioClip::Decode(std::span<const std::uint8_t> bytes, std::string name) {
   audio::DecodedPcm pcm = IsWav(bytes)          ? audio::ReadWav(bytes)
-                          : audio::IsOgg(bytes) ? audio::DecodeOgg(bytes, kPadFrames)
-                                                : audio::DecodeMp3(bytes, kPadFrames);
+                          : audio::IsOgg(bytes) ? audio::DecodeOgg(bytes)
+                                                : audio::DecodeMp3(bytes);
   if (!pcm.error.empty()) return {nullptr, name + ": " + pcm.error};
   if (pcm.channels < 1 || pcm.channels > 2)
     return {nullptr, name + ": unsupported channel count " + std::to_string(pcm.channels)};
   if (pcm.samples.size() <= static_cast<std::size_t>(pcm.padFrames) * static_cast<std::size_t>(pcm.channels))
     return {nullptr, name + ": no audio in the file"};
-  if (pcm.padFrames == kPadFrames)
-    return {AudioClipPtr(new AudioClip(std::move(name), pcm.frequency, pcm.channels, std::move(pcm.samples))),
-            {}};
-  return {FromSamples(std::move(name), pcm.frequency, pcm.channels, pcm.samples), {}};
+  const auto pad = static_cast<std::size_t>(pcm.padFrames) * static_cast<std::size_t>(pcm.channels);
+  return {FromSamples(std::move(name), pcm.frequency, pcm.channels,
+                      std::span<const float>(pcm.samples).subspan(pad)),
+          {}};
 }
 
 void AudioClip::SetBackgroundDecoding(bool enabled) {

@@ -2,7 +2,8 @@
 // Decoded PCM, shared and immutable: one clip may play on many sources at once, and the mixer reads
 // it without locks because nothing ever changes a decoded frame. A streamed clip plays while the
 // rest of it is still being decoded on a worker thread: its length is known from the start, and
-// the frames below decodedFrames() are final.
+// the frames below decodedFrames() are final. Samples are kept as 16-bit integers, half the memory
+// of floats (a 3-minute stereo backing track: 32 MiB instead of 63), and read as floats by the mixer.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +28,11 @@ struct AudioClipResult {
   std::string error;
   explicit operator bool() const { return clip != nullptr; }
 };
+
+// A stored sample: kSampleUnit to full scale, so decoded peaks up to twice full scale (MP3 decoders
+// overshoot 1.0 on loud masters) keep their shape; the step, 1/16384, lies 90 dB below full scale.
+using StoredSample = std::int16_t;
+inline constexpr float kSampleUnit = 16384.0f;
 
 class AudioClip {
  public:
@@ -67,22 +73,24 @@ class AudioClip {
   std::int64_t decodedFrames() const { return decoded_.load(std::memory_order_acquire); }
   bool complete() const { return decodedFrames() == frames_; }
   // Frame i's first sample; i may run kPadFrames past either end (zeros there). Read only below
-  // decodedFrames() (or anywhere in a complete clip).
-  const float* Frame(std::int64_t i) const { return data_.data() + (i + kPadFrames) * channels_; }
+  // decodedFrames() (or anywhere in a complete clip). A sample is kSampleUnit to full scale.
+  const StoredSample* Frame(std::int64_t i) const { return data_.data() + (i + kPadFrames) * channels_; }
+  // The decoded frames as interleaved floats (measuring, tests).
+  std::vector<float> DecodedSamples() const;
+  // A float sample as stored: rounded to the step, held at twice full scale.
+  static StoredSample ToStored(float sample);
 
  private:
   friend class audio::ClipWriter;
   // Room for `frames` frames, none decoded; only the padding is zeroed.
   AudioClip(std::string name, int frequency, int channels, std::int64_t frames);
-  // Takes over samples that already start with kPadFrames zero frames.
-  AudioClip(std::string name, int frequency, int channels, audio::PcmBuffer&& padded);
 
   std::string name_;
   int frequency_;
   int channels_;
   std::int64_t frames_;
   std::atomic<std::int64_t> decoded_{0};
-  audio::PcmBuffer data_;
+  audio::SampleBuffer<StoredSample> data_;
   std::int64_t countedBytes_ = 0;
 };
 

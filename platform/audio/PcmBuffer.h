@@ -23,6 +23,8 @@ struct DefaultInitAllocator : std::allocator<T> {
   }
 };
 
-using PcmBuffer = std::vector<float, DefaultInitAllocator<float>>;
+template <class T>
+using SampleBuffer = std::vector<T, DefaultInitAllocator<T>>;
+using PcmBuffer = SampleBuffer<float>;
 
 }  // namespace engine::audio

@@ -58,18 +58,21 @@ int SincKernel::BucketFor(double step) const {
   return static_cast<int>(kBucketSteps.size()) - 1;
 }
 
-float SincKernel::Mono(const float* first, double frac, int bucket) const {
+template <class Sample>
+float SincKernel::Mono(const Sample* first, double frac, int bucket, float unit) const {
   const double phase = frac * kPhases;
   const int p = static_cast<int>(phase);
   const float mix = static_cast<float>(phase - p);
   const float* a = Row(bucket, p);
   const float* b = a + kTaps;
   float acc = 0.0f;
-  for (int t = 0; t < kTaps; ++t) acc += (a[t] + mix * (b[t] - a[t])) * first[t];
-  return acc;
+  for (int t = 0; t < kTaps; ++t) acc += (a[t] + mix * (b[t] - a[t])) * static_cast<float>(first[t]);
+  return acc / unit;
 }
 
-void SincKernel::Stereo(const float* first, double frac, int bucket, float& left, float& right) const {
+template <class Sample>
+void SincKernel::Stereo(const Sample* first, double frac, int bucket, float& left, float& right,
+                        float unit) const {
   const double phase = frac * kPhases;
   const int p = static_cast<int>(phase);
   const float mix = static_cast<float>(phase - p);
@@ -78,11 +81,16 @@ void SincKernel::Stereo(const float* first, double frac, int bucket, float& left
   float l = 0.0f, r = 0.0f;
   for (int t = 0; t < kTaps; ++t) {
     const float k = a[t] + mix * (b[t] - a[t]);
-    l += k * first[2 * t];
-    r += k * first[2 * t + 1];
+    l += k * static_cast<float>(first[2 * t]);
+    r += k * static_cast<float>(first[2 * t + 1]);
   }
-  left = l;
-  right = r;
+  left = l / unit;
+  right = r / unit;
 }
+
+template float SincKernel::Mono(const float*, double, int, float) const;
+template float SincKernel::Mono(const std::int16_t*, double, int, float) const;
+template void SincKernel::Stereo(const float*, double, int, float&, float&, float) const;
+template void SincKernel::Stereo(const std::int16_t*, double, int, float&, float&, float) const;
 
 }  // namespace engine::audio

@@ -4,6 +4,7 @@
 // (step > 1) lowers the cutoff to the output's band, so a sample played at 1.2 does not alias.
 // The tables are built once, on the first call to Instance(), from the main thread.
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace engine::audio {
@@ -20,8 +21,12 @@ class SincKernel {
   int BucketFor(double step) const;
   // One output frame from kTaps input frames starting at `first` (the frame kHalf - 1 before the
   // read position), `frac` in [0, 1) past it. Mono reads one channel, stereo two interleaved.
-  float Mono(const float* first, double frac, int bucket) const;
-  void Stereo(const float* first, double frac, int bucket, float& left, float& right) const;
+  // Samples (float or 16-bit) count `unit` to full scale.
+  template <class Sample>
+  float Mono(const Sample* first, double frac, int bucket, float unit = 1.0f) const;
+  template <class Sample>
+  void Stereo(const Sample* first, double frac, int bucket, float& left, float& right,
+              float unit = 1.0f) const;
 
  private:
   SincKernel();

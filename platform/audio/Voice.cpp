@@ -16,17 +16,17 @@ inline void ReadFrame(const AudioClip& clip, double position, bool exact, int bu
   const double whole = std::floor(position);
   const auto i = static_cast<std::int64_t>(whole);
   if (exact) {
-    const float* f = clip.Frame(i);
-    l = f[0];
-    r = clip.channels() == 2 ? f[1] : f[0];
+    const StoredSample* f = clip.Frame(i);
+    l = static_cast<float>(f[0]) / kSampleUnit;
+    r = clip.channels() == 2 ? static_cast<float>(f[1]) / kSampleUnit : l;
     return;
   }
-  const float* first = clip.Frame(i - (SincKernel::kHalf - 1));
+  const StoredSample* first = clip.Frame(i - (SincKernel::kHalf - 1));
   const SincKernel& kernel = SincKernel::Instance();
   if (clip.channels() == 2) {
-    kernel.Stereo(first, position - whole, bucket, l, r);
+    kernel.Stereo(first, position - whole, bucket, l, r, kSampleUnit);
   } else {
-    l = r = kernel.Mono(first, position - whole, bucket);
+    l = r = kernel.Mono(first, position - whole, bucket, kSampleUnit);
   }
 }
 

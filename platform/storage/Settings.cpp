@@ -11,6 +11,7 @@
 #include "platform/storage/DiskFile.h"
 #include "platform/storage/JsonFields.h"
 #include "platform/storage/JsonText.h"
+#include "platform/storage/SettingsWriter.h"
 
 namespace engine {
 namespace {
@@ -25,6 +26,12 @@ struct Store {
 Store& S() {
   static Store store;
   return store;
+}
+
+// At the program's end its destructor writes what is still pending.
+SettingsWriter& Writer() {
+  static SettingsWriter writer;
+  return writer;
 }
 
 const nlohmann::json* Find(std::string_view key) {
@@ -43,6 +50,7 @@ JsonParse<nlohmann::json> ReadStore(const FileReadResult& read) {
 }  // namespace
 
 void Settings::Open(const std::string& path) {
+  Writer().Flush();
   S() = Store{path, nlohmann::json::object(), {}, {}};
   DiskFile::RemoveStaleTemporaries(path);
   const FileReadResult read = DiskFile::Read(path, file_limits::kSettingsStore);
@@ -59,6 +67,7 @@ void Settings::Open(const std::string& path) {
 }
 
 void Settings::Close() {
+  Writer().Flush();
   S() = Store{};
 }
 
@@ -111,12 +120,34 @@ void Settings::DeleteAll() {
   S().values = nlohmann::json::object();
 }
 
-IoResult Settings::Save() {
-  if (S().path.empty()) return IoResult::Failure("the settings store is not opened");
-  if (!S().keepOut.empty()) return IoResult::Failure(S().keepOut);
+namespace {
+
+// Why the store must not be written now, or the empty text.
+std::string Refusal() {
+  if (S().path.empty()) return "the settings store is not opened";
+  return S().keepOut;
+}
+
+std::string Snapshot() {
   // Texts set by the game may hold bytes that are not UTF-8; they are written replaced, not thrown.
-  return DiskFile::WriteAtomically(
-      S().path, S().values.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+  return S().values.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace
+
+IoResult Settings::Save() {
+  if (std::string refused = Refusal(); !refused.empty()) return IoResult::Failure(std::move(refused));
+  return Writer().WriteNow(S().path, Snapshot());
+}
+
+IoResult Settings::SaveInBackground() {
+  if (std::string refused = Refusal(); !refused.empty()) return IoResult::Failure(std::move(refused));
+  Writer().Post(S().path, Snapshot());
+  return IoResult::Success();
+}
+
+IoResult Settings::FlushSaves() {
+  return Writer().Flush();
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // The key-value settings store: small typed values kept across runs in one JSON file in the data
 // folder. Every part of the game uses the one open store. A value keeps the type it was set with:
-// GetInt of a key holding a float or a text gives the default. Changes reach the disk on Save.
+// GetInt of a key holding a float or a text gives the default. Changes reach the disk on Save, or
+// on SaveInBackground where a frame must not wait for the disk.
 #include <string>
 #include <string_view>
 
@@ -34,8 +35,16 @@ class Settings {
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
 
-  // Writes the store to its file atomically (the previous file survives a failed write).
+  // Writes the store to its file atomically (the previous file survives a failed write). A
+  // background save not yet written is dropped: this one holds its values and newer ones.
   static IoResult Save();
+  // Takes a snapshot of the values and writes it on a worker thread, so the caller does not wait
+  // for the disk (a file sync and a rename, about 9 ms). Rapid saves are coalesced into the newest.
+  // Fails at once only when Save would refuse; a failed write is logged and told by FlushSaves.
+  static IoResult SaveInBackground();
+  // Waits for the background saves (Open, Close and the end of the program wait too); the first
+  // failure since the last call, or success.
+  static IoResult FlushSaves();
 };
 
 }  // namespace engine

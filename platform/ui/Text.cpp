@@ -14,6 +14,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIDrawContext.h"
+#include "platform/ui/Utf8.h"
 
 namespace engine {
 namespace {
@@ -25,27 +26,6 @@ struct Piece {
   bool space = false;
   bool newline = false;
 };
-
-// Decodes one UTF-8 sequence at i (advancing i); malformed bytes read as U+FFFD.
-std::uint32_t NextCodepoint(const std::string& s, std::size_t& i) {
-  const auto c = static_cast<unsigned char>(s[i]);
-  int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-  if (extra < 0 || i + extra >= s.size() + (extra == 0 ? 1 : 0)) {  // bad lead byte, or cut short
-    ++i;
-    return 0xFFFD;
-  }
-  std::uint32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
-  for (int k = 1; k <= extra; ++k) {
-    const auto cc = static_cast<unsigned char>(s[i + k]);
-    if ((cc >> 6) != 2) {
-      i += k;
-      return 0xFFFD;
-    }
-    cp = (cp << 6) | (cc & 0x3F);
-  }
-  i += extra + 1;
-  return cp;
-}
 
 FontStyle StyleOf(bool bold, bool italic) {
   return bold && italic ? FontStyle::BoldItalic
@@ -87,7 +67,7 @@ void Split(const std::string& text, bool rich, FontStyle base, int px, std::vect
       if (matched) continue;
     }
     const std::size_t start = i;
-    const std::uint32_t cp = NextCodepoint(text, i);
+    const std::uint32_t cp = utf8::NextCodepoint(text, i);
     std::string bytes = text.substr(start, i - start);
     if (cp == '\n')
       push({}, false, false, true);
@@ -114,18 +94,122 @@ float Measure(const std::string& text, FontStyle style, bool symbols, int px) {
   return static_cast<float>(w);
 }
 
+// Calls place(glyph, x) for each glyph of `text`, x where its picture starts in pixels from the
+// run's start, and returns the run's width, as the font engine lays out a string: the pen moves in
+// 1/64 pixels and is floored per glyph, the string's picture spans the ink and the pen's end and is
+// moved right by an ink left of its start. The glyphs of one font are one such string; a change of
+// font starts another at the width so far, as a new segment of a laid-out text does.
+template <class Place>
+int PlaceGlyphs(GlyphSet& set, std::string_view text, Place&& place) {
+  int segmentX = 0;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = start;
+    std::int64_t pen = 0;
+    int inkLeft = 0, right = 0;
+    bool symbols = false;
+    while (end < text.size()) {
+      std::size_t next = end;
+      const GlyphSet::Glyph& g = set.Get(utf8::NextCodepoint(text, next));
+      if (end == start)
+        symbols = g.symbols;
+      else if (g.symbols != symbols)
+        break;
+      const int at = static_cast<int>(pen / 64);
+      inkLeft = std::min(inkLeft, at + g.inkLeft);
+      right = std::max(right, at + g.inkRight);
+      pen += g.advance;
+      right = std::max(right, static_cast<int>(pen / 64));
+      end = next;
+    }
+    pen = 0;
+    for (std::size_t i = start; i < end;) {
+      const GlyphSet::Glyph& g = set.Get(utf8::NextCodepoint(text, i));
+      // A glyph's own picture starts at its ink when that lies left of its pen.
+      place(g, segmentX - inkLeft + static_cast<int>(pen / 64) + std::min(0, g.inkLeft));
+      pen += g.advance;
+    }
+    segmentX += right - inkLeft;
+    start = end;
+  }
+  return segmentX;
+}
+
 }  // namespace
+
+int Text::PixelSize(float ppu) const {
+  return std::max(1, static_cast<int>(std::lround(fontSize * ppu)));
+}
+
+int Text::OutlinePixels(float ppu) const {
+  return outlineWidth > 0.0f ? std::max(1, static_cast<int>(std::lround(outlineWidth * ppu))) : 0;
+}
 
 Text::LayoutKey Text::KeyFor(float ppu, float wrapWidthPixels) const {
   LayoutKey key;
   key.text = text_;
-  key.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * ppu)));
+  key.pixelSize = PixelSize(ppu);
   key.style = fontStyle;
   key.wrapWidth = wrap ? std::max(1, static_cast<int>(std::lround(wrapWidthPixels))) : 0;
   key.rich = richText;
-  key.outlinePixels =
-      outlineWidth > 0.0f ? std::max(1, static_cast<int>(std::lround(outlineWidth * ppu))) : 0;
+  key.outlinePixels = OutlinePixels(ppu);
   return key;
+}
+
+GlyphSet& Text::GlyphsAt(float ppu) {
+  glyphs_.Use(fontStyle, PixelSize(ppu), OutlinePixels(ppu), preparedGlyphs);
+  return glyphs_;
+}
+
+void Text::Prepare() {
+  if (!Renderer::IsOpen()) return;
+  if (RectTransform* rt = rectTransform()) {
+    const float ppu = Canvas::scaleFactor();
+    if (drawnByGlyph)
+      GlyphsAt(ppu);
+    else if (!text_.empty())
+      Layout(DrawKey(ppu, rt->size().x * ppu), true);
+  } else if (const Camera* camera = Camera::main(); camera && WorldPixelsPerUnit(*camera) > 0.0f) {
+    const float ppu = WorldPixelsPerUnit(*camera);
+    if (drawnByGlyph)
+      GlyphsAt(ppu);
+    else if (!text_.empty())
+      Layout(KeyFor(ppu, 0.0f), true);
+  }
+}
+
+Text::LayoutKey Text::DrawKey(float ppu, float boxPixels) {
+  LayoutKey key = KeyFor(ppu, boxPixels);
+  if (bestFit && !wrap) key = FittedKey(key, boxPixels, ppu);
+  return key;
+}
+
+float Text::WorldPixelsPerUnit(const Camera& camera) {
+  if (camera.orthographicSize <= 0.0f) return 0.0f;
+  return static_cast<float>(Screen::height) / (2.0f * camera.orthographicSize) / 100.0f;
+}
+
+void Text::DrawGlyphs(UIDrawContext& context, Vector2 origin, Vector2 offset, float sx, float sy, Color c,
+                      bool inCanvas, const Rect& gradientRect) {
+  // Unscaled glyphs land on whole pixels: GPU samplers smear half-pixel offsets into stray edges.
+  const bool snap = inCanvas && std::fabs(sx - 1.0f) < 1e-3f && std::fabs(sy - 1.0f) < 1e-3f;
+  // In the order of the text drawn whole, so a scaled glyph lands on the same pixel.
+  auto at = [&](const Texture& t, int x, float lift) {
+    Rect r{origin.x + (offset.x + static_cast<float>(x) - lift) * sx, origin.y + (offset.y - lift) * sy,
+           static_cast<float>(t.width()) * sx, static_cast<float>(t.height()) * sy};
+    if (snap) r = {std::round(r.x), std::round(r.y), r.width, r.height};
+    return r;
+  };
+  const float rim = static_cast<float>(glyphs_.outlinePixels());
+  if (inCanvas && rim > 0.0f) {  // world labels have no rim
+    const Color rimColor{outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * c.a};
+    PlaceGlyphs(glyphs_, text_, [&](const GlyphSet::Glyph& g, int x) {
+      if (g.rim) context.DrawQuad(g.rim.get(), at(*g.rim, x, rim), Rect{0, 0, 1, 1}, rimColor);
+    });
+  }
+  PlaceGlyphs(glyphs_, text_, [&](const GlyphSet::Glyph& g, int x) {
+    if (g.body)
+      context.DrawQuad(g.body.get(), at(*g.body, x, 0.0f), Rect{0, 0, 1, 1}, c, gradient(), &gradientRect);
+  });
 }
 
 void Text::Layout(const LayoutKey& key, bool makeTextures) {
@@ -237,23 +321,33 @@ void Text::Draw(UIDrawContext& context, const UIFrame& frame, const Rect& screen
   const Color c = DrawnColor(context);
   if (c.a <= 0.0f) return;
   const float ppu = context.pixelsPerUnit;
-  LayoutKey key = KeyFor(ppu, frame.size.x * ppu);
-  if (bestFit && !wrap) key = FittedKey(key, frame.size.x * ppu, ppu);
-  Layout(key, true);
   // The text was laid out at the unscaled size; scale tweens stretch it.
   const float sx = frame.size.x > 0 ? screen.width / (frame.size.x * ppu) : 1.0f;
   const float sy = frame.size.y > 0 ? screen.height / (frame.size.y * ppu) : 1.0f;
-  const float lineStep = lineHeight_ * lineSpacing;
-  const float blockHeight = lineStep * static_cast<float>(lines_.size());
   const int a = static_cast<int>(alignment);
   const int column = a % 3, row = a / 3;
   const float boxH = frame.size.y * ppu, boxW = frame.size.x * ppu;
-  float y = row == 0 ? 0 : row == 1 ? (boxH - blockHeight) * 0.5f : boxH - blockHeight;
+  auto top = [&](float blockHeight) {
+    return row == 0 ? 0 : row == 1 ? (boxH - blockHeight) * 0.5f : boxH - blockHeight;
+  };
+  auto left = [&](float width) {
+    return column == 0 ? 0 : column == 1 ? (boxW - width) * 0.5f : boxW - width;
+  };
+  if (drawnByGlyph) {
+    GlyphSet& set = GlyphsAt(ppu);
+    const auto width = static_cast<float>(PlaceGlyphs(set, text_, [](const GlyphSet::Glyph&, int) {}));
+    const float y = top(static_cast<float>(set.lineHeight()) * lineSpacing);
+    DrawGlyphs(context, {screen.x, screen.y}, {left(width), y}, sx, sy, c, true, screen);
+    return;
+  }
+  Layout(DrawKey(ppu, frame.size.x * ppu), true);
+  const float lineStep = lineHeight_ * lineSpacing;
+  float y = top(lineStep * static_cast<float>(lines_.size()));
   const Rect gradientRect = screen;
   const float rim = static_cast<float>(built_.outlinePixels);
   const Color rimColor{outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * c.a};
   for (const Line& line : lines_) {
-    const float x0 = column == 0 ? 0 : column == 1 ? (boxW - line.width) * 0.5f : boxW - line.width;
+    const float x0 = left(line.width);
     for (const Segment& s : line.segments) {
       if (!s.texture) continue;
       if (s.outline) {
@@ -295,15 +389,25 @@ void Text::DrawWorldTexts() {
 }
 
 void Text::DrawInWorld(const Camera& camera) {
-  if (text_.empty() || color.a <= 0.0f || camera.orthographicSize <= 0.0f) return;
-  const float pixelsPerWorldUnit = static_cast<float>(Screen::height) / (2.0f * camera.orthographicSize);
-  Layout(KeyFor(pixelsPerWorldUnit / 100.0f, 0.0f), true);
+  const float ppu = WorldPixelsPerUnit(camera);
+  if (text_.empty() || color.a <= 0.0f || ppu <= 0.0f) return;
   const Vector3 scale = transform().lossyScale();
   const Vector3 at = camera.WorldToScreenPoint(transform().position());
-  const float lineStep = lineHeight_ * lineSpacing;
-  float y = at.y - lineStep * static_cast<float>(lines_.size()) * 0.5f * std::fabs(scale.y);
   UIDrawContext context;
   const Color c = DrawnColor(context);
+  const float sx = std::fabs(scale.x), sy = std::fabs(scale.y);
+  if (drawnByGlyph) {
+    GlyphSet& set = GlyphsAt(ppu);
+    const auto width = static_cast<float>(PlaceGlyphs(set, text_, [](const GlyphSet::Glyph&, int) {}));
+    const float height = static_cast<float>(set.lineHeight()) * lineSpacing;
+    const Vector2 origin{at.x - width * 0.5f * sx, at.y - height * 0.5f * sy};
+    DrawGlyphs(context, origin, {0.0f, 0.0f}, sx, sy, c, false,
+               {origin.x, origin.y, width * sx, height * sy});
+    return;
+  }
+  Layout(KeyFor(ppu, 0.0f), true);
+  const float lineStep = lineHeight_ * lineSpacing;
+  float y = at.y - lineStep * static_cast<float>(lines_.size()) * 0.5f * sy;
   for (const Line& line : lines_) {
     const float x0 = at.x - line.width * 0.5f * std::fabs(scale.x);
     for (const Segment& s : line.segments) {

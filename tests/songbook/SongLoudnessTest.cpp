@@ -88,9 +88,7 @@ TEST(MenuTuneLoudnessTest, IsNearTheSongs) {
   const std::vector<std::uint8_t> bytes = Bytes(LANESONG_SOURCE_DIR "/assets/Music/MenuTune.mp3");
   const engine::AudioClipResult tune = engine::AudioClip::Decode(bytes, "MenuTune");
   ASSERT_TRUE(tune) << tune.error;
-  const std::span<const float> samples(
-      tune.clip->Frame(0),
-      static_cast<std::size_t>(tune.clip->samples()) * static_cast<std::size_t>(tune.clip->channels()));
+  const std::vector<float> samples = tune.clip->DecodedSamples();
   const double lufs = LoudnessMeter::Integrated(samples, tune.clip->channels(), tune.clip->frequency());
   EXPECT_NEAR(lufs, kTargetLufs, kToleranceLu);
   std::printf("menu tune: %.1f LUFS\n", lufs);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -70,14 +71,28 @@ TEST(ClipDecodingTest, WavFilesDecodeToTheirSamples) {
   ASSERT_TRUE(floatClip) << floatClip.error;
   EXPECT_EQ(floatClip.clip->channels(), 2);
   EXPECT_EQ(floatClip.clip->samples(), 3);
-  EXPECT_FLOAT_EQ(floatClip.clip->Frame(1)[1], 1.0f);
+  EXPECT_FLOAT_EQ(floatClip.clip->DecodedSamples()[3], 1.0f);
 
   AudioClipResult pcm = AudioClip::Decode(Pcm16Wav({0, 16384, -32768}, 22050, 1), "pcm.wav");
   ASSERT_TRUE(pcm) << pcm.error;
   EXPECT_EQ(pcm.clip->frequency(), 22050);
-  EXPECT_FLOAT_EQ(pcm.clip->Frame(1)[0], 0.5f);
-  EXPECT_FLOAT_EQ(pcm.clip->Frame(2)[0], -1.0f);
+  EXPECT_EQ(pcm.clip->DecodedSamples(), (std::vector<float>{0.0f, 0.5f, -1.0f}));
   EXPECT_DOUBLE_EQ(pcm.clip->length(), 3.0 / 22050);
+}
+
+TEST(ClipDecodingTest, SamplesAreStoredToTheStepWithHeadroomOverFullScale) {
+  const struct {
+    float sample;
+    StoredSample stored;
+  } cases[] = {{0.0f, 0},         {1.0f, 16384},
+               {-1.0f, -16384},   {1.5f, 24576},
+               {1.0f / 32768, 0}, {3.0f / 32768, 2},
+               {1.999f, 32752},   {2.5f, 32767},
+               {-2.5f, -32768},   {std::numeric_limits<float>::quiet_NaN(), 0}};
+  for (const auto& c : cases) EXPECT_EQ(AudioClip::ToStored(c.sample), c.stored) << c.sample;
+  // An MP3's overshoot past full scale keeps its shape through the clip.
+  const std::vector<float> loud{1.25f, -1.5f, 0.25f};
+  EXPECT_EQ(AudioClip::FromSamples("loud", 48000, 1, loud)->DecodedSamples(), loud);
 }
 
 TEST(ClipDecodingTest, DamagedFilesAreErrorsNotCrashes) {
@@ -115,7 +130,7 @@ TEST(ClipDecodingTest, Mp3DecodesGaplessFromItsFirstRealSample) {
   ASSERT_TRUE(result) << result.error;
   EXPECT_EQ(result.clip->frequency(), 44100);
   EXPECT_EQ(result.clip->samples(), frames) << "the encoder's delay and padding are cut";
-  EXPECT_GT(result.clip->Frame(0)[0], 0.35f) << "the first sample is the tone's first sample";
+  EXPECT_GT(result.clip->DecodedSamples()[0], 0.35f) << "the first sample is the tone's first sample";
 }
 
 }  // namespace

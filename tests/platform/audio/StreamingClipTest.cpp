@@ -81,7 +81,7 @@ TEST(StreamingClipTest, WithoutBackgroundDecodingTheClipComesBackWholeAndEqualTo
       << streamed.clip->decodedFrames() << " of " << streamed.clip->samples();
   ASSERT_EQ(streamed.clip->samples(), full.clip->samples());
   EXPECT_EQ(std::memcmp(streamed.clip->Frame(0), full.clip->Frame(0),
-                        static_cast<std::size_t>(full.clip->samples()) * 2 * sizeof(float)),
+                        static_cast<std::size_t>(full.clip->samples()) * 2 * sizeof(engine::StoredSample)),
             0);
 }
 
@@ -99,7 +99,7 @@ class StreamingVoiceTest : public ::testing::Test {
   // them published: a voice that read past the count would play them.
   audio::ClipWriter WrittenAhead(double seconds, double published) {
     audio::ClipWriter writer("ahead", 48000, 1, static_cast<std::int64_t>(seconds * 48000));
-    std::fill_n(writer.Next(), writer.room(), 0.25f);
+    std::fill_n(writer.Stage(writer.room()), writer.room(), 0.25f);
     writer.Publish(static_cast<std::int64_t>(published * 48000));
     return writer;
   }
@@ -136,7 +136,7 @@ TEST_F(StreamingVoiceTest, TheDecodedCountGrowsToTheEndWhileItPlaysAndTheSamples
   EXPECT_TRUE(grew) << "the count never goes back";
   EXPECT_EQ(clip.decodedFrames(), clip.samples());
   EXPECT_EQ(std::memcmp(clip.Frame(0), full.clip->Frame(0),
-                        static_cast<std::size_t>(clip.samples()) * 2 * sizeof(float)),
+                        static_cast<std::size_t>(clip.samples()) * 2 * sizeof(engine::StoredSample)),
             0);
 }
 

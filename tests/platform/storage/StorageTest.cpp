@@ -163,6 +163,24 @@ TEST_F(StorageTest, SettingsKeepTypesAcrossSaveAndReopen) {
   EXPECT_FALSE(Settings::HasKey("SOUND_SETTING_OPT"));
 }
 
+TEST_F(StorageTest, ABackgroundSaveWritesTheValuesOfItsMomentAndCloseWaitsForIt) {
+  const std::string path = (dir / "settings.json").string();
+  Settings::Open(path);
+  Settings::SetInt("started", 1);
+  ASSERT_TRUE(Settings::SaveInBackground());
+  Settings::SetInt("started", 2);  // after the snapshot: not in this save
+  ASSERT_TRUE(Settings::FlushSaves());
+  EXPECT_NE(Read(path).find("\"started\": 1"), std::string::npos) << Read(path);
+
+  ASSERT_TRUE(Settings::SaveInBackground());
+  Settings::Close();
+  Settings::Open(path);
+  EXPECT_EQ(Settings::GetInt("started"), 2);
+
+  Settings::Close();
+  EXPECT_FALSE(Settings::SaveInBackground().ok());
+}
+
 TEST_F(StorageTest, SettingsStartEmptyOnADamagedFileAndSaveFailsWhenNotOpened) {
   const fs::path path = dir / "settings.json";
   Write(path, "{\"KeyRate\": 1, trunc");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
@@ -11,6 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/SoftMask.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UITween.h"
 #include "tests/platform/ui/UiFixture.h"
 
@@ -139,4 +142,57 @@ TEST_F(DrawTest, BestFitShrinksALongLineToItsWidth) {
   text->bestFit = true;
   engine::RenderSystem::DrawFrame();
   EXPECT_EQ(inkOutside(), 0);
+}
+
+// A text drawn glyph by glyph puts the pixels of the same text drawn whole: the same pen positions
+// (to the 1/64 pixel), the symbols font's glyphs after the main font's, the rim under the glyphs.
+// Only where two glyphs' rims overlap in their soft edges may a pixel differ a little.
+TEST_F(DrawTest, TextsDrawnByGlyphMatchTheTextDrawnWhole) {
+  const struct {
+    const char* text;
+    float size;
+    engine::FontStyle style;
+    float outline;
+    engine::TextAnchor anchor;
+    float scale;  // a punch tween's (glyphs scaled one by one round apart: one glyph)
+  } cases[] = {
+      {"1234567890", 130, engine::FontStyle::Bold, 8, engine::TextAnchor::MiddleCenter, 1.0f},
+      {"\u2716"
+       "1089",
+       60, engine::FontStyle::Bold, 5, engine::TextAnchor::MiddleCenter, 1.0f},
+      {"7", 130, engine::FontStyle::Bold, 8, engine::TextAnchor::MiddleCenter, 1.07f},
+      {"+97", 90, engine::FontStyle::Normal, 0, engine::TextAnchor::MiddleRight, 1.0f},
+  };
+  engine::RenderSystem::screenColor = Color::FromRgb(0x808080);
+  for (const auto& c : cases) {
+    engine::Text* text = engine::UIFactory::CreateText("Score", &canvas->transform(), c.text, c.size,
+                                                       Color::FromRgb(0x20232b), c.anchor);
+    text->fontStyle = c.style;
+    text->outlineWidth = c.outline;
+    text->rectTransform()->Place({0.5f, 0.5f}, {0, 0}, {1000, 200});
+    text->transform().localScale = {c.scale, c.scale, 1.0f};
+    auto shot = [] {
+      engine::RenderSystem::DrawFrame();
+      std::vector<Color> pixels;
+      for (int y = 430; y < 530; ++y)
+        for (int x = 20; x < 520; ++x) pixels.push_back(Renderer::ReadPixel(x, y));
+      return pixels;
+    };
+    const std::vector<Color> whole = shot();
+    text->drawnByGlyph = true;
+    const std::vector<Color> glyphs = shot();
+    int ink = 0, off = 0;
+    float worst = 0;
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+      const float d = std::max({std::fabs(whole[i].r - glyphs[i].r), std::fabs(whole[i].g - glyphs[i].g),
+                                std::fabs(whole[i].b - glyphs[i].b)});
+      ink += std::fabs(whole[i].r - 0.5f) > 0.1f;
+      off += d > 0.04f;
+      worst = std::max(worst, d);
+    }
+    EXPECT_GT(ink, 500) << c.text << ": the text was drawn";
+    EXPECT_LE(off, 40) << c.text << " (the worst pixel differs by " << worst << ")";
+    engine::GameObject::DestroyImmediate(text->gameObject());
+  }
+  engine::RenderSystem::screenColor = Color::Black();
 }
