@@ -19,6 +19,13 @@ class Database {
   virtual void Write(const std::function<void(SqlSession&)>& work) = 0;
   // Runs `work` on one consistent snapshot, possibly at the same time as other reads and a write.
   virtual void Read(const std::function<void(SqlSession&)>& work) = 0;
+  // One statement, which sees one snapshot by itself: no transaction around it, so a database over a
+  // socket answers in one round trip instead of three.
+  virtual SqlRows QueryOnce(Sql sql, const SqlParams& params) {
+    SqlRows rows;
+    Read([&](SqlSession& session) { rows = session.Query(sql, params); });
+    return rows;
+  }
 };
 
 struct SqliteOptions {

@@ -135,6 +135,18 @@ class PostgresDatabase final : public Database {
   void Read(const std::function<void(SqlSession&)>& work) override {
     Transaction(work, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
   }
+  SqlRows QueryOnce(Sql sql, const SqlParams& params) override {
+    PostgresConnection* connection = Borrow();
+    try {
+      connection->ResetIfBroken();
+      SqlRows rows = connection->Query(sql, params);
+      Return(connection);
+      return rows;
+    } catch (...) {
+      Return(connection);
+      throw;
+    }
+  }
 
  private:
   void Transaction(const std::function<void(SqlSession&)>& work, Sql begin) {

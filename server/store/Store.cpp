@@ -86,40 +86,32 @@ void Store::DeleteAccount(const std::string& account) {
 
 std::vector<RankedPlayer> Store::GlobalRanking(std::int64_t skip, std::int64_t limit) {
   std::vector<RankedPlayer> players;
-  database_->Read([&](SqlSession& session) {
-    const SqlRows rows = session.Query(
-        "SELECT account, name, exp, total_ranking, total_star, total_crown FROM accounts"
-        " ORDER BY total_ranking DESC, account LIMIT $1 OFFSET $2",
-        {limit, skip});
-    for (const SqlRow& row : rows)
-      players.push_back({row.Text(0), row.Text(1), row.Int(2), row.Int(3), row.Int(4), row.Int(5)});
-  });
+  for (const SqlRow& row :
+       database_->QueryOnce("SELECT account, name, exp, total_ranking, total_star, total_crown"
+                            " FROM accounts ORDER BY total_ranking DESC, account"
+                            " LIMIT $1 OFFSET $2",
+                            {limit, skip}))
+    players.push_back({row.Text(0), row.Text(1), row.Int(2), row.Int(3), row.Int(4), row.Int(5)});
   return players;
 }
 
 std::int64_t Store::GlobalPlaceOf(std::int64_t total_ranking) {
-  std::int64_t above = 0;
-  database_->Read([&](SqlSession& session) {
-    // The buckets above the player's, then the players above it in its own bucket.
-    const std::int64_t bucket = total_ranking / kRankingBucket;
-    const SqlRows rows = session.Query(
-        "SELECT (SELECT COALESCE(SUM(players), 0) FROM ranking_buckets WHERE bucket > $2)"
-        " + (SELECT COUNT(*) FROM accounts WHERE total_ranking > $1 AND total_ranking < $3)",
-        {total_ranking, bucket, (bucket + 1) * kRankingBucket});
-    above = rows.at(0).Int(0);
-  });
-  return 1 + above;
+  // The buckets above the player's, then the players above it in its own bucket.
+  const std::int64_t bucket = total_ranking / kRankingBucket;
+  const SqlRows rows = database_->QueryOnce(
+      "SELECT (SELECT COALESCE(SUM(players), 0) FROM ranking_buckets WHERE bucket > $2)"
+      " + (SELECT COUNT(*) FROM accounts WHERE total_ranking > $1 AND total_ranking < $3)",
+      {total_ranking, bucket, (bucket + 1) * kRankingBucket});
+  return 1 + rows.at(0).Int(0);
 }
 
 std::vector<SongBest> Store::SongRanking(int song, std::int64_t limit) {
   std::vector<SongBest> bests;
-  database_->Read([&](SqlSession& session) {
-    const SqlRows rows = session.Query(
-        "SELECT account, name, exp, score FROM song_bests WHERE song = $1"
-        " ORDER BY score DESC, achieved, account LIMIT $2",
-        {std::int64_t{song}, limit});
-    for (const SqlRow& row : rows) bests.push_back({row.Text(0), row.Text(1), row.Int(2), row.Int(3)});
-  });
+  for (const SqlRow& row :
+       database_->QueryOnce("SELECT account, name, exp, score FROM song_bests WHERE song = $1"
+                            " ORDER BY score DESC, achieved, account LIMIT $2",
+                            {std::int64_t{song}, limit}))
+    bests.push_back({row.Text(0), row.Text(1), row.Int(2), row.Int(3)});
   return bests;
 }
 
