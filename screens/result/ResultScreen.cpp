@@ -23,6 +23,7 @@
 #include "session/ads/AdsManager.h"
 #include "session/ads/AnalyticHelper.h"
 #include "session/l10n/Localization.h"
+#include "session/online/APIClient.h"
 #include "session/services/GameServices.h"
 #include "session/soundfx/SoundFx.h"
 #include "shell/navigation/PopupController.h"
@@ -172,6 +173,8 @@ void ResultScreen::UpdateState() {
     fx->UnlockBGSongThread();
     if (s.song) fx->PlayBGSong(s.song.get());
   }
+  if (s.gameMode == GameMode::Challenge)
+    if (APIClient* scores = APIClient::Instance()) scores->PostScoreToServer(s.score);
   if (replay) replay->SetActive(s.gameMode != GameMode::Challenge);
   const AdsManager* ads = AdsManager::Instance();
   if (adDiamondOffer) adDiamondOffer->SetActive(ads && ads->Rewarded_HasCache());

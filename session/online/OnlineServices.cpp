@@ -18,6 +18,7 @@
 #include "player/FacebookManager.h"
 #include "player/LocalParserInitialize.h"
 #include "player/UserDataHelper.h"
+#include "session/online/APIClient.h"
 #include "session/services/GameServices.h"
 
 namespace game {
@@ -91,14 +92,19 @@ void OnlineServices::Build(const OnlineOptions& options) {
     };
   }
   AddService<AccountChangeRelay>("AccountChangeRelay");
+  AddService<APIClient>("APIClient");
+}
+
+int OnlineServices::InFlight() {
+  const LocalParserInitialize* backend = LocalParserInitialize::instance;
+  const APIClient* scores = APIClient::Instance();
+  return (backend ? backend->InFlight() : 0) + (scores ? scores->InFlight() : 0);
 }
 
 bool OnlineServices::WaitForCalls(double seconds) {
-  for (double waited = 0.0; waited < seconds; waited += kFrame) {
-    if (!LocalParserInitialize::instance || LocalParserInitialize::instance->InFlight() == 0) return true;
+  for (double waited = 0.0; waited < seconds && InFlight() > 0; waited += kFrame)
     engine::Engine::Step(kFrame);
-  }
-  return !LocalParserInitialize::instance || LocalParserInitialize::instance->InFlight() == 0;
+  return InFlight() == 0;
 }
 
 void OnlineServices::WriteReport() {
@@ -116,6 +122,11 @@ void OnlineServices::WriteReport() {
            {"status", call.status},
            {"result_code", call.result_code ? nlohmann::ordered_json(*call.result_code) : nullptr}});
   report["backendCalls"] = calls;
+  nlohmann::ordered_json requests = nlohmann::ordered_json::array();
+  if (const APIClient* scores = APIClient::Instance())
+    for (const auto& request : scores->Requests())
+      requests.push_back({{"path", request.path}, {"status", request.status}});
+  report["scoreServerCalls"] = requests;
 }
 
 }  // namespace game

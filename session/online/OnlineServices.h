@@ -1,8 +1,8 @@
 #pragma once
 // Puts the online services beside the session's: the backend entry (LocalParserInitialize), the
-// sign-in (FacebookManager on our own identity service) and Sign in with Apple (unsupported here),
-// and passes account changes on as profile changes. The player's answers to the sign-in's
-// questions come from the options when given (headless runs), else from the popups.
+// sign-in (FacebookManager on our own identity service), Sign in with Apple (unsupported here) and
+// the score server's client (APIClient), and passes account changes on as profile changes. The player's
+// answers to the sign-in's questions come from the options when given (headless runs), else from the popups.
 #include <optional>
 #include <string>
 
@@ -17,10 +17,12 @@ class OnlineServices {
  public:
   static constexpr double kEndWaitSeconds = 10.0;  // a run's end waits this long for calls in flight
   static void Build(const OnlineOptions& options);
+  // Backend and score-server requests not finished yet.
+  static int InFlight();
   // Steps frames until no backend call is in flight, at most `seconds` of frames; false when some
   // are still running then.
   static bool WaitForCalls(double seconds);
-  // "account" and "backendCalls" of the run report.
+  // "account", "backendCalls" and "scoreServerCalls" of the run report.
   static void WriteReport();
 };
 
