@@ -6,6 +6,7 @@
 #include "gameplay/sound/PlaySceneSound.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "screens/challenge/ChallengeLayout.h"
 #include "screens/coming/ComingSoonScreen.h"
 #include "screens/discover/DiscoverScreen.h"
 #include "screens/instruments/InstrumentsScreen.h"
@@ -25,6 +26,7 @@ void RegisterGameScenes() {
   game::ResultLayout::Register();
   game::DiscoverScreen::Register();
   game::InstrumentsScreen::Register();
+  game::ChallengeLayout::Register();
   game::ComingSoonScreen::Register();
   game::MenuScreens::Install();
 }
