@@ -177,6 +177,7 @@ std::string HelpText() {
   --dev-account NAME    the account name to give when the game asks for a sign-in
   --sign-in             sign in once start-up is done
   --answer-confirm yes|no   the answer to every Yes/No question
+  --open NAME[:ID]      open that screen at start in place of home (Challenge, Leaderboard, LeaderboardEachSong:49)
   --help                this text
 )";
 }
@@ -316,6 +317,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--answer-confirm") {
       if (!value(v) || (v != "yes" && v != "no")) return fail("--answer-confirm needs yes or no");
       o.answerConfirm = v == "yes";
+    } else if (a == "--open") {
+      const std::size_t colon = value(v) ? v.find(':') : std::string::npos;
+      if (v.empty() || colon == 0) return fail("--open needs a screen name, or NAME:ID");
+      o.openScreen = v.substr(0, colon);
+      if (colon != std::string::npos) {
+        int id = 0;
+        if (!ReadNumber(v.substr(colon + 1), id)) return fail("--open " + v + ": ID must be a whole number");
+        o.openData = id;
+      }
     } else if (a == "--set") {
       if (!value(v) || v.find('=') == std::string::npos || v.front() == '=')
         return fail("--set needs KEY=VALUE");
@@ -324,6 +334,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       return fail("unknown option " + a + " (see --help)");
     }
   }
+  if (o.openScreen && (o.playSongId || !o.playFile.empty()))
+    return fail("--open opens a screen in place of home; it cannot be used with --play or --play-file");
   if (o.frameStats && o.headless)
     return fail("--frame-stats measures a window's frames; it cannot be used with --headless");
   return {o, ""};

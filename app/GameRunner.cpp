@@ -88,6 +88,7 @@ bool GameRunner::Start() {
       if (name == game::SceneConstant::Result) End("finished");
     });
   }
+  if (options_.openScreen) services_->firstScreenOverride = [this] { OpenChosenScreen(); };
   rowsHook_ = engine::Engine::AddHook(engine::FramePhase::EndFrame, [this] { instrumentRun_.SampleRows(); });
   if (!options_.instrument.empty()) {
     std::function<void()> next = services_->firstScreenOverride;
@@ -183,6 +184,20 @@ void GameRunner::SelectInstrument(const std::function<void()>& next) {
                                  InstrumentRun::Report(id, source, services_->soundFonts);
                                  firstScreen();
                                });
+}
+
+void GameRunner::OpenChosenScreen() {
+  const std::string& name = *options_.openScreen;
+  game::ScreenTransition* transition = game::ScreenTransition::Instance();
+  if (!engine::SceneManager::HasScene(name) || !transition) {
+    failure_ = "--open: no screen named " + name;
+    engine::Log::Error(failure_);
+    ended_ = true;
+    endReason_ = "no such screen";
+    return;
+  }
+  transition->ChangeScreen(name, false, nullptr,
+                           options_.openData ? std::any(*options_.openData) : std::any());
 }
 
 void GameRunner::BeginFrame() {

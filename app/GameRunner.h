@@ -6,7 +6,8 @@
 // and that run is credited once, the way the result screen would; a run that reaches the result
 // screen ends there, credited by the screen. With `--exit-at-home` the run ends on the first frame
 // the home song list can be used (start-up done, no fade, no popup). With `--instrument ID` that
-// instrument's pack is loaded and selected before the first screen or song.
+// instrument's pack is loaded and selected before the first screen or song. With `--open NAME[:ID]`
+// that screen is shown in place of home, with ID as its data.
 #include <functional>
 #include <optional>
 #include <string>
@@ -54,6 +55,7 @@ class GameRunner {
   // then goes on to `next` (the usual first screen when empty).
   void SelectInstrument(const std::function<void()>& next);
   void Fail(const std::string& failure, int status);
+  void OpenChosenScreen();  // --open
   void BeginFrame();
   void End(const std::string& reason);
   void Credit(const std::string& reason);

@@ -22,6 +22,21 @@ TEST(CommandLineTest, ReadsFlagsWithValues) {
   EXPECT_EQ(r.options->playSongId, 49);
 }
 
+TEST(CommandLineTest, OpenNamesAScreenAndMayGiveItAnId) {
+  struct Case {
+    const char* value;
+    const char* screen;
+    std::optional<int> id;
+  };
+  for (const Case& c : {Case{"Challenge", "Challenge", std::nullopt},
+                        Case{"LeaderboardEachSong:49", "LeaderboardEachSong", 49}}) {
+    auto r = app::ParseCommandLine({"--open", c.value});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->openScreen, c.screen);
+    EXPECT_EQ(r.options->openData, c.id);
+  }
+}
+
 TEST(CommandLineTest, ADataFolderIsTakenAsAnAbsolutePath) {
   auto r = app::ParseCommandLine({"--data-dir", "saves/../run"});
   ASSERT_TRUE(r.options) << r.error;
@@ -55,7 +70,12 @@ TEST(CommandLineTest, RefusesBadInputWithAMessage) {
       {"--parts", "0", "nan"},
       {"--audio-buffer", "100000000"},
       {"--tick-per-tile", "2147483647"},
-      {"--headless", "--frame-stats"}};  // nothing to measure without a window
+      {"--open"},
+      {"--open", ":49"},
+      {"--open", "LeaderboardEachSong:"},
+      {"--open", "LeaderboardEachSong:4x"},
+      {"--open", "Challenge", "--play", "49"},  // two first screens
+      {"--headless", "--frame-stats"}};         // nothing to measure without a window
   for (const auto& args : cases) {
     auto r = app::ParseCommandLine(args);
     EXPECT_FALSE(r.options) << args[0];
