@@ -37,10 +37,27 @@ constexpr float kMeTop = kTop + 120.0f;
 constexpr float kListTop = kMeTop + 200.0f;
 constexpr float kButtonRoom = 220.0f;  // the challenge button under the list
 
+// Names and messages are other players' own words: shown as typed (no markup) on one line,
+// shrunk to fit a long one.
 Text* DataText(const std::string& name, Transform* parent, float fontSize, Color color,
                engine::TextAnchor alignment = engine::TextAnchor::MiddleLeft) {
   Text* text = TextFromData::Mark(S::Label(name, parent, "", fontSize, color));
   text->alignment = alignment;
+  text->richText = false;
+  text->wrap = false;
+  text->bestFit = true;
+  return text;
+}
+
+// A data text inside a rectangle that clips it: a name too long even for the smallest font
+// stops at the rectangle's edge instead of running over the score.
+Text* ClippedText(const std::string& name, Transform* parent, engine::Vector2 topLeft, engine::Vector2 size,
+                  float fontSize, Color color) {
+  engine::RectTransform* clip = UIFactory::CreateRect(name, parent);
+  S::At(clip, topLeft, size);
+  clip->gameObject()->AddComponent<engine::Mask>()->showMaskGraphic = false;
+  Text* text = DataText("Text", &clip->transform(), fontSize, color);
+  text->rectTransform()->Stretch();
   return text;
 }
 
@@ -56,7 +73,6 @@ engine::InputField* Field(const std::string& name, Transform* parent, const std:
   placeholder->alignment = engine::TextAnchor::MiddleLeft;
   Text* typed = DataText("Text", &box->transform(), 44.0f, S::kInk);
   typed->rectTransform()->Stretch(40.0f, 0.0f, 40.0f, 0.0f);
-  typed->richText = false;
   field->placeholder = placeholder->gameObject();
   field->textComponent = typed;
   field->characterLimit = limit;
@@ -93,8 +109,8 @@ void ChallengeLayout::Build() {
   S::At(caption, {170.0f, 14.0f}, {800.0f, 60.0f});
   me->rank = DataText("Rank", &meCard->transform(), 64.0f, S::kInk, engine::TextAnchor::MiddleCenter);
   S::At(me->rank, {20.0f, 20.0f}, {130.0f, 130.0f});
-  me->nameAndScore = DataText("NameAndScore", &meCard->transform(), 50.0f, S::kInk);
-  S::At(me->nameAndScore, {170.0f, 74.0f}, {800.0f, 80.0f});
+  me->nameAndScore =
+      ClippedText("NameAndScore", &meCard->transform(), {170.0f, 74.0f}, {800.0f, 80.0f}, 50.0f, S::kInk);
   screen->me = me;
 
   engine::RectTransform* view = UIFactory::CreateRect("List", root);
@@ -129,10 +145,8 @@ ItemChallenge* ChallengeLayout::BuildRow(Transform* parent) {
   card->rectTransform()->Stretch(0.0f, 8.0f, 0.0f, 8.0f);
   row->rank = DataText("Rank", &card->transform(), 56.0f, S::kAccentInk, engine::TextAnchor::MiddleCenter);
   S::At(row->rank, {10.0f, 20.0f}, {130.0f, 124.0f});
-  row->name = DataText("Name", &card->transform(), 48.0f, S::kInk);
-  S::At(row->name, {150.0f, 18.0f}, {560.0f, 66.0f});
-  row->sub = DataText("Sub", &card->transform(), 36.0f, S::kMuted);
-  S::At(row->sub, {150.0f, 88.0f}, {560.0f, 60.0f});
+  row->name = ClippedText("Name", &card->transform(), {150.0f, 18.0f}, {560.0f, 66.0f}, 48.0f, S::kInk);
+  row->sub = ClippedText("Sub", &card->transform(), {150.0f, 88.0f}, {560.0f, 60.0f}, 36.0f, S::kMuted);
   row->score = DataText("Score", &card->transform(), 52.0f, S::kInk, engine::TextAnchor::MiddleRight);
   S::At(row->score, {720.0f, 20.0f}, {250.0f, 124.0f});
   return row;
@@ -144,7 +158,7 @@ engine::GameObject* ChallengeLayout::BuildPopUp() {
   Transform* root = &canvas->transform();
   S::CoverWindow(UIFactory::CreateImage("Shade", root, S::kNight.WithAlpha(0.7f)));
   Image* panel = S::Card("Panel", root, S::kCard);
-  panel->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {920.0f, 760.0f});
+  panel->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {920.0f, 820.0f});
   Transform* p = &panel->transform();
   S::CentreAt(LocalizedText::Attach(S::Label("Title", p, "<b>Join the challenge</b>", 60.0f, S::kInk), "453"),
               40.0f, {840.0f, 90.0f});
@@ -152,11 +166,11 @@ engine::GameObject* ChallengeLayout::BuildPopUp() {
   popup->i_dec = Field("Message", p, "455", "<i>Your message</i>", ChallengePopUp::kMessageLimit, 330.0f);
   engine::Button* go =
       LocalizedText::Attach(S::Pill("Challenge", p, "Challenge!", S::kAccent, S::kInk), "456");
-  S::CentreAt(go, 510.0f, {560.0f, 130.0f});
+  S::CentreAt(go, 500.0f, {560.0f, 130.0f});
   go->onClick.AddListener([popup] { popup->OnChallengeTap(); });
   engine::Button* close =
       LocalizedText::Attach(S::Pill("Close", p, "Close", S::kNight, S::kCard, 44.0f), "161");
-  S::CentreAt(close, 650.0f, {300.0f, 90.0f});
+  S::CentreAt(close, 670.0f, {300.0f, 90.0f});
   close->onClick.AddListener([popup] { popup->Close(); });
   return canvas;
 }

@@ -1,5 +1,7 @@
 #pragma once
 // One row of the challenge list: rank, name, message and score.
+#include <string>
+
 #include "platform/ui/RecyclingListView.h"
 
 namespace engine {
@@ -21,6 +23,8 @@ class ItemChallenge : public engine::RecyclingListCell {
 
   // Nothing without an entry; the rank shown is index + 1.
   void ItemUpdate(const ChallengeItemModel* itemModel, int index);
+  // Another player's words as one line: tabs, line breaks and other control characters become blanks.
+  static std::string OneLine(std::string text);
 };
 
 }  // namespace game
