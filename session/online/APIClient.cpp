@@ -38,7 +38,9 @@ void APIClient::PostScoreToServer(std::int32_t score) {
   // the server keys entries by it, and an empty one would lump every such device together.
   if (!clientMe) clientMe = ClientInfo{GetID(), kAnonymousName, kDefaultMessage, 0};
   clientMe->score = score;
-  Post(kPostScorePath, clientMe->ToJson().dump(), nullptr);
+  // Replaced, not thrown: a name cut inside a character must not take the game down.
+  Post(kPostScorePath,
+       clientMe->ToJson().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace), nullptr);
 }
 
 void APIClient::Post(const std::string& path, const std::string& jsonData, OnCompleted onCompleted) {
