@@ -94,7 +94,7 @@ void ChallengeLayout::Build() {
   S::CoverWindow(UIFactory::CreateImage("Background", root, S::kPaper));
 
   engine::Button* back =
-      LocalizedText::Attach(S::Pill("Home", root, "Back", S::kNight, S::kCard, 44.0f), "450");
+      LocalizedText::Attach(S::Pill("Home", root, "Back", S::kNight, S::kCard, 44.0f), "554");
   S::At(back, {40.0f, kTop}, {220.0f, 90.0f});
   back->onClick.AddListener([screen] { screen->GoHome(); });
   Text* title = LocalizedText::Attach(S::Label("Title", root, "Challenge", 64.0f, S::kInk), "146");
