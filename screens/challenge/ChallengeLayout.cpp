@@ -124,7 +124,7 @@ void ChallengeLayout::Build() {
   list->cellTemplate = [](Transform* parent) { return BuildRow(parent); };
   screen->listView = list;
 
-  Text* loading = LocalizedText::Attach(S::Label("Loading", root, "Loading...", 52.0f, S::kMuted), "451");
+  Text* loading = LocalizedText::Attach(S::Label("Loading", root, "Loading…", 52.0f, S::kMuted), "503");
   S::CentreAt(loading, kListTop + 300.0f, {900.0f, 100.0f});
   screen->loading = loading->gameObject();
 
