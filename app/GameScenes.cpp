@@ -9,7 +9,9 @@
 #include "screens/coming/ComingSoonScreen.h"
 #include "screens/discover/DiscoverScreen.h"
 #include "screens/instruments/InstrumentsScreen.h"
+#include "screens/leaderboard/LeaderboardLayout.h"
 #include "screens/menu/MenuScreens.h"
+#include "screens/popups/SignInPopup.h"
 #include "screens/result/ResultLayout.h"
 #include "shell/navigation/SceneConstant.h"
 
@@ -25,8 +27,10 @@ void RegisterGameScenes() {
   game::ResultLayout::Register();
   game::DiscoverScreen::Register();
   game::InstrumentsScreen::Register();
+  game::LeaderboardLayout::Register();
   game::ComingSoonScreen::Register();
   game::MenuScreens::Install();
+  game::SignInPopup::Install();
 }
 
 }  // namespace app

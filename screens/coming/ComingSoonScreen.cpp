@@ -21,7 +21,7 @@ namespace {
 
 // The screen's name as the bottom bar shows it.
 std::string Title(const std::string& screenName) {
-  static const std::pair<const char*, const char*> kKeys[] = {{"Leaderboard", "144"}, {"Challenge", "146"}};
+  static const std::pair<const char*, const char*> kKeys[] = {{"Challenge", "146"}};
   for (const auto& [name, key] : kKeys)
     if (screenName == name) return std::string(Localization::Get(key, screenName));
   return screenName;

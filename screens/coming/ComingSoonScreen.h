@@ -1,8 +1,7 @@
 #pragma once
-// The stand-in for a bottom-bar or menu screen whose own screen comes later ("Leaderboard",
-// "Challenge"): it says the screen is coming, with the menu layer shown,
-// so opening it breaks nothing; its button and the back key return to the home screen (the
-// challenge stand-in has no bottom bar to leave by).
+// The stand-in for a menu screen whose own screen comes later ("Challenge"): it says the screen is
+// coming, with the menu layer shown, so opening it breaks nothing; its button and the back key
+// return to the home screen (the challenge stand-in has no bottom bar to leave by).
 #include <string>
 #include <vector>
 
@@ -12,7 +11,7 @@ namespace game {
 
 class ComingSoonScreen : public engine::ScreenBase {
  public:
-  static inline const std::vector<std::string> kScreens{"Leaderboard", "Challenge"};
+  static inline const std::vector<std::string> kScreens{"Challenge"};
 
   // Registers a stand-in under each of kScreens that has no screen yet.
   static void Register();

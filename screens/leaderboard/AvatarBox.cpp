@@ -1,0 +1,61 @@
+#include "screens/leaderboard/AvatarBox.h"
+
+#include <algorithm>
+
+#include "content/loader/TextureStorageReactive.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "player/UserDataHelper.h"
+
+namespace game {
+
+void AvatarBox::Awake() {
+  avatar = GetComponent<engine::Image>();
+  if (avatar) defaultTexture = avatar->sprite;
+}
+
+void AvatarBox::Start() {
+  if (anchorRect2Parent) StartRoutine(FitToParent());
+}
+
+engine::Routine AvatarBox::FitToParent() {
+  co_await engine::NextFrame();  // the parent has its size once the first frame is laid out
+  auto* own = GetComponent<engine::RectTransform>();
+  const engine::Transform* up = transform().parent();
+  const auto* parent = up ? up->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+  if (!own || !parent) co_return;
+  const engine::Rect area = parent->rect();
+  const float side = std::min(area.width, area.height);
+  own->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {side, side});
+}
+
+void AvatarBox::UpdateData(const std::string& url, const std::string& id) {
+  if (url.empty() || url == currentUrl) return;
+  if (avatar) avatar->sprite = defaultTexture;
+  currentUrl = url;
+  StopRoutine(load_);
+  load_ = StartRoutine(LoadAfterDelay(url, id));
+}
+
+engine::Routine AvatarBox::LoadAfterDelay(std::string url, std::string id) {
+  co_await engine::Seconds(kLoadDelaySeconds);
+  if (url != currentUrl || !gameObject()->activeInHierarchy()) co_return;
+  const UserDataHelper* helper = UserDataHelper::instance;
+  const bool own = helper && helper->user_data && !id.empty() && id == helper->user_data->profile.facebook_id;
+  auto loader = std::make_shared<TextureStorageReactive>(kStoragePrefix);
+  loader->SetFileName(id);
+  loader->AddCompletedListener([this, url](StorageReactive& done) {
+    if (url != currentUrl) return;  // a newer address is on its way
+    std::shared_ptr<engine::Texture> texture = static_cast<TextureStorageReactive&>(done).texture2D();
+    if (!avatar) return;
+    avatar->sprite = done.receiveData().loadType != LoadType::Error && texture
+                         ? engine::Sprite::FromTexture(std::move(texture), {1.0f, 1.0f})
+                         : defaultTexture;
+  });
+  loader->OnStartLoadData(*this, url, kTimeoutSeconds,
+                          own ? StorageOption::CloudPrioritized : StorageOption::Normal, true);
+}
+
+}  // namespace game
