@@ -16,6 +16,10 @@ void AvatarBox::Awake() {
   if (avatar) defaultTexture = avatar->sprite;
 }
 
+void AvatarBox::OnEnable() {
+  if (!currentUrl.empty() && answeredUrl_ != currentUrl) StartLoad();
+}
+
 void AvatarBox::Start() {
   if (anchorRect2Parent) StartRoutine(FitToParent());
 }
@@ -35,8 +39,13 @@ void AvatarBox::UpdateData(const std::string& url, const std::string& id) {
   if (url.empty() || url == currentUrl) return;
   if (avatar) avatar->sprite = defaultTexture;
   currentUrl = url;
+  currentId_ = id;
+  StartLoad();
+}
+
+void AvatarBox::StartLoad() {
   StopRoutine(load_);
-  load_ = StartRoutine(LoadAfterDelay(url, id));
+  load_ = StartRoutine(LoadAfterDelay(currentUrl, currentId_));
 }
 
 engine::Routine AvatarBox::LoadAfterDelay(std::string url, std::string id) {
@@ -46,8 +55,11 @@ engine::Routine AvatarBox::LoadAfterDelay(std::string url, std::string id) {
   const bool own = helper && helper->user_data && !id.empty() && id == helper->user_data->profile.facebook_id;
   auto loader = std::make_shared<TextureStorageReactive>(kStoragePrefix);
   loader->SetFileName(id);
+  loading_ = true;
   loader->AddCompletedListener([this, url](StorageReactive& done) {
+    loading_ = false;
     if (url != currentUrl) return;  // a newer address is on its way
+    answeredUrl_ = url;
     std::shared_ptr<engine::Texture> texture = static_cast<TextureStorageReactive&>(done).texture2D();
     if (!avatar) return;
     avatar->sprite = done.receiveData().loadType != LoadType::Error && texture

@@ -60,6 +60,11 @@ void LeaderboardController::ApplyData(const CloudLeaderboard* data) {
 void LeaderboardController::ApplyFriendsData(const FBProfileFriends* data) {
   if (!data) return;
   if (loading) loading->SetActive(false);
+  nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+  for (int i = 0; i < data->Count(); ++i)
+    rows.push_back({{"rank", i + 1}, {"name", data->GetModelAt(i)->name}});
+  engine::RunReport::Append("leaderboards",
+                            {{"screen", SceneConstant::Leaderboard}, {"list", "friends"}, {"rows", rows}});
   OnToggleClick();
   if (friendList) friendList->ReloadData(std::make_shared<FBProfileFriends>(*data));
 }

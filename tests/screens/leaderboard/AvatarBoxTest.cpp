@@ -71,10 +71,21 @@ TEST_F(AvatarBoxTest, AFailedLoadShowsTheDefaultAndTheSameAddressIsNotAskedAgain
   EXPECT_FALSE(ShowsDefault());
   box->UpdateData(server.Url("9/picture"), "9");  // no such picture
   EXPECT_TRUE(ShowsDefault());
-  ASSERT_TRUE(testsupport::StepUntil([&] { return server.Hits("9/picture") == 1; },
-                                     testsupport::StepLimit::OtherThread()));
-  Step(10);
+  Step(12);  // past the 0.1 s wait
+  ASSERT_TRUE(
+      testsupport::StepUntil([&] { return !box->IsLoading(); }, testsupport::StepLimit::OtherThread()));
+  EXPECT_EQ(server.Hits("9/picture"), 1);
   EXPECT_TRUE(ShowsDefault());
+  EXPECT_EQ(server.Hits("7/picture"), 1);
+}
+
+TEST_F(AvatarBoxTest, ABoxHiddenWhenItsLoadWasDueLoadsWhenShown) {
+  box->gameObject()->SetActive(false);
+  box->UpdateData(server.Url("7/picture"), "7");
+  Step(12);  // past the 0.1 s wait
+  EXPECT_EQ(server.Hits("7/picture"), 0);
+  box->gameObject()->SetActive(true);
+  ASSERT_TRUE(testsupport::StepUntil([&] { return !ShowsDefault(); }, testsupport::StepLimit::OtherThread()));
   EXPECT_EQ(server.Hits("7/picture"), 1);
 }
 
