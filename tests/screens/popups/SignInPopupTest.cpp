@@ -11,6 +11,8 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/ScreenManager.h"
 #include "platform/ui/UIFactory.h"
+#include "player/UserDataHelper.h"
+#include "screens/popups/ConfirmPopup.h"
 #include "screens/popups/SignInPopup.h"
 #include "session/online/OnlineServices.h"
 #include "shell/navigation/PopupController.h"
@@ -26,6 +28,8 @@ class SignInPopupTest : public testsupport::CleanEngineTest {
   void SetUp() override {
     CleanEngineTest::SetUp();
     game::PopupTemplates::Clear();
+    game::UserDataHelper::askConfirm = nullptr;
+    game::ConfirmPopup::Register();
     game::SignInPopup::Install();
     engine::GameObject* canvas = engine::UIFactory::CreateCanvas("Popups", 300);
     popups = canvas->AddComponent<game::PopupController>();
@@ -34,6 +38,7 @@ class SignInPopupTest : public testsupport::CleanEngineTest {
   void TearDown() override {
     engine::Engine::Reset();
     game::OnlineServices::askAccountName = nullptr;
+    game::UserDataHelper::askConfirm = nullptr;
   }
   // Asks as the sign-in service does, through the session's hook.
   game::SignInPopup* Ask() {
@@ -86,6 +91,18 @@ TEST_F(SignInPopupTest, OkWithOnlyBlanksKeepsThePopupOpenAndTheNextQuestionStart
   Step(30);
   EXPECT_EQ(answers, std::vector<Answer>{"erin"});
   EXPECT_EQ(Ask()->nameField->text(), "");
+}
+
+TEST_F(SignInPopupTest, TheBackendsCopyIsAskedInTheConfirmPopup) {
+  std::vector<bool> yes;
+  game::UserDataHelper::askConfirm("NOTICE", "Take the copy?", [&](bool answer) { yes.push_back(answer); });
+  Step(30);
+  auto* confirm = engine::GameObject::Find("Popups/Confirm")->GetComponent<game::ConfirmPopup>();
+  EXPECT_EQ(confirm->title->text(), "NOTICE");
+  EXPECT_EQ(confirm->message->text(), "Take the copy?");
+  EXPECT_TRUE(confirm->cancelBtn->gameObject()->activeSelf()) << "a Yes/No question";
+  confirm->confirmBtn->Press();
+  EXPECT_EQ(yes, std::vector<bool>{true});
 }
 
 }  // namespace
