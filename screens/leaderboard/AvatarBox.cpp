@@ -4,12 +4,28 @@
 
 #include "content/loader/TextureStorageReactive.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "player/UserDataHelper.h"
 
 namespace game {
+namespace {
+
+// The loads run on an object of their own that lives as long as the app: a load whose runner goes
+// midway is stopped without its answer and leaves its state behind, and a box goes with its screen.
+engine::Component& LoadRunner() {
+  static engine::Ref<engine::Component> runner;
+  if (!runner) {
+    engine::GameObject* host = engine::GameObject::Create("AvatarLoads");
+    engine::SceneManager::DontDestroyOnLoad(host);
+    runner = host->AddComponent<engine::Component>();
+  }
+  return *runner;
+}
+
+}  // namespace
 
 void AvatarBox::Awake() {
   avatar = GetComponent<engine::Image>();
@@ -56,18 +72,23 @@ engine::Routine AvatarBox::LoadAfterDelay(std::string url, std::string id) {
   auto loader = std::make_shared<TextureStorageReactive>(kStoragePrefix);
   loader->SetFileName(id);
   loading_ = true;
-  loader->AddCompletedListener([this, url](StorageReactive& done) {
-    loading_ = false;
-    if (url != currentUrl) return;  // a newer address is on its way
-    answeredUrl_ = url;
-    std::shared_ptr<engine::Texture> texture = static_cast<TextureStorageReactive&>(done).texture2D();
-    if (!avatar) return;
-    avatar->sprite = done.receiveData().loadType != LoadType::Error && texture
-                         ? engine::Sprite::FromTexture(std::move(texture), {1.0f, 1.0f})
-                         : defaultTexture;
+  loader->AddCompletedListener([self = engine::Ref<AvatarBox>(this), url](StorageReactive& done) {
+    AvatarBox* box = self.Get();
+    if (box) box->Show(done, url);
   });
-  loader->OnStartLoadData(*this, url, kTimeoutSeconds,
+  loader->OnStartLoadData(LoadRunner(), url, kTimeoutSeconds,
                           own ? StorageOption::CloudPrioritized : StorageOption::Normal, true);
+}
+
+void AvatarBox::Show(StorageReactive& done, const std::string& url) {
+  if (url != currentUrl) return;  // a newer address is on its way
+  loading_ = false;
+  answeredUrl_ = url;
+  std::shared_ptr<engine::Texture> texture = static_cast<TextureStorageReactive&>(done).texture2D();
+  if (!avatar) return;
+  avatar->sprite = done.receiveData().loadType != LoadType::Error && texture
+                       ? engine::Sprite::FromTexture(std::move(texture), {1.0f, 1.0f})
+                       : defaultTexture;
 }
 
 }  // namespace game

@@ -18,6 +18,8 @@ class Sprite;
 
 namespace game {
 
+class StorageReactive;
+
 class AvatarBox : public engine::Component {
  public:
   static constexpr double kLoadDelaySeconds = 0.1;
@@ -40,6 +42,7 @@ class AvatarBox : public engine::Component {
 
  private:
   void StartLoad();
+  void Show(StorageReactive& done, const std::string& url);
   engine::Routine FitToParent();
   engine::Routine LoadAfterDelay(std::string url, std::string id);
   engine::RoutineHandle load_;

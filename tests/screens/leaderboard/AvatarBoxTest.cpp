@@ -2,7 +2,11 @@
 // before its load starts, and the default again when a load fails.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <filesystem>
 #include <string>
+#include <thread>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -87,6 +91,26 @@ TEST_F(AvatarBoxTest, ABoxHiddenWhenItsLoadWasDueLoadsWhenShown) {
   box->gameObject()->SetActive(true);
   ASSERT_TRUE(testsupport::StepUntil([&] { return !ShowsDefault(); }, testsupport::StepLimit::OtherThread()));
   EXPECT_EQ(server.Hits("7/picture"), 1);
+}
+
+TEST_F(AvatarBoxTest, ABoxGoneWhileItsPictureLoadsLeavesTheLoadToFinish) {
+  std::atomic<bool> release{false};
+  server.ServeWith("slow", [&](const httplib::Request&, httplib::Response& res) {
+    // Held until the box is gone (bounded: destruction waits for it).
+    for (int i = 0; i < 2000 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    res.set_content(kPicture, "image/png");
+  });
+  box->UpdateData(server.Url("slow"), "slow");
+  ASSERT_TRUE(testsupport::StepUntil([&] { return server.Hits("slow") == 1; },
+                                     testsupport::StepLimit::OtherThread()));
+  engine::GameObject::Destroy(box->gameObject());
+  Step(1);
+  release = true;
+  // The load runs on and keeps its device copy; the sanitizer sees nothing left behind at the end.
+  const auto copy = scratch.path() / "storages" / game::AvatarBox::kStoragePrefix / "slow_v0";
+  ASSERT_TRUE(testsupport::StepUntil([&] { return std::filesystem::exists(copy); },
+                                     testsupport::StepLimit::OtherThread()));
+  Step(2);
 }
 
 }  // namespace
