@@ -13,7 +13,7 @@
 
 namespace engine {
 class Image;
-class Sprite;
+struct Sprite;
 }  // namespace engine
 
 namespace game {

@@ -118,13 +118,16 @@ void LeaderboardLayout::BuildLeaderboard() {
   screen->friendBtn = Tab("Friends", root, "Friends", "408", 560.0f, tabsTop);
   screen->globalBtn->SetIsOnWithoutNotify(true);
   // A tab turned on turns the other off; a tap on the tab already on keeps it on.
-  for (auto [tab, other] :
-       {std::pair{screen->globalBtn, screen->friendBtn}, {screen->friendBtn, screen->globalBtn}})
+  for (auto pair :
+       {std::pair{screen->globalBtn, screen->friendBtn}, {screen->friendBtn, screen->globalBtn}}) {
+    engine::Toggle* tab = pair.first;
+    engine::Toggle* other = pair.second;
     tab->onValueChanged.AddListener([screen, tab, other](bool on) {
       if (!on) return tab->SetIsOnWithoutNotify(true);
       other->SetIsOnWithoutNotify(false);
       screen->OnToggleClick();
     });
+  }
 
   const float listTop = tabsTop + 116.0f;
   screen->globalList = List("GlobalList", root, listTop);

@@ -120,6 +120,7 @@ class LeaderboardScreensTest : public testsupport::CleanEngineTest {
                                 item->visualStateMedal->currentState(), item->level->text()};
     }
     std::vector<Row> rows;
+    rows.reserve(byIndex.size());
     for (auto& [index, row] : byIndex) rows.push_back(row);
     return rows;
   }
