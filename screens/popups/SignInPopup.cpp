@@ -5,7 +5,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/RunReport.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
@@ -13,13 +12,13 @@
 #include "platform/ui/UIFactory.h"
 #include "player/UserDataHelper.h"
 #include "screens/popups/ConfirmPopupData.h"
+#include "screens/popups/PopupFrame.h"
 #include "session/l10n/LocalizedText.h"
 #include "session/online/OnlineServices.h"
 #include "shell/look/MenuStyle.h"
 #include "shell/navigation/PopupController.h"
 #include "shell/navigation/PopupNames.h"
 #include "shell/navigation/PopupTemplates.h"
-#include "shell/navigation/ZoomAnimation.h"
 
 namespace game {
 namespace {
@@ -36,13 +35,9 @@ std::string Trimmed(const std::string& text) {
 }
 
 engine::GameObject* Build(engine::Transform* parent) {
-  engine::RectTransform* root = UIFactory::CreateRect(SignInPopup::kName, parent);
+  engine::RectTransform* root = PopupFrame::Root(SignInPopup::kName, parent);
   auto* popup = root->gameObject()->AddComponent<SignInPopup>();
-  engine::Button* shade =
-      UIFactory::CreateButton("Shade", &root->transform(), "", {}, S::kNight.WithAlpha(0.7f));
-  S::CoverWindow(shade);
-  engine::Image* panel = S::Card("Panel", &root->transform(), S::kCard);
-  panel->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {kPanelWidth, 620.0f});
+  engine::Image* panel = PopupFrame::Frame(root, popup, {kPanelWidth, 620.0f});
   engine::Transform* p = &panel->transform();
   engine::Text* title = LocalizedText::Attach(S::Label("Title", p, "<b>Sign in</b>", 64.0f, S::kInk), "400");
   S::CentreAt(title, 50.0f, {kPanelWidth - 80.0f, 90.0f});
@@ -75,11 +70,6 @@ engine::GameObject* Build(engine::Transform* parent) {
   popup->okBtn = ok;
   popup->cancelBtn = cancel;
 
-  auto* animation = root->gameObject()->AddComponent<ZoomAnimation>();
-  animation->Background = shade->gameObject()->AddComponent<engine::CanvasGroup>();
-  animation->Panel = panel->gameObject()->AddComponent<engine::CanvasGroup>();
-  popup->SceneAnimation = animation;
-  popup->doAnimation = true;
   return root->gameObject();
 }
 
