@@ -7,10 +7,11 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "screens/challenge/ChallengeLayout.h"
-#include "screens/coming/ComingSoonScreen.h"
 #include "screens/discover/DiscoverScreen.h"
 #include "screens/instruments/InstrumentsScreen.h"
+#include "screens/leaderboard/LeaderboardLayout.h"
 #include "screens/menu/MenuScreens.h"
+#include "screens/popups/SignInPopup.h"
 #include "screens/result/ResultLayout.h"
 #include "shell/navigation/SceneConstant.h"
 
@@ -27,8 +28,9 @@ void RegisterGameScenes() {
   game::DiscoverScreen::Register();
   game::InstrumentsScreen::Register();
   game::ChallengeLayout::Register();
-  game::ComingSoonScreen::Register();
+  game::LeaderboardLayout::Register();
   game::MenuScreens::Install();
+  game::SignInPopup::Install();
 }
 
 }  // namespace app

@@ -183,6 +183,13 @@ ItemSongGUI* ItemSongLayout::Build(Transform* parent) {
   hearts->AddState("1", {on->gameObject()});
   cell->favoriteVS = hearts;
 
+  engine::Button* board = UIFactory::CreateButton("Leaderboard", c, "", {}, Color::White().WithAlpha(0.0f));
+  // Beside the heart, clear of the Play button's left edge (card width - 30 - 190).
+  S::At(board, {kTextLeft + 450.0f, 150.0f}, {48.0f, 48.0f});
+  board->onClick.AddListener([cell] { cell->LeaderBoardBtnClick(); });
+  UIFactory::CreateImage("Icon", &board->transform(), S::kMuted, S::Picture("Art/Menu/leaderboard"))
+      ->raycastTarget = false;
+
   PlayableSide(cell, c);
   FreeReviveSide(cell, &root->transform());
   return cell;

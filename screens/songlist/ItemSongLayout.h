@@ -1,9 +1,10 @@
 #pragma once
 // The song cell's template: a card with the row number, the cover, the title and artist marquees,
-// the tag badge and the star-or-crown row, the favourite heart, and on the right the "Play" button,
-// or the price with its lock badge; a "free_revive" row shows a free-revive offer instead.
+// the tag badge and the star-or-crown row, the favourite heart, the song's leaderboard button, and on
+// the right the "Play" button, or the price with its lock badge; a "free_revive" row shows a
+// free-revive offer instead.
 // The cell is named after the song it shows ("Song49"), its buttons for scripted clicks:
-// "Song49/Card/Unlock/Play", "Song93/Card/Lock/Buy", "FreeRevive/Revive/Get".
+// "Song49/Card/Unlock/Play", "Song49/Card/Leaderboard", "Song93/Card/Lock/Buy", "FreeRevive/Revive/Get".
 #include <string>
 
 #include "platform/core/Math.h"

@@ -65,9 +65,13 @@ std::vector<std::string> HiddenAccounts() {
 
 }  // namespace
 
+std::function<void(std::function<void(std::optional<std::string>)>)> OnlineServices::askAccountName;
+
 void OnlineServices::Build(const OnlineOptions& options) {
   AddService<LocalParserInitialize>("LocalParserInitialize");
-  LocalParserInitialize::hiddenAccounts = HiddenAccounts();
+  std::vector<std::string> hidden = HiddenAccounts();
+  if (GameServices::instance) GameServices::instance->ignoreUser = hidden;
+  LocalParserInitialize::hiddenAccounts = std::move(hidden);
   engine::DevIdentitySignIn::AskAccountName ask;
   if (options.devAccount) {
     ask = [account = *options.devAccount](const std::function<void(std::optional<std::string>)>& answer) {
@@ -75,7 +79,8 @@ void OnlineServices::Build(const OnlineOptions& options) {
     };
   } else {
     ask = [](const std::function<void(std::optional<std::string>)>& answer) {
-      engine::Log::Warning("No account name to sign in with (the \"SignIn\" popup is not built yet)");
+      if (askAccountName) return askAccountName(answer);
+      engine::Log::Warning("No way to ask for an account name to sign in with");
       answer(std::nullopt);
     };
   }

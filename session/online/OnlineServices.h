@@ -3,6 +3,7 @@
 // sign-in (FacebookManager on our own identity service), Sign in with Apple (unsupported here) and
 // the score server's client (APIClient), and passes account changes on as profile changes. The player's
 // answers to the sign-in's questions come from the options when given (headless runs), else from the popups.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,9 @@ struct OnlineOptions {
 class OnlineServices {
  public:
   static constexpr double kEndWaitSeconds = 10.0;  // a run's end waits this long for calls in flight
+  // Asks the player the account name to sign in with (the "SignIn" popup sets it); the answer is the
+  // name, or nothing when cancelled. Used when no --dev-account was given.
+  static std::function<void(std::function<void(std::optional<std::string>)> answer)> askAccountName;
   static void Build(const OnlineOptions& options);
   // Backend and score-server requests not finished yet.
   static int InFlight();

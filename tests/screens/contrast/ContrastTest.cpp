@@ -22,7 +22,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
-#include "screens/coming/ComingSoonScreen.h"
 #include "screens/discover/DiscoverLayout.h"
 #include "screens/instruments/InstrumentsLayout.h"
 #include "screens/menu/MenuLayout.h"
@@ -124,7 +123,6 @@ TEST_F(ContrastTest, EveryTextOfEveryScreenReadsAgainstWhatItIsDrawnOn) {
          game::ItemSongLayout::Build(&canvas->transform());
        }},
       {"result", [] { game::ResultLayout::Build(); }},
-      {"coming", [] { game::ComingSoonScreen::Build("Leaderboard"); }},
       {"discover", [] { game::DiscoverLayout::Build(); }},
       {"instruments",
        [] {

@@ -23,9 +23,9 @@
 #include "platform/render/Screen.h"
 #include "platform/storage/Resources.h"
 #include "platform/ui/Text.h"
-#include "screens/coming/ComingSoonScreen.h"
 #include "screens/discover/DiscoverLayout.h"
 #include "screens/instruments/InstrumentsLayout.h"
+#include "screens/leaderboard/LeaderboardLayout.h"
 #include "screens/menu/MenuLayout.h"
 #include "screens/menu/SonglistLayout.h"
 #include "screens/popups/DeleteAcountPopup.h"
@@ -33,6 +33,7 @@
 #include "screens/popups/LoadingPopup.h"
 #include "screens/popups/RatePopUp.h"
 #include "screens/popups/SettingPopup.h"
+#include "screens/popups/SignInPopup.h"
 #include "screens/result/ResultLayout.h"
 #include "screens/songlist/ItemSongLayout.h"
 #include "screens/songlist/SongListPopup.h"
@@ -176,10 +177,12 @@ class EveryWidget : public ::testing::Test {
     game::MenuLayout::Build();
     game::SonglistLayout::Build();
     game::ResultLayout::Build();
-    game::ComingSoonScreen::Build("Leaderboard");
     game::DiscoverLayout::Build();
     game::InstrumentsLayout::Build();
     game::InstrumentsLayout::BuildRow(&parent->transform());
+    game::LeaderboardLayout::BuildLeaderboard();
+    game::LeaderboardLayout::BuildLeaderboardEachSong();
+    game::LeaderboardLayout::BuildRow(&parent->transform());
     game::ItemSongLayout::Build(&parent->transform());
     game::SongListPopup::Register();
     game::SettingPopup::Register();
@@ -187,7 +190,9 @@ class EveryWidget : public ::testing::Test {
     game::FeedbackPopup::Register();
     game::DeleteAcountPopup::Register();
     game::LoadingPopup::Register();
-    for (const char* name : {"SongList", "Setting", "Rating", "Feedback", "DeleteAccount", "Loading"})
+    game::SignInPopup::Install();
+    for (const char* name :
+         {"SongList", "Setting", "Rating", "Feedback", "DeleteAccount", "Loading", "SignIn"})
       if (const auto* popup = game::PopupTemplates::Find(std::string("Popups/") + name))
         (*popup)(&parent->transform());
   }
