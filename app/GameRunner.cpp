@@ -143,15 +143,18 @@ void GameRunner::Fail(const std::string& failure, int status) {
   End(failure);
 }
 
+void GameRunner::RefuseChoice(const std::string& failure, const char* reason) {
+  failure_ = failure;
+  engine::Log::Error(failure_);
+  ended_ = true;
+  endReason_ = reason;
+}
+
 void GameRunner::PlayChosenSong() {
   const game::SongDataModel* song = services_->catalogue.GetSongModelWithId(*options_.playSongId);
-  if (!song) {
-    failure_ = "--play: no catalogue song with id " + std::to_string(*options_.playSongId);
-    engine::Log::Error(failure_);
-    ended_ = true;
-    endReason_ = "no such song";
-    return;
-  }
+  if (!song)
+    return RefuseChoice("--play: no catalogue song with id " + std::to_string(*options_.playSongId),
+                        "no such song");
   services_->PlayGame(*song, game::GameMode::Normal, "play", game::SceneConstant::Songlist);
 }
 
@@ -189,15 +192,20 @@ void GameRunner::SelectInstrument(const std::function<void()>& next) {
 void GameRunner::OpenChosenScreen() {
   const std::string& name = *options_.openScreen;
   game::ScreenTransition* transition = game::ScreenTransition::Instance();
-  if (!engine::SceneManager::HasScene(name) || !transition) {
-    failure_ = "--open: no screen named " + name;
-    engine::Log::Error(failure_);
-    ended_ = true;
-    endReason_ = "no such screen";
-    return;
+  if (!engine::SceneManager::HasScene(name) || !transition)
+    return RefuseChoice("--open: no screen named " + name, "no such screen");
+  std::any data;
+  if (options_.openData && name == game::SceneConstant::LeaderboardEachSong) {
+    // A song's board takes the song itself, as its cell hands it over.
+    const game::SongDataModel* song = services_->catalogue.GetSongModelWithId(*options_.openData);
+    if (!song)
+      return RefuseChoice("--open: no catalogue song with id " + std::to_string(*options_.openData),
+                          "no such song");
+    data = *song;
+  } else if (options_.openData) {
+    data = *options_.openData;
   }
-  transition->ChangeScreen(name, false, nullptr,
-                           options_.openData ? std::any(*options_.openData) : std::any());
+  transition->ChangeScreen(name, false, nullptr, data);
 }
 
 void GameRunner::BeginFrame() {

@@ -56,6 +56,8 @@ class GameRunner {
   void SelectInstrument(const std::function<void()>& next);
   void Fail(const std::string& failure, int status);
   void OpenChosenScreen();  // --open
+  // A --play or --open choice that names nothing: the run ends at once with `failure`.
+  void RefuseChoice(const std::string& failure, const char* reason);
   void BeginFrame();
   void End(const std::string& reason);
   void Credit(const std::string& reason);

@@ -182,7 +182,16 @@ before, after = json.load(open(sys.argv[1] + "/a-before.json"))["data"], record(
 assert (after["diamond"], after["song_data"]) == (before["diamond"], before["song_data"]), (before, after)
 ' "$work"
 
-# 6. The global board lists alice; C plays the challenge with empty fields and sees itself as "Anonymous".
+# 6. B's screens of song 49's board and the global board list alice (and so does the server's global board); C
+# plays the challenge with empty fields and sees itself as "Anonymous".
+run b-song "$work/b" 4 --open LeaderboardEachSong:49
+run b-global "$work/b" 4 --open Leaderboard
+check "$calls"'
+def shown(name, screen):
+    return [row["name"] for board in report(name)["leaderboards"] if board["screen"] == screen for row in board["rows"]]
+assert "alice" in shown("b-song", "LeaderboardEachSong"), report("b-song")["leaderboards"]
+assert "alice" in shown("b-global", "Leaderboard"), report("b-global")["leaderboards"]
+' "$work"
 function_call GetGlobalRanking '{"skip_index":0,"limit":100,"total_ranking":0}' >"$work/global.txt"
 run c1 "$work/c" 30 --open Challenge --input "$work/challenge.json"
 run c2 "$work/c" 3 --open Challenge
