@@ -1,6 +1,7 @@
 #include "platform/input/InputScript.h"
 
 #include <algorithm>
+#include <cctype>
 #include <nlohmann/json.hpp>
 
 #include "platform/input/InputSystem.h"
@@ -51,6 +52,9 @@ std::optional<InputScriptEvent> ReadEvent(const json& j, std::string* error) {
       if (!j.contains("key") || !j["key"].is_string()) return fail("no text \"key\"");
       if (!j.contains("down") || !j["down"].is_boolean()) return fail("no boolean \"down\"");
       e.key = j["key"].get<std::string>();
+      // Named as the window names keys (lower case), so "Escape" is the back key, not a key nobody knows.
+      std::transform(e.key.begin(), e.key.end(), e.key.begin(),
+                     [](unsigned char c) { return std::tolower(c); });
       e.down = j["down"].get<bool>();
       break;
     case InputScriptEvent::Type::Click:

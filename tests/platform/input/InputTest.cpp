@@ -265,4 +265,17 @@ TEST_F(InputTest, TypedTextAndEditingKeysGoToTheTextReceiverAndNoKeyPlaysMeanwhi
   EXPECT_EQ(backs, 1);
 }
 
+TEST_F(InputTest, ScriptKeyNamesAreTheWindowsWhateverTheirCase) {
+  int backs = 0;
+  const Subscription back = InputSystem::onBackKey.Subscribe([&] { ++backs; });
+  std::string error;
+  auto script = InputScript::Parse(R"([{"t": 0, "type": "key", "key": "Escape", "down": true},
+                                       {"t": 0, "type": "key", "key": "ESCAPE", "down": false}])",
+                                   &error);
+  ASSERT_TRUE(script) << error;
+  script->Pump(0);
+  Step();
+  EXPECT_EQ(backs, 1);
+}
+
 }  // namespace
