@@ -25,6 +25,8 @@ class UserDataHelper : public engine::Component {
   static constexpr float TIME_UPDATE = 60.0f;
 
   static UserDataHelper* instance;
+  // The record of the player playing now; none before start-up has made the helper.
+  static UserDataModel* CurrentRecord() { return instance ? instance->user_data.get() : nullptr; }
 
   // The account or the record behind it changed (sign-in, link, sign-out, delete); the session
   // passes it on as its profile change.

@@ -35,10 +35,6 @@ int Diamonds() {
   return helper && helper->user_data ? helper->user_data->diamond : 0;
 }
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
-
 void GameReady() {
   if (GamePlayCtrl::instance) GamePlayCtrl::instance->GameReady();
 }
@@ -81,12 +77,12 @@ void GUIContinue::OnGameMissTile() {
     FinishGameWithDelay();
     return;
   }
-  SetActive(diamondGroup, Diamonds() >= Price());
+  engine::SetActive(diamondGroup, Diamonds() >= Price());
   if (textDiamond) textDiamond->SetText(fmt::format("-{}", Price()));
   if (imageFill) imageFill->fillAmount = 1.0f;
   isFinished = false;
   timer = timeToFill;
-  SetActive(skipBtn, false);
+  engine::SetActive(skipBtn, false);
   if (cancelFreeRevive)
     ShowScreen();
   else
@@ -101,10 +97,10 @@ void GUIContinue::OnCancelRevive() {
 }
 
 void GUIContinue::ShowScreen() {
-  SetActive(canvasContinue, true);
+  engine::SetActive(canvasContinue, true);
   isCountdown = true;
   const AdsManager* ads = AdsManager::Instance();
-  SetActive(reviveBtn, ads && ads->Rewarded_HasCache());
+  engine::SetActive(reviveBtn, ads && ads->Rewarded_HasCache());
   engine::RunReport::Append("continueScreen", {{"t", engine::Time::time},
                                                {"price", Price()},
                                                {"diamondButton", diamondGroup && diamondGroup->activeSelf()},
@@ -112,7 +108,7 @@ void GUIContinue::ShowScreen() {
 }
 
 void GUIContinue::HideScreen() {
-  SetActive(canvasContinue, false);
+  engine::SetActive(canvasContinue, false);
 }
 
 void GUIContinue::Update() {

@@ -123,4 +123,9 @@ T* Component::GetComponent() const {
   return gameObject_ ? gameObject_->GetComponent<T>() : nullptr;
 }
 
+// Shows or hides an object a component refers to, if it is still there (a layout may leave a part out).
+inline void SetActive(const Ref<GameObject>& object, bool active) {
+  if (object) object->SetActive(active);
+}
+
 }  // namespace engine

@@ -19,19 +19,6 @@
 #include "songs/covers/CResources.h"
 
 namespace game {
-namespace {
-
-UserDataModel* Record() {
-  UserDataHelper* helper = UserDataHelper::instance;
-  return helper ? helper->user_data.get() : nullptr;
-}
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
-
-}  // namespace
-
 void SongDiscoverElement::Init(const IDataDiscover& data) {
   const auto* song = std::get_if<const SongDataModel*>(&data);
   if (!song || !*song) return;
@@ -40,7 +27,7 @@ void SongDiscoverElement::Init(const IDataDiscover& data) {
   gameObject()->SetName(fmt::format("Song{}", shown.id));  // scripted clicks name the card by song
   if (songNameUI) songNameUI->SetText(shown.songName.value_or(""));
   if (authorUI) authorUI->SetText(shown.author.value_or(""));
-  const UserDataModel* record = Record();
+  const UserDataModel* record = UserDataHelper::CurrentRecord();
   const UserDataSong* played = record ? record->GetSongPlayed(shown.id) : nullptr;
   if (starCrownUI) starCrownUI->Init(played ? played->star : -1);
 
@@ -56,15 +43,15 @@ void SongDiscoverElement::Init(const IDataDiscover& data) {
         });
   }
 
-  SetActive(tagAd, false);
-  SetActive(tagDiamond, false);
+  engine::SetActive(tagAd, false);
+  engine::SetActive(tagDiamond, false);
   if (record && record->isSongBought(shown.id)) return;
   const std::string type = shown.typeData.value_or("");
   if (type == "diamond") {
-    SetActive(tagDiamond, true);
+    engine::SetActive(tagDiamond, true);
     if (uiTextDianondPrice) uiTextDianondPrice->SetText(std::to_string(shown.typeValue));
   } else if (type == "ads") {
-    SetActive(tagAd, true);
+    engine::SetActive(tagAd, true);
   }
 }
 
@@ -84,7 +71,7 @@ void SongDiscoverElement::OnElementClick() {
 
 void SongDiscoverElement::AskToBuy() {
   PopupController* popups = PopupController::Instance();
-  const UserDataModel* record = Record();
+  const UserDataModel* record = UserDataHelper::CurrentRecord();
   if (!popups || !record) return;
   const std::string title(Localization::Get("560", "NOTICE"));
   if (record->diamond < _songData->typeValue) {
@@ -130,7 +117,7 @@ void SongDiscoverElement::OnAdsEvent(ADS_EVENT adsEvent, const AdsData& data) {
   const auto* adSong = std::any_cast<SongDataModel>(&data.data);
   if (!adSong || adSong->id != _songData->id) return;
   adSerial_ = 0;
-  if (UserDataModel* record = Record()) record->BuySong(_songData->id);
+  if (UserDataModel* record = UserDataHelper::CurrentRecord()) record->BuySong(_songData->id);
   PlaySong();
 }
 

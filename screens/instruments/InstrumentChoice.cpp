@@ -9,11 +9,6 @@
 namespace game {
 namespace {
 
-UserDataModel* Record() {
-  UserDataHelper* helper = UserDataHelper::instance;
-  return helper ? helper->user_data.get() : nullptr;
-}
-
 // What a trial took over, given back when its pack does not load.
 struct Selection {
   std::string current;
@@ -35,7 +30,7 @@ void InstrumentChoice::SelectPiano() {
   GameServices* services = GameServices::instance;
   if (!services) return;
   services->ClearSoundFonts();
-  if (UserDataModel* record = Record()) record->instrument_with_ads.clear();
+  if (UserDataModel* record = UserDataHelper::CurrentRecord()) record->instrument_with_ads.clear();
   services->InstrumentSelect(kPiano);
 }
 
@@ -49,7 +44,7 @@ void InstrumentChoice::Load(const InstrumentInfo& info, const std::string& trial
   loading_ = info.id;
   std::optional<Selection> before;
   if (!trialId.empty()) {
-    if (UserDataModel* record = Record()) {
+    if (UserDataModel* record = UserDataHelper::CurrentRecord()) {
       before = Selection{record->current_instrument, record->instrument_with_ads};
       record->instrument_with_ads = trialId;
     }
@@ -65,7 +60,7 @@ void InstrumentChoice::Load(const InstrumentInfo& info, const std::string& trial
                         }
                         loading_.clear();
                         GameServices* now = GameServices::instance;
-                        UserDataModel* record = Record();
+                        UserDataModel* record = UserDataHelper::CurrentRecord();
                         if (!clips || !now) {
                           engine::Log::Warning("Instrument not loaded :: " + id);
                           if (before && record) record->instrument_with_ads = before->withAds;

@@ -17,15 +17,6 @@
 #include "shell/navigation/PopupController.h"
 
 namespace game {
-namespace {
-
-UserDataModel* Record() {
-  UserDataHelper* helper = UserDataHelper::instance;
-  return helper ? helper->user_data.get() : nullptr;
-}
-
-}  // namespace
-
 int ItemInstrument::StateOf(const InstrumentInfo& info, const UserDataModel* record,
                             const std::string& loading) {
   if (!loading.empty() && loading == info.id) return kLoading;
@@ -55,7 +46,7 @@ void ItemInstrument::ItemUpdate(const InstrumentInfo& info, int newIndex) {
   ShowIcon();
   if (nameTxt) nameTxt->SetText(info.name);
   if (price) price->SetText(std::to_string(info.price));
-  const UserDataModel* record = Record();
+  const UserDataModel* record = UserDataHelper::CurrentRecord();
   engine::Log::Info("Refresh View : " + (record ? record->instrument_with_ads : std::string()));
   SetState(StateOf(info, record, InstrumentChoice::Loading()));
 }

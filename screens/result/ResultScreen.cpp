@@ -36,11 +36,6 @@ namespace {
 
 constexpr const char* kSongStartCount = "song_start_count";
 
-UserDataModel* Record() {
-  UserDataHelper* helper = UserDataHelper::instance;
-  return helper ? helper->user_data.get() : nullptr;
-}
-
 std::string Text(const std::optional<std::string>& value) {
   return value.value_or(std::string());
 }
@@ -110,7 +105,7 @@ void ResultScreen::ScheduleInterstitial(int songStartCount) {
   const RemoteConfigPtr config = CurrentRemoteConfig();
   const GameServices* services = GameServices::instance;
   const SessionGameData* run = services ? &services->sessionData : nullptr;
-  const UserDataModel* record = Record();
+  const UserDataModel* record = UserDataHelper::CurrentRecord();
   const bool due = songStartCount >= config->showFullAdsAtSongStart ||
                    (run && run->song && run->playTime >= config->showFullAdsFirstPlayTime) ||
                    (record && record->GetTotalSongPlayed() >= config->showFullAdsAtSongStart);
@@ -156,7 +151,7 @@ void ResultScreen::UpdateState() {
   }
   if (starBar) starBar->ShowStar(s.star);
   if (newBest) {
-    const UserDataModel* record = Record();
+    const UserDataModel* record = UserDataHelper::CurrentRecord();
     const UserDataSong* best = record && s.song ? record->GetSongPlayed(s.song->id) : nullptr;
     // Read before the run is credited below: it still holds the best before this run.
     if (best && best->score < s.score) {
@@ -277,7 +272,7 @@ void ResultScreen::OnAdsEvent(ADS_EVENT adsEvent, const AdsData& data) {
       GameServices::instance->RewardAdDiamonds(*amount);
   } else if (data.id == SONG_PLAY_WITH_ADS) {
     if (const auto* song = std::any_cast<SongDataModel>(&data.data)) {
-      if (UserDataModel* record = Record()) record->BuySong(song->id);
+      if (UserDataModel* record = UserDataHelper::CurrentRecord()) record->BuySong(song->id);
       PlayGame(*song);
     }
   }

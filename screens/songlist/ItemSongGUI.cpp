@@ -20,19 +20,6 @@
 #include "songs/covers/CResources.h"
 
 namespace game {
-namespace {
-
-UserDataModel* Record() {
-  UserDataHelper* helper = UserDataHelper::instance;
-  return helper ? helper->user_data.get() : nullptr;
-}
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
-
-}  // namespace
-
 ItemSongGUI* ItemSongGUI::Dequeue(engine::RecyclingListView& list, const Template& cellTemplate) {
   return static_cast<ItemSongGUI*>(
       list.DequeueCell("ItemSongGUI", [&cellTemplate](engine::Transform* parent) {
@@ -47,7 +34,7 @@ int ItemSongGUI::StarState(int star) {
 bool ItemSongGUI::IsLocked(const SongDataModel& song) {
   const std::string type = song.typeData.value_or("");
   if (type != "diamond" && type != "ads") return false;
-  const UserDataModel* record = Record();
+  const UserDataModel* record = UserDataHelper::CurrentRecord();
   return !(record && record->isSongBought(song.id));
 }
 
@@ -90,12 +77,12 @@ void ItemSongGUI::ItemSongUpdate(const SongDataModel& newSong, int newIndex, con
   // Named after what it shows, so that scripted clicks find a song's cell ("Song49", "FreeRevive").
   gameObject()->SetName(type == kFreeRevive ? std::string("FreeRevive") : fmt::format("Song{}", newSong.id));
   if (type == kFreeRevive) {
-    SetActive(groupLock, false);
-    SetActive(groupUnlock, false);
-    SetActive(groupGetFreeRevive, true);
+    engine::SetActive(groupLock, false);
+    engine::SetActive(groupUnlock, false);
+    engine::SetActive(groupGetFreeRevive, true);
     return;
   }
-  SetActive(groupGetFreeRevive, false);
+  engine::SetActive(groupGetFreeRevive, false);
   m_index = newIndex;
   if (songName) songName->SetText(newSong.songName.value_or(""));
   if (author) author->SetText(newSong.author.value_or(""));
@@ -103,9 +90,9 @@ void ItemSongGUI::ItemSongUpdate(const SongDataModel& newSong, int newIndex, con
   if (priceT) priceT->SetText(fmt::format("x{}", newSong.typeValue));
   const bool locked = IsLocked(newSong);
   if ((type == "diamond" || type == "ads") && lockVS) lockVS->SetState(type, true);
-  SetActive(groupLock, locked);
-  SetActive(groupUnlock, !locked);
-  const UserDataModel* record = Record();
+  engine::SetActive(groupLock, locked);
+  engine::SetActive(groupUnlock, !locked);
+  const UserDataModel* record = UserDataHelper::CurrentRecord();
   const UserDataSong* played = record ? record->GetSongPlayed(newSong.id) : nullptr;
   if (starLayout) {
     starLayout->gameObject()->SetActive(played != nullptr);
@@ -121,7 +108,7 @@ void ItemSongGUI::RefreshCellView() {
 }
 
 void ItemSongGUI::ShowFavorite() {
-  const UserDataModel* record = Record();
+  const UserDataModel* record = UserDataHelper::CurrentRecord();
   if (favoriteVS && song) favoriteVS->SetState(record && record->IsFavoriteSong(song->id) ? 1 : 0);
 }
 
@@ -175,7 +162,7 @@ void ItemSongGUI::OnAdsEvent(ADS_EVENT adsEvent, const AdsData& data) {
   if (!adSong) return;
   if (data.id == SONG_PLAY_WITH_ADS && adSong->id == song->id) {
     adSerial_ = 0;
-    if (UserDataModel* record = Record()) record->BuySong(song->id);
+    if (UserDataModel* record = UserDataHelper::CurrentRecord()) record->BuySong(song->id);
     PlayGame();
   } else if (data.id == GET_FREE_REVIVE && adSong->typeData == song->typeData) {
     adSerial_ = 0;
@@ -184,7 +171,7 @@ void ItemSongGUI::OnAdsEvent(ADS_EVENT adsEvent, const AdsData& data) {
 }
 
 void ItemSongGUI::AddSongToFavorite() {
-  UserDataModel* record = Record();
+  UserDataModel* record = UserDataHelper::CurrentRecord();
   if (!song || !record) return;
   if (record->IsFavoriteSong(song->id))
     record->RemoveSongFavorite(song->id);

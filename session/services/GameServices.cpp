@@ -50,10 +50,6 @@ constexpr int kTargetFrameRate = 60;
 constexpr const char* kEmbedFolder = "Embed";  // built-in song files, named like cache files
 constexpr double kCatalogueTimeoutSeconds = 5.0;
 
-UserDataModel* Record() {
-  return UserDataHelper::instance ? UserDataHelper::instance->user_data.get() : nullptr;
-}
-
 void SaveRecord() {
   if (UserDataHelper::instance) UserDataHelper::instance->SaveLocal();
 }
@@ -209,7 +205,7 @@ void GameServices::SetCompletedFirstSong() {
 }
 
 bool GameServices::PlayFirstSong() {
-  const UserDataModel* record = Record();
+  const UserDataModel* record = UserDataHelper::CurrentRecord();
   if (!IsFirstTime() || catalogue.songs.empty() || (record && !record->song_data.empty())) return false;
   PlayGame(catalogue.songs.front(), GameMode::Normal, "tutorial", "Songlist");
   AnalyticHelper::Log("fn_tutorial_screen_start");
@@ -288,7 +284,7 @@ void GameServices::FinishGame() {
 }
 
 void GameServices::RewardWhenGameFinish() {
-  UserDataModel* record = Record();
+  UserDataModel* record = UserDataHelper::CurrentRecord();
   if (!record || !sessionData.song) return;
   const SongDataModel& song = *sessionData.song;
   // The reward first: UpdateSongPlayed then saves the score with it, so the record on the disk
@@ -306,7 +302,7 @@ void GameServices::RewardWhenGameFinish() {
 
 bool GameServices::SongBuy(const SongDataModel& song, const std::string& placement) {
   AnalyticHelper::Log("song_buy", SongParams(song, placement));
-  UserDataModel* record = Record();
+  UserDataModel* record = UserDataHelper::CurrentRecord();
   if (!record) return false;
   if (record->diamond < song.typeValue) {
     if (PopupController::Instance()) PopupController::Instance()->Popup(PopupNames::WatchAds, {});
@@ -320,7 +316,7 @@ bool GameServices::SongBuy(const SongDataModel& song, const std::string& placeme
 void GameServices::InstrumentBuy(const InstrumentInfo& instrument, const std::string& placement) {
   AnalyticHelper::Log("instrument_buy",
                       {std::string("id"), instrument.id, std::string("placement"), placement});
-  UserDataModel* record = Record();
+  UserDataModel* record = UserDataHelper::CurrentRecord();
   if (!record) return;
   if (record->diamond < instrument.price) {
     if (PopupController::Instance()) PopupController::Instance()->Popup(PopupNames::WatchAds, {});
@@ -334,13 +330,14 @@ void GameServices::InstrumentBuy(const InstrumentInfo& instrument, const std::st
 }
 
 void GameServices::InstrumentSelect(const std::string& id) {
-  if (UserDataModel* record = Record()) record->current_instrument = id;
+  if (UserDataModel* record = UserDataHelper::CurrentRecord()) record->current_instrument = id;
   UpdateGameProfile();
 }
 
 void GameServices::RewardAdDiamonds(int diamond) {
   Log::Info("Reward diamonds");
-  if (UserDataModel* record = Record()) record->diamond = engine::SaturatingAdd(record->diamond, diamond);
+  if (UserDataModel* record = UserDataHelper::CurrentRecord())
+    record->diamond = engine::SaturatingAdd(record->diamond, diamond);
   SaveRecord();
   UpdateGameProfile();
 }
@@ -351,22 +348,23 @@ void GameServices::RewardAdLife() {
 }
 
 void GameServices::RewardAdFreeRevive(int freeRevive) {
-  if (UserDataModel* record = Record())
+  if (UserDataModel* record = UserDataHelper::CurrentRecord())
     record->total_free_revive = engine::SaturatingAdd(record->total_free_revive, freeRevive);
   UpdateGameProfile();
 }
 
 void GameServices::MinusDiamond(int _diamondMinus) {
-  if (UserDataModel* record = Record()) record->diamond = std::max(0, record->diamond - _diamondMinus);
+  if (UserDataModel* record = UserDataHelper::CurrentRecord())
+    record->diamond = std::max(0, record->diamond - _diamondMinus);
 }
 
 void GameServices::MinusFreeRevive(int freeRevive) {
-  if (UserDataModel* record = Record())
+  if (UserDataModel* record = UserDataHelper::CurrentRecord())
     record->total_free_revive = std::max(0, record->total_free_revive - freeRevive);
 }
 
 bool GameServices::CanUseFreeRevive() const {
-  const UserDataModel* record = Record();
+  const UserDataModel* record = UserDataHelper::CurrentRecord();
   return record && record->total_free_revive > 0 && Settings::GetInt(kSongStartCount, 0) > 1;
 }
 
