@@ -60,7 +60,7 @@ LeaderboardScrollView* List(const std::string& name, Transform* parent, float to
 }
 
 engine::GameObject* Loading(Transform* parent, float top) {
-  Text* label = LocalizedText::Attach(S::Label("Loading", parent, "Loading...", 48.0f, S::kMuted), "405");
+  Text* label = LocalizedText::Attach(S::Label("Loading", parent, "Loading…", 48.0f, S::kMuted), "503");
   label->rectTransform()->Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -(top + 200.0f)}, {800.0f, 80.0f});
   return label->gameObject();
 }
@@ -142,7 +142,7 @@ void LeaderboardLayout::BuildLeaderboardEachSong() {
   const float top = MenuLayout::kTopHeight + 20.0f;
 
   engine::Button* back =
-      LocalizedText::Attach(S::Pill("Back", root, "Back", S::kLine, S::kInk, 42.0f), "409");
+      LocalizedText::Attach(S::Pill("Back", root, "Back", S::kLine, S::kInk, 42.0f), "554");
   back->GetComponent<engine::RectTransform>()->Place({0.0f, 1.0f}, {0.0f, 1.0f}, {30.0f, -top},
                                                      {200.0f, 96.0f});
   back->onClick.AddListener([screen] { screen->GoBack(); });
