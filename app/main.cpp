@@ -123,6 +123,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   app::Options o = *parsed.options;
+  engine::RunReport::wanted = !o.reportFile.empty();
   o.assetsDir = *assets.folder;
   engine::Network::SetOffline(o.offline);
   engine::AdNetworkSimulator::options = o.ads;

@@ -4,17 +4,11 @@
 // allocation. "allocs" counts heap allocations per call or frame.
 #include <benchmark/benchmark.h>
 
-// The global operators below count allocations and pair malloc with free themselves; GCC 12 takes
-// the new-expressions it inlines them into for a mismatched pair.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench/support/CountingAllocator.h"
 #include "data/config/RemoteConfig.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -26,8 +20,6 @@
 #include "session/ads/AnalyticHelper.h"
 
 namespace {
-
-std::atomic<long> allocations{0};
 
 std::filesystem::path Scratch() {
   const auto dir = std::filesystem::temp_directory_path() / "lanesong-ads-bench";
@@ -94,26 +86,14 @@ void BM_AdLayerFrameWithNoAdUp(benchmark::State& state) {
   ads->Init();
   constexpr double kFrame = 1.0 / 60.0;
   for (int i = 0; i < 60 * 10; ++i) engine::Engine::Step(kFrame);  // both kinds loaded: a quiet network
-  const long before = allocations.load();
+  const long before = benchsupport::Allocations();
   for (auto _ : state) engine::Engine::Step(kFrame);
-  state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
+  state.counters["allocs"] = benchmark::Counter(static_cast<double>(benchsupport::Allocations() - before),
                                                 benchmark::Counter::kAvgIterations);
   engine::Engine::Reset();
 }
 BENCHMARK(BM_AdLayerFrameWithNoAdUp);
 
 }  // namespace
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 BENCHMARK_MAIN();

@@ -6,13 +6,11 @@
 //                           playfield, so the cost of one more tile shows between the rows
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <functional>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "bench/support/CountingAllocator.h"
 #include "data/records/SessionGameData.h"
 #include "gameplay/AlignCamera.h"
 #include "gameplay/GamePlayConfig.h"
@@ -33,26 +31,7 @@
 #include "session/services/PlaySessionServices.h"
 #include "tests/support/FakePlaySession.h"
 
-namespace {
-
-std::atomic<bool> counting{false};
-std::atomic<long long> allocations{0};
-
-}  // namespace
-
-// The counting allocator hands out malloc'd blocks and frees them; GCC cannot see that the pairs match.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+namespace {}  // namespace
 
 namespace {
 
@@ -127,10 +106,10 @@ struct FrameAllocations {
 
   template <class Step>
   void Count(Step step, const int& taps) {
-    const long long before = allocations.load();
+    const long long before = benchsupport::Allocations();
     const int tapsBefore = taps;
     step();
-    const long long made = allocations.load() - before;
+    const long long made = benchsupport::Allocations() - before;
     ++frames;
     if (taps != tapsBefore) {
       ++tapFrames;
@@ -156,12 +135,10 @@ void BM_PlayFrameStep(benchmark::State& state) {
   engine::Subscription tapped = game::TileData::OnTileTapped.Subscribe([&taps](game::TileData*) { ++taps; });
   FrameAllocations counted;
   long long fullFrames = 0;
-  counting = true;
   for (auto _ : state) {
     counted.Count([&run] { run.Frame(); }, taps);
     fullFrames += ctrl->tileActives.size() == game::GamePlayConfig::MAX_POOL_NOTES;
   }
-  counting = false;
   counted.Report(state);
   state.counters["framesWith15Tiles"] = static_cast<double>(fullFrames) / static_cast<double>(counted.frames);
   state.counters["laps"] = ctrl->LapCount();
@@ -217,13 +194,11 @@ void BM_PlayFrameWithTiles(benchmark::State& state) {
         game::TileData::OnTileTapped.Subscribe([&taps](game::TileData*) { ++taps; });
     FrameAllocations counted;
     double onField = 0, sprites = 0;
-    counting = true;
     for (auto _ : state) {
       counted.Count([&run] { run.Frame(); }, taps);
       onField += static_cast<double>(ctrl->tileActives.size() + tiles.size());
       sprites += engine::RenderSystem::drawnSprites();
     }
-    counting = false;
     counted.Report(state);
     state.counters["tiles"] = onField / static_cast<double>(counted.frames);
     state.counters["sprites"] = sprites / static_cast<double>(counted.frames);

@@ -2,22 +2,14 @@
 // and reading that table (goal: under 5 ms). "allocs" counts heap allocations per lookup.
 #include <benchmark/benchmark.h>
 
-// The global operators below count allocations and pair malloc with free themselves; GCC 12 takes
-// the new-expressions it inlines them into for a mismatched pair.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench/support/CountingAllocator.h"
 #include "platform/core/Log.h"
 #include "session/l10n/Localization.h"
 
 namespace {
-
-std::atomic<long> allocations{0};
 
 constexpr int kKeys = 1000;
 
@@ -44,12 +36,12 @@ void BM_Get(benchmark::State& state) {
   game::Localization::Init(table, languages[state.range(0)], '\t');
   const std::vector<std::string> keys = Keys();
   std::size_t i = 0;
-  const long before = allocations.load();
+  const long before = benchsupport::Allocations();
   for (auto _ : state) {
     benchmark::DoNotOptimize(game::Localization::Get(keys[i], "default"));
     i = (i + 1) % keys.size();
   }
-  state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
+  state.counters["allocs"] = benchmark::Counter(static_cast<double>(benchsupport::Allocations() - before),
                                                 benchmark::Counter::kAvgIterations);
   state.SetLabel(languages[state.range(0)]);
 }
@@ -64,17 +56,5 @@ void BM_Init(benchmark::State& state) {
 BENCHMARK(BM_Init)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 BENCHMARK_MAIN();

@@ -6,11 +6,9 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
+#include "bench/support/CountingAllocator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
@@ -25,26 +23,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
 
-namespace {
-
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-// The counting allocator hands out malloc'd blocks and frees them; GCC cannot see that the pairs match.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+namespace {}  // namespace
 
 namespace {
 
@@ -123,11 +102,9 @@ void Teardown() {
 void Measure(benchmark::State& state) {
   BuildPlayPicture();
   for (int i = 0; i < 3; ++i) engine::RenderSystem::DrawFrame();  // textures made, glyphs laid out
-  allocations = 0;
-  counting = true;
+  const long long before = benchsupport::Allocations();
   engine::RenderSystem::DrawFrame();
-  counting = false;
-  state.counters["allocs/frame"] = static_cast<double>(allocations.load());
+  state.counters["allocs/frame"] = static_cast<double>(benchsupport::Allocations() - before);
   for (auto _ : state) {
     engine::RenderSystem::DrawFrame();
     // Waits for the frame to be drawn (GPUs queue commands): one pixel read back.

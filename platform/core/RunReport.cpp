@@ -7,6 +7,8 @@
 
 namespace engine {
 
+bool RunReport::wanted = false;
+
 nlohmann::ordered_json& RunReport::Root() {
   static nlohmann::ordered_json root = nlohmann::ordered_json::object();
   return root;

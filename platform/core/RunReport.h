@@ -14,6 +14,9 @@ class RunReport {
   // Writes the report; false with an error log when the file cannot be written.
   static bool WriteTo(const std::string& path);
   static void Clear();
+  // Whether a report will be written (--report): a copy that only the report needs, as of every
+  // analytics event, is made only then.
+  static bool wanted;
 };
 
 }  // namespace engine

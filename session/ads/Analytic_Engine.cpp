@@ -121,6 +121,7 @@ void Analytic_Engine::HandleLogEvent(const std::string& name, const std::vector<
   const std::string line = EventLine(engine::Time::realtimeSinceStartup, name, parametersDict);
   Write(line);
   // The run report lists what the file got, so that one report shows both back ends side by side.
+  if (!engine::RunReport::wanted) return;
   nlohmann::ordered_json params = nlohmann::ordered_json::object();
   for (const auto& [key, value] : parametersDict)
     std::visit(
