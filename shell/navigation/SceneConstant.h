@@ -18,6 +18,9 @@ struct SceneConstant {
   static inline const std::string Discover = "Discover";
   static inline const std::string Instruments = "Instruments";
   static inline const std::string LeaderboardEachSong = "LeaderboardEachSong";
+  // The developer tools' two audio test scenes (also `--scene NAME`).
+  static inline const std::string TapSoundsTest = "TapSounds";
+  static inline const std::string TempoPitchTest = "TempoPitch";
 };
 
 }  // namespace game
