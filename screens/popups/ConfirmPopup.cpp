@@ -69,7 +69,8 @@ void ConfirmPopup::ShowNotice(const std::string& title, const std::string& messa
 void ConfirmPopup::OnActived(const std::any& data) {
   Controller::OnActived(data);
   const auto* asked = std::any_cast<ConfirmPopupData>(&data);
-  if (!asked) return;  // another kind of data leaves the last question up
+  if (!asked) return;                       // another kind of data leaves the last question up
+  if (popupData) popupData->Answer(false);  // a question replaced unanswered is declined
   popupData = *asked;
   if (title) title->SetText(asked->title);
   if (message) message->SetText(asked->message);
@@ -83,6 +84,11 @@ void ConfirmPopup::OnActived(const std::any& data) {
   if (confirmBtn)
     S::At(confirmBtn.Get(), {asked->isConfirm ? kPanelWidth - 410.0f : (kPanelWidth - 350.0f) * 0.5f, 400.0f},
           {350.0f, 120.0f});
+}
+
+void ConfirmPopup::OnDeactived() {
+  Controller::OnDeactived();
+  if (popupData) popupData->Answer(false);
 }
 
 void ConfirmPopup::OnConfirm_Click() {

@@ -1,7 +1,7 @@
 #pragma once
 // The "Confirm" popup in its smallest form: a title, a message, and Yes/No or Ok. Confirm answers
 // isConfirm, cancel answers false; the answer is given once, then the popup closes. Closing it any
-// other way (the back key) gives no answer.
+// other way (the back key, a scene change) answers false, so whoever asked is never left waiting.
 #include <any>
 #include <optional>
 #include <string>
@@ -33,6 +33,7 @@ class ConfirmPopup : public Controller {
   static void ShowNotice(const std::string& title, const std::string& message);
 
   void OnActived(const std::any& data) override;
+  void OnDeactived() override;
   void OnConfirm_Click();
   void OnCancel_Click();
 

@@ -49,7 +49,7 @@ TEST_F(ConfirmPopupTest, AQuestionAnswersYesOnceAndCloses) {
   EXPECT_TRUE(popups->currentPopups().empty());
 }
 
-TEST_F(ConfirmPopupTest, ANoticeHasOnlyOkWhichAnswersFalseAndTheBackKeyGivesNoAnswer) {
+TEST_F(ConfirmPopupTest, ANoticeHasOnlyOkWhichAnswersFalseAndTheBackKeyDeclinesAQuestion) {
   game::ConfirmPopup* popup = Open(false);
   EXPECT_EQ(popup->confirmTxt->text(), "<b>Ok</b>");
   EXPECT_FALSE(popup->cancelBtn->gameObject()->activeSelf());
@@ -60,7 +60,16 @@ TEST_F(ConfirmPopupTest, ANoticeHasOnlyOkWhichAnswersFalseAndTheBackKeyGivesNoAn
   Open(true);
   engine::ScreenManager::HandleKeyBack();
   EXPECT_TRUE(popups->currentPopups().empty());
-  EXPECT_EQ(answers, std::vector<bool>{false}) << "closing is not an answer";
+  Step(30);  // the zoom out
+  EXPECT_EQ(answers, (std::vector<bool>{false, false})) << "the asker is not left waiting";
+}
+
+TEST_F(ConfirmPopupTest, AQuestionReplacedBeforeItIsAnsweredIsDeclined) {
+  Open(true);
+  game::ConfirmPopup* popup = Open(true);
+  EXPECT_EQ(answers, std::vector<bool>{false});
+  popup->confirmBtn->Press();
+  EXPECT_EQ(answers, (std::vector<bool>{false, true}));
 }
 
 }  // namespace
