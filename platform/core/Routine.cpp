@@ -47,6 +47,14 @@ void Resume(std::shared_ptr<RoutineState> state) {
   }
 }
 
+// A parent and the child it awaits point at each other: the links go with the frame, or a
+// stopped pair would keep both states (and what their waits hold) for ever.
+void Forget(Entry& e) {
+  e.state->parent.reset();
+  e.state->child.reset();
+  e.handle.destroy();
+}
+
 void Register(const Component* owner, std::weak_ptr<char> alive, Routine::Handle handle) {
   Entries().push_back(Entry{owner, std::move(alive), handle.promise().state, handle});
 }
@@ -166,11 +174,12 @@ void RoutineScheduler::Poll(WaitPhase phase) {
   const std::size_t count = entries.size();  // routines started while polling wait for the next poll
   for (std::size_t i = 0; i < count; ++i) {
     auto state = entries[i].state;
-    if (state->done || state->stopped || state->child) continue;
+    if (state->done || state->stopped) continue;
     if (!OwnerRuns(entries[i])) {
-      MarkStopped(state);
+      MarkStopped(state);  // with the child it awaits, which would otherwise be stopped alone
       continue;
     }
+    if (state->child) continue;
     if (state->phase != phase) continue;
     if (phase == WaitPhase::Update && state->waitFrame >= Time::frameCount) continue;
     if (state->ready && !state->ready()) continue;
@@ -178,7 +187,7 @@ void RoutineScheduler::Poll(WaitPhase phase) {
   }
   std::erase_if(entries, [](Entry& e) {
     bool finished = e.state->done || e.state->stopped;
-    if (finished) e.handle.destroy();
+    if (finished) Forget(e);
     return finished;
   });
 }
@@ -190,7 +199,7 @@ int RoutineScheduler::RunningCount() {
 }
 
 void RoutineScheduler::Reset() {
-  for (auto& e : Entries()) e.handle.destroy();
+  for (auto& e : Entries()) Forget(e);
   Entries().clear();
 }
 

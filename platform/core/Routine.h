@@ -9,6 +9,9 @@
 //   co_await OtherRoutine();     runs the child to its end first
 // Write routines as member functions or free functions taking their data as parameters: a lambda's
 // captures do not live in the coroutine frame, so a temporary lambda coroutine would dangle.
+// GCC 12 runs the destructor of a lambda made inside a co_await expression a second time, at a
+// wrong address, when the routine is stopped at that wait: such a lambda captures only what has no
+// destructor (`this`, references, numbers); name anything else before the co_await.
 #include <coroutine>
 #include <cstdint>
 #include <functional>

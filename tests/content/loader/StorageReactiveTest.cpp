@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -219,6 +220,36 @@ TEST_F(StorageReactiveTest, WhenAllReportsOnceAfterEveryLoad) {
   bool none = false;
   ObservableReactive::WhenAll({})->SubscribeOneData([&](bool ok, const auto&) { none = ok; });
   EXPECT_TRUE(none);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(StorageReactiveTest, ALoaderWhoseHostGoesMidLoadIsLetGoWithoutAReport) {
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  server.ServeWith("slow.json", [released](const httplib::Request&, httplib::Response& res) {
+    released.wait();
+    res.set_content("late", "application/octet-stream");
+  });
+  auto reactive = std::make_shared<BytesStorageReactive>();
+  std::weak_ptr<StorageReactive> watch = reactive;
+  int reports = 0;
+  reactive->AddCompletedListener([&reports](StorageReactive&) { ++reports; });
+  // A long address: the loader's routine waits holding copies that own memory.
+  reactive->OnStartLoadData(*runner, server.Url("slow.json") + "?" + std::string(64, 'q'), 5,
+                            StorageOption::Normal, true);
+  reactive.reset();
+  for (int i = 0; i < 3; ++i) engine::Engine::Step(kFrame);
+  EXPECT_FALSE(watch.expired()) << "a running load holds its loader";
+  engine::GameObject::Destroy(runner->gameObject());
+  for (int i = 0; i < 3; ++i) engine::Engine::Step(kFrame);
+  release.set_value();
+  EXPECT_TRUE(watch.expired());
+  EXPECT_EQ(reports, 0);
 }
 
 }  // namespace

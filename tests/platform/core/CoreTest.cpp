@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,38 @@ TEST_F(CoreTest, DisablingTheOwnerStopsItsRoutines) {
   EXPECT_EQ(w->steps.size(), 1u);
   EXPECT_FALSE(h.Running());
   EXPECT_EQ(RoutineScheduler::RunningCount(), 0);
+}
+
+Routine WaitForever() {
+  co_await Until([] { return false; });
+}
+
+// A free routine holding a piece of shared state (as a loader's routine holds the loader), waiting
+// on a child that never ends on its own.
+Routine HoldWhileChildWaits(std::shared_ptr<int> held) {
+  co_await WaitForever();
+  *held += 1;
+}
+
+TEST_F(CoreTest, ARoutineAwaitingAChildIsFreedWhenItsOwnerGoes) {
+  enum class Goes { Destroyed, Disabled, Deactivated };
+  for (Goes how : {Goes::Destroyed, Goes::Disabled, Goes::Deactivated}) {
+    SCOPED_TRACE(static_cast<int>(how));
+    auto held = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = held;
+    GameObject* go = GameObject::Create("W");
+    auto* w = go->AddComponent<Waiter>();
+    w->StartRoutine(HoldWhileChildWaits(std::move(held)));
+    Engine::Step(kFrame);
+    EXPECT_FALSE(watch.expired());
+    if (how == Goes::Destroyed) GameObject::Destroy(go);
+    if (how == Goes::Disabled) w->SetEnabled(false);
+    if (how == Goes::Deactivated) go->SetActive(false);
+    for (int i = 0; i < 3; ++i) Engine::Step(kFrame);
+    EXPECT_TRUE(watch.expired()) << "the waiting routines and what they hold are let go";
+    EXPECT_EQ(RoutineScheduler::RunningCount(), 0);
+    if (how != Goes::Destroyed) GameObject::Destroy(go);
+  }
 }
 
 TEST_F(CoreTest, SceneLoadKeepsPersistentObjects) {
