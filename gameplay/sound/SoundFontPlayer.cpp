@@ -8,6 +8,7 @@
 
 #include "gameplay/GamePlayCtrl.h"
 #include "gameplay/notes/NoteGroup.h"
+#include "gameplay/sound/NoteBus.h"
 #include "gameplay/tiles/TileData.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -53,6 +54,7 @@ void SoundFontPlayer::Awake() {
     voice->transform().localPosition = {0.0f, 0.0f, 0.0f};
     voice->transform().localScale = {1.0f, 1.0f, 1.0f};
     aus.push_back(voice->AddComponent<engine::AudioSource>());
+    aus.back()->SetOutputAudioMixerGroup(NoteBus::Group());
   }
   tapped_ = TileData::OnTileTapped.Subscribe(this, [this](TileData* tile) { OnTileTapped(tile); });
   parsed_ = GamePlayCtrl::OnNoteParsed.Subscribe(

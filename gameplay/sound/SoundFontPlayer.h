@@ -1,8 +1,8 @@
 #pragma once
 // Sounds the notes of every tapped tile with one sample per piano key through a fixed set of 16
-// voices. The samples a song needs are looked up once, when its tile sequence is built; a tap only
-// picks a voice and starts it. A group's first note sounds at once, each later one after its
-// distance from the group's start divided by the lap factor, and every note plays at the lap
+// voices, routed through the note bus (NoteBus). The samples a song needs are looked up once, when its tile
+// sequence is built; a tap only picks a voice and starts it. A group's first note sounds at once, each later
+// one after its distance from the group's start divided by the lap factor, and every note plays at the lap
 // factor's rate (later laps sound faster and higher). With every voice busy, a note takes the voice
 // of one heard for a while, never one still waiting or just begun while there is another.
 #include <map>

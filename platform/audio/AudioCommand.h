@@ -9,6 +9,7 @@ class AudioClip;
 namespace engine::audio {
 
 class PitchShifter;
+class Reverb;
 
 enum class CommandType : std::uint8_t {
   SetClip,    // clip (stops the voice)
@@ -20,10 +21,11 @@ enum class CommandType : std::uint8_t {
   Pause,
   UnPause,
   Stop,
-  Seek,           // generation, value: position in clip frames
-  Release,        // the source is gone; the slot becomes free
-  AttachGroup,    // group, shifter (null: the group is gone)
-  SetGroupPitch,  // group, value: 1.0 = unchanged
+  Seek,            // generation, value: position in clip frames
+  Release,         // the source is gone; the slot becomes free
+  AttachGroup,     // group, shifter or reverb (both null: the group is gone)
+  SetGroupPitch,   // group, value: 1.0 = unchanged
+  SetGroupReverb,  // group, frames: the ReverbPreset, value: the wet/dry level
 };
 
 struct AudioCommand {
@@ -34,6 +36,7 @@ struct AudioCommand {
   std::uint32_t generation = 0;
   const AudioClip* clip = nullptr;
   PitchShifter* shifter = nullptr;
+  Reverb* reverb = nullptr;
   double value = 0.0;
   std::int64_t frames = 0;
   std::uint64_t sequence = 0;  // stamped by the engine when sent

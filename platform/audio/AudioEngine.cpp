@@ -241,4 +241,9 @@ const audio::VoiceStatus& AudioEngine::Status(int slot) {
   return State().status->voices[slot];
 }
 
+audio::GroupStatus* AudioEngine::GroupStatusOf(int group) {
+  EngineState& s = State();
+  return s.open && group >= 0 && group < audio::kMaxGroups ? &s.status->groups[group] : nullptr;
+}
+
 }  // namespace engine

@@ -15,8 +15,9 @@
 namespace engine {
 
 namespace audio {
+struct GroupStatus;
 struct VoiceStatus;
-}
+}  // namespace audio
 
 enum class AudioOutput {
   Offline,   // rendered at the end of every frame, as many frames as the frame lasted
@@ -66,6 +67,8 @@ class AudioEngine {
   // Keeps `object` alive until the mixer has applied every command sent so far.
   static void Retire(std::shared_ptr<const void> object);
   static const audio::VoiceStatus& Status(int slot);
+  // What the mixer reports of a group; null while the engine is closed.
+  static audio::GroupStatus* GroupStatusOf(int group);
 };
 
 }  // namespace engine

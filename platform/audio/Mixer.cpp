@@ -1,10 +1,19 @@
 #include "platform/audio/Mixer.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 
 #include "platform/audio/PitchShifter.h"
+#include "platform/audio/Reverb.h"
 
 namespace engine::audio {
+namespace {
+
+// The meter's RMS follows the level over about 300 ms, as a VU meter's needle does.
+constexpr double kRmsSeconds = 0.3;
+
+}  // namespace
 
 Mixer::Mixer(SpscRing<AudioCommand>& commands, MixerStatus& status, SpscRing<float>& recording,
              std::atomic<bool>& recordingOn)
@@ -14,7 +23,9 @@ Mixer::Mixer(SpscRing<AudioCommand>& commands, MixerStatus& status, SpscRing<flo
       recordingOn_(recordingOn),
       master_(kMaxChunkFrames * kOutputChannels),
       primeIn_(kMaxChunkFrames * kOutputChannels),
-      handOver_(PitchShifter::kCrossFadeFrames * kOutputChannels) {
+      handOver_(PitchShifter::kCrossFadeFrames * kOutputChannels),
+      before_(kMaxChunkFrames * kOutputChannels),
+      tail_(kMaxChunkFrames * kOutputChannels) {
   for (auto& bus : groupBus_) bus.assign(kMaxChunkFrames * kOutputChannels, 0.0f);
 }
 
@@ -22,7 +33,14 @@ void Mixer::Apply(const AudioCommand& c) {
   appliedSequence_ = c.sequence;
   if (c.type == CommandType::AttachGroup) {
     shifters_[c.group] = c.shifter;
+    reverbs_[c.group] = c.reverb;
     learnedPitch_[c.group] = 0.0;
+    meanSquare_[c.group] = 0.0f;
+    return;
+  }
+  if (c.type == CommandType::SetGroupReverb) {
+    if (Reverb* reverb = reverbs_[c.group])
+      reverb->Set(static_cast<ReverbPreset>(c.frames), static_cast<float>(c.value));
     return;
   }
   if (c.type == CommandType::SetGroupPitch) {
@@ -75,12 +93,62 @@ void Mixer::Apply(const AudioCommand& c) {
       break;
     case CommandType::AttachGroup:
     case CommandType::SetGroupPitch:
+    case CommandType::SetGroupReverb:
       break;
   }
 }
 
 PitchShifter* Mixer::ShifterOf(const Voice& v) const {
   return v.group() >= 0 ? shifters_[v.group()] : nullptr;
+}
+
+float* Mixer::BusOf(const Voice& v) {
+  const int g = v.group();
+  if (g < 0) return master_.data();
+  if (shifters_[g]) return groupBus_[g].data();
+  if (reverbs_[g]) return reverbs_[g]->preset() == ReverbPreset::None ? nullptr : groupBus_[g].data();
+  return master_.data();
+}
+
+bool Mixer::RenderPastReverb(Voice& v, int group, int frames) {
+  const std::size_t samples = static_cast<std::size_t>(frames) * kOutputChannels;
+  std::copy_n(master_.begin(), samples, before_.begin());
+  const bool ended = v.Render(master_.data(), frame_, frames);
+  float* meter = groupBus_[group].data();
+  for (std::size_t i = 0; i < samples; ++i) meter[i] += master_[i] - before_[i];
+  return ended;
+}
+
+void Mixer::FinishReverbGroup(int group, int frames) {
+  Reverb& reverb = *reverbs_[group];
+  float* bus = groupBus_[group].data();
+  const std::size_t samples = static_cast<std::size_t>(frames) * kOutputChannels;
+  if (reverb.preset() != ReverbPreset::None) {
+    reverb.Process(bus, frames);
+    for (std::size_t i = 0; i < samples; ++i) master_[i] += bus[i];
+  } else if (reverb.Active()) {  // the tail rings on after the reverb was turned off
+    std::fill_n(tail_.begin(), samples, 0.0f);
+    reverb.Process(tail_.data(), frames);
+    for (std::size_t i = 0; i < samples; ++i) {
+      master_[i] += tail_[i];
+      bus[i] += tail_[i];
+    }
+  }
+  Measure(group, bus, frames);
+}
+
+void Mixer::Measure(int group, const float* bus, int frames) {
+  const std::size_t samples = static_cast<std::size_t>(frames) * kOutputChannels;
+  float peak = peak_[group];
+  double sum = 0.0;
+  for (std::size_t i = 0; i < samples; ++i) {
+    peak = std::max(peak, std::abs(bus[i]));
+    sum += static_cast<double>(bus[i]) * bus[i];
+  }
+  peak_[group] = peak;
+  const double mean = sum / static_cast<double>(samples);
+  const double follow = 1.0 - std::exp(-frames / (kRmsSeconds * kOutputRate));
+  meanSquare_[group] += static_cast<float>((mean - meanSquare_[group]) * follow);
 }
 
 void Mixer::SetGroupPitch(int group, double pitch) {
@@ -143,23 +211,28 @@ void Mixer::Render(float* out, int frames) {
     RenderChunk(out + done * kOutputChannels, n);
     done += n;
   }
-  Publish();
+  Publish(frames);
 }
 
 void Mixer::RenderChunk(float* out, int frames) {
   const std::size_t samples = static_cast<std::size_t>(frames) * kOutputChannels;
   std::fill_n(master_.begin(), samples, 0.0f);
   for (int g = 0; g < kMaxGroups; ++g)
-    if (shifters_[g]) std::fill_n(groupBus_[g].begin(), samples, 0.0f);
+    if (shifters_[g] || reverbs_[g]) std::fill_n(groupBus_[g].begin(), samples, 0.0f);
   for (Voice& v : voices_) {
     if (!v.active() && !v.fading()) continue;
-    const int g = v.group();
-    float* bus = g >= 0 && shifters_[g] ? groupBus_[g].data() : master_.data();
-    if (v.Render(bus, frame_, frames))
+    float* bus = BusOf(v);
+    if (bus ? v.Render(bus, frame_, frames) : RenderPastReverb(v, v.group(), frames))
       status_.voices[&v - voices_.data()].endedGeneration.store(v.generation(), std::memory_order_release);
   }
+  for (int g = 0; g < kMaxGroups; ++g) {
+    if (!shifters_[g]) continue;
+    const auto start = std::chrono::steady_clock::now();
+    shifters_[g]->Process(groupBus_[g].data(), master_.data(), frames);
+    shifterSeconds_[g] += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
   for (int g = 0; g < kMaxGroups; ++g)
-    if (shifters_[g]) shifters_[g]->Process(groupBus_[g].data(), master_.data(), frames);
+    if (reverbs_[g]) FinishReverbGroup(g, frames);
   limiter_.Process(master_.data(), frames);
   std::copy_n(master_.begin(), samples, out);
   if (recordingOn_.load(std::memory_order_relaxed)) {
@@ -171,7 +244,22 @@ void Mixer::RenderChunk(float* out, int frames) {
   frame_ += frames;
 }
 
-void Mixer::Publish() {
+void Mixer::Publish(int frames) {
+  for (int g = 0; g < kMaxGroups; ++g) {
+    GroupStatus& s = status_.groups[g];
+    if (shifters_[g] && frames > 0) {
+      s.shifterLoad.store(static_cast<float>(shifterSeconds_[g] / FramesToSeconds(frames)),
+                          std::memory_order_relaxed);
+      shifterSeconds_[g] = 0.0;
+    }
+    if (!reverbs_[g]) continue;
+    s.rms.store(std::sqrt(meanSquare_[g]), std::memory_order_relaxed);
+    // Keep the highest until the main thread takes it: a meter drawn at 60 Hz misses no buffer's peak.
+    float held = s.peak.load(std::memory_order_relaxed);
+    while (peak_[g] > held && !s.peak.compare_exchange_weak(held, peak_[g], std::memory_order_relaxed)) {
+    }
+    peak_[g] = 0.0f;
+  }
   bool fading = false;
   for (std::size_t i = 0; i < voices_.size(); ++i) {
     const Voice& v = voices_[i];

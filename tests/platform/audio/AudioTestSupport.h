@@ -85,4 +85,21 @@ inline double ResidualRatio(const std::vector<float>& s, std::size_t begin, std:
   return residual / total;
 }
 
+// The decay time (RT60) of an impulse response, from its Schroeder energy decay curve: the time the
+// backward-integrated energy takes to fall from -5 dB to -25 dB, times three (60 dB at that slope).
+// 0 when the energy never falls that far within `s`, or there is none.
+inline double DecayTime(const std::vector<float>& s, int rate = 48000) {
+  std::vector<double> remaining(s.size() + 1, 0.0);
+  for (std::size_t i = s.size(); i-- > 0;) remaining[i] = remaining[i + 1] + static_cast<double>(s[i]) * s[i];
+  if (remaining[0] <= 0.0) return 0.0;
+  const auto firstBelow = [&](double dB) {
+    const double level = remaining[0] * std::pow(10.0, dB / 10.0);
+    for (std::size_t i = 0; i < s.size(); ++i)
+      if (remaining[i] <= level) return static_cast<double>(i);
+    return -1.0;
+  };
+  const double from = firstBelow(-5.0), to = firstBelow(-25.0);
+  return from < 0.0 || to < 0.0 ? 0.0 : (to - from) * 3.0 / rate;
+}
+
 }  // namespace audiotest
