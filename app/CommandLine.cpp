@@ -12,6 +12,7 @@
 
 #include "data/tables/ParseNumber.h"
 #include "data/tables/SplitText.h"
+#include "shell/navigation/SceneConstant.h"
 
 namespace app {
 namespace {
@@ -178,12 +179,14 @@ std::string HelpText() {
   --sign-in             sign in once start-up is done
   --answer-confirm yes|no   the answer to every Yes/No question
   --open NAME[:ID]      open that screen at start in place of home (Challenge, Leaderboard, LeaderboardEachSong:49)
+  --scene NAME          open an audio test scene at start in place of home (TapSounds, TempoPitch)
   --help                this text
 )";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   Options o;
+  bool sceneGiven = false;  // --scene sets the first screen as --open does
   auto fail = [](std::string message) { return ParseResult{std::nullopt, std::move(message)}; };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -320,12 +323,21 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--open") {
       const std::size_t colon = value(v) ? v.find(':') : std::string::npos;
       if (v.empty() || colon == 0) return fail("--open needs a screen name, or NAME:ID");
+      if (sceneGiven)
+        return fail("--scene NAME and --open NAME each choose the first screen; give one of them once");
       o.openScreen = v.substr(0, colon);
       if (colon != std::string::npos) {
         int id = 0;
         if (!ReadNumber(v.substr(colon + 1), id)) return fail("--open " + v + ": ID must be a whole number");
         o.openData = id;
       }
+    } else if (a == "--scene") {
+      if (!value(v) || (v != game::SceneConstant::TapSoundsTest && v != game::SceneConstant::TempoPitchTest))
+        return fail("--scene needs TapSounds or TempoPitch");
+      if (o.openScreen)
+        return fail("--scene NAME and --open NAME each choose the first screen; give one of them once");
+      o.openScreen = v;
+      sceneGiven = true;
     } else if (a == "--set") {
       if (!value(v) || v.find('=') == std::string::npos || v.front() == '=')
         return fail("--set needs KEY=VALUE");

@@ -54,8 +54,9 @@ struct Options {
   std::optional<std::string> devAccount;  // --dev-account NAME: the answer to the sign-in's question
   bool signIn = false;                    // --sign-in: sign in once start-up is done
   std::optional<bool> answerConfirm;      // --answer-confirm yes|no
-  std::optional<std::string> openScreen;  // --open NAME[:ID]: the screen shown at start in place of home
-  std::optional<int> openData;            // its ID, handed to the screen as its data
+  std::optional<std::string>
+      openScreen;  // --open NAME[:ID] or --scene NAME: the screen shown at start in place of home
+  std::optional<int> openData;  // its ID, handed to the screen as its data
 };
 
 struct ParseResult {

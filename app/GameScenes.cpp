@@ -6,6 +6,7 @@
 #include "gameplay/sound/PlaySceneSound.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "screens/audiotest/AudioTestScenes.h"
 #include "screens/challenge/ChallengeLayout.h"
 #include "screens/discover/DiscoverScreen.h"
 #include "screens/instruments/InstrumentsScreen.h"
@@ -31,6 +32,7 @@ void RegisterGameScenes() {
   game::LeaderboardLayout::Register();
   game::MenuScreens::Install();
   game::SignInPopup::Install();
+  game::AudioTestScenes::Register();
 }
 
 }  // namespace app

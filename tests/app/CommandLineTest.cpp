@@ -37,6 +37,14 @@ TEST(CommandLineTest, OpenNamesAScreenAndMayGiveItAnId) {
   }
 }
 
+TEST(CommandLineTest, SceneOpensAnAudioTestSceneAsTheFirstScreen) {
+  for (const char* scene : {"TapSounds", "TempoPitch"}) {
+    auto r = app::ParseCommandLine({"--scene", scene});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->openScreen, scene);
+  }
+}
+
 TEST(CommandLineTest, ADataFolderIsTakenAsAnAbsolutePath) {
   auto r = app::ParseCommandLine({"--data-dir", "saves/../run"});
   ASSERT_TRUE(r.options) << r.error;
@@ -75,7 +83,12 @@ TEST(CommandLineTest, RefusesBadInputWithAMessage) {
       {"--open", "LeaderboardEachSong:"},
       {"--open", "LeaderboardEachSong:4x"},
       {"--open", "Challenge", "--play", "49"},  // two first screens
-      {"--headless", "--frame-stats"}};         // nothing to measure without a window
+      {"--scene"},
+      {"--scene", "Challenge"},  // only the audio test scenes
+      {"--scene", "tapsounds"},
+      {"--scene", "TapSounds", "--open", "Challenge"},
+      {"--scene", "TempoPitch", "--scene", "TapSounds"},
+      {"--headless", "--frame-stats"}};  // nothing to measure without a window
   for (const auto& args : cases) {
     auto r = app::ParseCommandLine(args);
     EXPECT_FALSE(r.options) << args[0];
