@@ -347,7 +347,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
   }
   if (o.openScreen && (o.playSongId || !o.playFile.empty()))
-    return fail("--open opens a screen in place of home; it cannot be used with --play or --play-file");
+    return fail(std::string(sceneGiven ? "--scene" : "--open") +
+                " opens a screen in place of home; it cannot be used with --play or --play-file");
   if (o.frameStats && o.headless)
     return fail("--frame-stats measures a window's frames; it cannot be used with --headless");
   return {o, ""};

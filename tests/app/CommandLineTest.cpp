@@ -88,6 +88,7 @@ TEST(CommandLineTest, RefusesBadInputWithAMessage) {
       {"--scene", "tapsounds"},
       {"--scene", "TapSounds", "--open", "Challenge"},
       {"--scene", "TempoPitch", "--scene", "TapSounds"},
+      {"--scene", "TapSounds", "--play", "49"},
       {"--headless", "--frame-stats"}};  // nothing to measure without a window
   for (const auto& args : cases) {
     auto r = app::ParseCommandLine(args);

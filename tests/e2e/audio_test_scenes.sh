@@ -31,19 +31,30 @@ PY
   echo "$out"
 }
 
-run() {  # run NAME SCENE SECONDS INPUT [args]
-  local name="$1" scene="$2" seconds="$3" input="$4"
+run() {  # run NAME SCENE SECONDS INPUT [args]; the run must end in $ends_in (default: SCENE)
+  local name="$1" scene="$2" seconds="$3" input="$4" ends="${ends_in:-$2}"
   shift 4
   rm -rf "$work/data"
   "$game" --headless --offline --seed 3 --assets "$assets" --data-dir "$work/data" --seconds "$seconds" \
     --set first_time_tutorial=1 --scene "$scene" --input "$input" --record-audio "$work/$name.wav" \
     --report "$work/$name.report.json" "$@" 2> "$work/$name.log" || { cat "$work/$name.log"; exit 1; }
-  python3 - "$work/$name.report.json" "$scene" <<'PY'
+  python3 - "$work/$name.report.json" "$ends" <<'PY'
 import json, sys
 r = json.load(open(sys.argv[1]))
 assert r["scene"] == sys.argv[2], r["scene"]
 PY
 }
+
+key() {  # key TIME NAME true|false: a key going down or up, as a --input event
+  echo "{\"t\": $1, \"type\": \"key\", \"key\": \"$2\", \"down\": $3}"
+}
+
+# Escape and the Back button leave either scene for the screen it came from: home, when it was the first.
+for scene in TapSounds TempoPitch; do
+  echo "[$(key 3.0 escape true), $(key 3.05 escape false)]" > "$work/escape-$scene.json"
+  ends_in=Songlist run "escape-$scene" "$scene" 5 "$work/escape-$scene.json"
+  ends_in=Songlist run "back-$scene" "$scene" 5 "$(script "back-$scene" "3.0 $scene/Back")"
+done
 
 # Tap sounds: one key, dry, then through the hall.
 run dry TapSounds 17 "$(script dry "3.0 TapSounds/Presets/none" "${c4[*]}")"
