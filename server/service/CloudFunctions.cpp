@@ -32,7 +32,8 @@ CloudFunctions::CloudFunctions(Store& store, const IdentityVerifier& verifier, A
       credentials_(std::move(credentials)),
       limiter_(limiter),
       clock_(std::move(clock)),
-      boards_(board_max_age_ms, clock_) {}
+      boards_(board_max_age_ms, clock_),
+      places_(store, board_max_age_ms, clock_) {}
 
 Reply CloudFunctions::Call(const FunctionCall& call) {
   try {
@@ -141,8 +142,9 @@ Reply CloudFunctions::GetGlobalRanking(const Json& params, const FunctionCall& c
       1, kMaxRankingRows);
   std::optional<std::int64_t> my_ranking;
   if (mine) my_ranking = ReadInt(*mine, "total_ranking", 0, kInt64Max);
-  const std::string board =
-      boards_.Get("global " + std::to_string(skip_rows) + " " + std::to_string(rows), store_.writes(), [&] {
+  // The global board shows only what the account writes change, so scores posted leave it standing.
+  const std::string board = boards_.Get(
+      "global " + std::to_string(skip_rows) + " " + std::to_string(rows), store_.account_writes(), [&] {
         Json data = Json::array();
         for (const RankedPlayer& player : store_.GlobalRanking(skip_rows, rows))
           data.push_back(Json{{"exp", player.exp},
@@ -156,7 +158,7 @@ Reply CloudFunctions::GetGlobalRanking(const Json& params, const FunctionCall& c
         return DumpJson(data);
       });
   Json reply = Common(kResultDone, false);
-  reply["index_me"] = my_ranking ? store_.GlobalPlaceOf(*my_ranking) : -1;
+  reply["index_me"] = my_ranking ? places_.PlaceOf(*my_ranking) : -1;
   return Reply::FromJsonWithMember(200, reply, "data", board);
 }
 

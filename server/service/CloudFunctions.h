@@ -4,6 +4,7 @@
 
 #include "server/service/BoardCache.h"
 #include "server/service/Identity.h"
+#include "server/service/PlaceCache.h"
 #include "server/service/RateLimiter.h"
 #include "server/service/Reply.h"
 #include "server/store/Store.h"
@@ -25,7 +26,8 @@ struct FunctionCall {
 
 class CloudFunctions {
  public:
-  // board_max_age_ms: how long a ranking board may be served from memory (BoardCache); 0 never.
+  // board_max_age_ms: how long a ranking board and the counts behind a caller's place may be served
+  // from memory (BoardCache, PlaceCache); 0 never.
   CloudFunctions(Store& store, const IdentityVerifier& verifier, AppCredentials credentials,
                  RateLimiter& limiter, Clock clock, std::int64_t board_max_age_ms = 0);
   Reply Call(const FunctionCall& call);
@@ -51,6 +53,7 @@ class CloudFunctions {
   RateLimiter& limiter_;
   Clock clock_;
   BoardCache boards_;
+  PlaceCache places_;
 };
 
 }  // namespace server

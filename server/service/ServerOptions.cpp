@@ -43,8 +43,10 @@ touching the database.
   --port N               port (default 8080; 0 picks a free one). The first line on stdout is
                          "listening on http://ADDR:PORT/"
   --threads N            request threads (default 64)
-  --board-cache-ms N     serve a ranking board from memory until this server writes, for at
-                         most N ms (default 1000; 0: read every board from the database)
+  --board-cache-ms N     serve the ranking boards and the counts behind a caller's place
+                         ("index_me") from memory until this server writes what they show, for
+                         at most N ms (default 1000): another server's writes on the same
+                         database show within N ms. 0: read every board and place from it
   --dev-idp              offer /idp/signin without passwords (loopback addresses only)
   --key-file PATH        the 32-byte token key (default: PATH.key beside a SQLite database;
                          needed with PostgreSQL, shared by every process on one database)

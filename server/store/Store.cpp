@@ -5,8 +5,6 @@
 namespace server {
 namespace {
 
-constexpr std::int64_t kRankingBucket = 1000;  // points per row of ranking_buckets (see Migrations.cpp)
-
 void WriteSongScores(SqlSession& session, const PlayerCopy& copy, std::int64_t now_ms) {
   for (const SongScore& song : copy.songs) {
     if (song.score <= 0) continue;  // a finish without points ranks nobody
@@ -29,7 +27,7 @@ Store::Store(std::unique_ptr<Database> database) : database_(std::move(database)
 
 LoginOutcome Store::Login(const PlayerCopy& sent, std::int64_t now_ms) {
   LoginOutcome outcome;
-  Write([&](SqlSession& session) {
+  WriteAccounts([&](SqlSession& session) {
     const std::int64_t inserted = session.Execute(
         "INSERT INTO accounts (account, record, index_update, writer, revision, name, exp, total_ranking,"
         " total_star, total_crown) VALUES ($1, $2, $3, $4, 1, $5, $6, $7, $8, $9)"
@@ -55,7 +53,7 @@ LoginOutcome Store::Login(const PlayerCopy& sent, std::int64_t now_ms) {
 
 UpdateOutcome Store::Update(const PlayerCopy& sent, std::int64_t now_ms) {
   UpdateOutcome outcome = UpdateOutcome::kStored;
-  Write([&](SqlSession& session) {
+  WriteAccounts([&](SqlSession& session) {
     // The same device going on from its own copy, or the first update after a device took the copy
     // that "Login" handed it; anything else would overwrite progress it has not seen.
     const std::int64_t stored = session.Execute(
@@ -77,7 +75,7 @@ UpdateOutcome Store::Update(const PlayerCopy& sent, std::int64_t now_ms) {
 }
 
 void Store::DeleteAccount(const std::string& account) {
-  Write([&](SqlSession& session) {
+  WriteAccounts([&](SqlSession& session) {
     session.Execute("DELETE FROM accounts WHERE account = $1", {account});
     session.Execute("DELETE FROM handouts WHERE account = $1", {account});
     session.Execute("DELETE FROM song_bests WHERE account = $1", {account});
@@ -97,12 +95,30 @@ std::vector<RankedPlayer> Store::GlobalRanking(std::int64_t skip, std::int64_t l
 
 std::int64_t Store::GlobalPlaceOf(std::int64_t total_ranking) {
   // The buckets above the player's, then the players above it in its own bucket.
-  const std::int64_t bucket = total_ranking / kRankingBucket;
+  const std::int64_t bucket = RankingBucketOf(total_ranking);
   const SqlRows rows = database_->QueryOnce(
       "SELECT (SELECT COALESCE(SUM(players), 0) FROM ranking_buckets WHERE bucket > $2)"
       " + (SELECT COUNT(*) FROM accounts WHERE total_ranking > $1 AND total_ranking < $3)",
-      {total_ranking, bucket, (bucket + 1) * kRankingBucket});
+      {total_ranking, bucket, (bucket + 1) * kRankingBucketPoints});
   return 1 + rows.at(0).Int(0);
+}
+
+std::vector<RankingBucket> Store::RankingBuckets() {
+  std::vector<RankingBucket> buckets;
+  for (const SqlRow& row : database_->QueryOnce(
+           "SELECT bucket, players FROM ranking_buckets WHERE players > 0 ORDER BY bucket", {}))
+    buckets.push_back({row.Int(0), row.Int(1)});
+  return buckets;
+}
+
+std::vector<std::int64_t> Store::RankingsInBucket(std::int64_t bucket) {
+  std::vector<std::int64_t> totals;
+  for (const SqlRow& row : database_->QueryOnce(
+           "SELECT total_ranking FROM accounts WHERE total_ranking >= $1 AND total_ranking < $2"
+           " ORDER BY total_ranking",
+           {bucket * kRankingBucketPoints, (bucket + 1) * kRankingBucketPoints}))
+    totals.push_back(row.Int(0));
+  return totals;
 }
 
 std::vector<SongBest> Store::SongRanking(int song, std::int64_t limit) {
@@ -221,16 +237,24 @@ std::unique_ptr<Store> OpenStore(const StoreSettings& settings) {
   throw DatabaseError("--db must be sqlite:PATH or a postgresql:// address");
 }
 
-void Store::Write(const std::function<void(SqlSession&)>& work) {
+void Store::WriteAccounts(const std::function<void(SqlSession&)>& work) {
+  Write(work, Touches::kAccounts);
+}
+
+void Store::Write(const std::function<void(SqlSession&)>& work, Touches touches) {
   // Counted once the transaction has ended, committed or not: a copy made from a read that began
   // before the count changed is then known to be older than every write acknowledged since.
+  auto count = [&] {
+    if (touches == Touches::kAccounts) account_writes_.fetch_add(1, std::memory_order_acq_rel);
+    writes_.fetch_add(1, std::memory_order_acq_rel);
+  };
   try {
     database_->Write(work);
   } catch (...) {
-    writes_.fetch_add(1, std::memory_order_acq_rel);
+    count();
     throw;
   }
-  writes_.fetch_add(1, std::memory_order_acq_rel);
+  count();
 }
 
 }  // namespace server

@@ -45,6 +45,11 @@ struct RankedPlayer {
   std::int64_t exp = 0, total_ranking = 0, total_star = 0, total_crown = 0;
 };
 
+// Players with totals from bucket * kRankingBucketPoints up to the next bucket's.
+struct RankingBucket {
+  std::int64_t bucket = 0, players = 0;
+};
+
 struct SongBest {
   std::string account, name;
   std::int64_t exp = 0, score = 0;
@@ -72,6 +77,14 @@ class Store {
   std::vector<RankedPlayer> GlobalRanking(std::int64_t skip, std::int64_t limit);
   // The 1-based place a player with this total would have on the global board.
   std::int64_t GlobalPlaceOf(std::int64_t total_ranking);
+  // The same place in two parts a copy can keep: the players per bucket (buckets with players,
+  // ascending), and the totals of one bucket's players (ascending).
+  static constexpr std::int64_t kRankingBucketPoints = 1000;  // as the triggers of migration 2 count
+  static std::int64_t RankingBucketOf(std::int64_t total_ranking) {
+    return total_ranking / kRankingBucketPoints;
+  }
+  std::vector<RankingBucket> RankingBuckets();
+  std::vector<std::int64_t> RankingsInBucket(std::int64_t bucket);
   std::vector<SongBest> SongRanking(int song, std::int64_t limit);
   void RecordSongScore(int song, const SongBest& best, std::int64_t now_ms);
 
@@ -91,12 +104,18 @@ class Store {
   // Counts the transactions this store has written (tried, whether or not they changed a row), so
   // that a copy of something read can tell whether it may be out of date.
   std::uint64_t writes() const { return writes_.load(std::memory_order_acquire); }
+  // The same for the transactions that may change accounts (what the global board and the
+  // places on it are read from); scores and challenge entries do not count here.
+  std::uint64_t account_writes() const { return account_writes_.load(std::memory_order_acquire); }
 
  private:
-  void Write(const std::function<void(SqlSession&)>& work);
+  enum class Touches { kOther, kAccounts };
+  void Write(const std::function<void(SqlSession&)>& work, Touches touches = Touches::kOther);
+  void WriteAccounts(const std::function<void(SqlSession&)>& work);
 
   std::unique_ptr<Database> database_;
   std::atomic<std::uint64_t> writes_{0};
+  std::atomic<std::uint64_t> account_writes_{0};
 };
 
 // "sqlite:PATH" or a postgresql:// address; DatabaseError when it cannot be opened.

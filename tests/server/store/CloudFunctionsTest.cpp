@@ -5,6 +5,7 @@
 #include <random>
 #include <thread>
 
+#include "server/service/PlayerRecord.h"
 #include "tests/server/support/Game.h"
 
 using server::Json;
@@ -250,8 +251,12 @@ TEST(GlobalRanking, OrdersByPointsThenIdClampsTheLimitAndCountsThoseAbove) {
   EXPECT_EQ(game.Call("GetGlobalRanking", {{"total_ranking", "5"}}).status, 400);
 }
 
-TEST(GlobalRanking, CountsThoseAboveRightAsPlayersMoveAndLeave) {
-  Game game;
+// Counted in the database on every call (0), and from the copy in memory the server keeps by
+// default, which every write of this server to an account must make it read again.
+class PlaceOnTheGlobalBoard : public ::testing::TestWithParam<std::int64_t> {};
+
+TEST_P(PlaceOnTheGlobalBoard, CountsThoseAboveRightAsPlayersMoveAndLeave) {
+  Game game({}, GetParam());
   std::mt19937 random(7);
   std::map<std::string, std::int64_t> points;  // what index_me must count, by account
   std::map<std::string, int> counters;
@@ -285,6 +290,12 @@ TEST(GlobalRanking, CountsThoseAboveRightAsPlayersMoveAndLeave) {
   }
   check();
 }
+
+INSTANTIATE_TEST_SUITE_P(BoardAges, PlaceOnTheGlobalBoard, ::testing::Values(0, 1000),
+                         [](const ::testing::TestParamInfo<std::int64_t>& info) {
+                           return info.param == 0 ? std::string("CountedInTheDatabase")
+                                                  : std::string("CountedFromMemory");
+                         });
 
 int PostBest(Game& game, int song, const std::string& account, int score) {
   const Json profile{
@@ -342,13 +353,30 @@ TEST(BoardsFromMemory, ShowThisServersWritesAtOnceAndAnothersWithinTheAge) {
   game.Advance(1);
   EXPECT_EQ(SongBoard(game, 8), (std::vector<std::string>{"3", "2", "1"}));
 
-  // The player's own place is never taken from memory.
+  // The global board and the caller's place on it: the same rule.
   Json record = Game::Record(kAccount, "a", 1);
   record["exp"] = 10;
   ASSERT_EQ(game.Send("Login", record).status, 200);
-  const Json board = Game::Body(game.Call("GetGlobalRanking", {{"total_ranking", 0}}));
+  auto global = [&](std::int64_t mine) {
+    return Game::Body(game.Call("GetGlobalRanking", {{"total_ranking", mine}}));
+  };
+  Json board = global(0);
   EXPECT_EQ(board["index_me"], 2);
   EXPECT_EQ(board["data"][0]["facebook_id"], kAccount);
+
+  Json higher = Game::Record(kOther, "b", 1);
+  higher["exp"] = 1500;  // the next 1000-point bucket
+  ASSERT_TRUE(other_server->Login(server::NormaliseRecord(higher, "record").copy, game.Now()).created);
+  game.Advance(999);
+  board = global(1200);
+  EXPECT_EQ(board["index_me"], 1);
+  EXPECT_EQ(board["data"][0]["facebook_id"], kAccount);
+  EXPECT_EQ(global(0)["index_me"], 2);
+  game.Advance(1);
+  board = global(1200);
+  EXPECT_EQ(board["index_me"], 2);
+  EXPECT_EQ(board["data"][0]["facebook_id"], kOther);
+  EXPECT_EQ(global(0)["index_me"], 3);
 }
 
 // ---------------------------------------------------------------------------------------------
