@@ -1,6 +1,5 @@
 #include "server/service/PlaceCache.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace server {
@@ -10,68 +9,35 @@ PlaceCache::PlaceCache(Store& store, std::int64_t max_age_ms, Clock clock)
 
 std::int64_t PlaceCache::PlaceOf(std::int64_t total_ranking) {
   if (max_age_ms_ <= 0) return store_.GlobalPlaceOf(total_ranking);
-  const std::shared_ptr<Copy> copy = FreshCopy();
   const std::int64_t bucket = Store::RankingBucketOf(total_ranking);
-  const std::int64_t above = copy->PlayersAboveBucket(bucket);
-  if (!copy->HasPlayersIn(bucket)) return 1 + above;
-  if (const auto within = copy->AboveWithinBucket(total_ranking)) return 1 + above + *within;
-  std::vector<std::int64_t> totals = store_.RankingsInBucket(bucket);
-  // A write in between would leave the bucket's totals newer than the counts of the others: this
-  // once the place is counted in one statement, and the next call reads a new copy.
-  if (store_.account_writes() != copy->account_writes()) return store_.GlobalPlaceOf(total_ranking);
-  return 1 + above + copy->KeepBucket(bucket, std::move(totals), total_ranking);
-}
-
-std::shared_ptr<PlaceCache::Copy> PlaceCache::FreshCopy() {
+  // Taken before the read: a write that ends during it makes the copy out of date at once.
   const std::uint64_t writes = store_.account_writes();
   const std::int64_t now = clock_();
   {
     std::lock_guard lock(mutex_);
-    if (copy_ && copy_->FreshAt(writes, now, max_age_ms_)) return copy_;
+    const auto found = copies_.find(bucket);
+    if (found != copies_.end() && found->second.account_writes == writes && now >= found->second.read_ms &&
+        now - found->second.read_ms < max_age_ms_)
+      return found->second.bucket.PlaceOf(total_ranking);
   }
-  // Read outside the lock, as the boards are: calls that miss together each read (a few hundred
-  // rows at most, one per bucket), and none waits for another.
-  auto copy = std::make_shared<Copy>(store_.RankingBuckets(), writes, now);
+  // Read outside the lock, as the boards are: calls that miss together each read, none waits.
+  RankingBucket read = store_.RankingBucketAt(bucket);
+  const std::int64_t place = read.PlaceOf(total_ranking);
+  const std::size_t totals = read.totals.size();
+  if (totals > kMaxTotals) return place;
   std::lock_guard lock(mutex_);
-  copy_ = copy;
-  return copy;
-}
-
-PlaceCache::Copy::Copy(const std::vector<RankingBucket>& buckets, std::uint64_t account_writes,
-                       std::int64_t read_ms)
-    : account_writes_(account_writes), read_ms_(read_ms), from_(buckets.size() + 1, 0) {
-  buckets_.reserve(buckets.size());
-  for (const RankingBucket& bucket : buckets) buckets_.push_back(bucket.bucket);
-  for (std::size_t i = buckets.size(); i-- > 0;) from_[i] = from_[i + 1] + buckets[i].players;
-}
-
-bool PlaceCache::Copy::FreshAt(std::uint64_t account_writes, std::int64_t now_ms,
-                               std::int64_t max_age_ms) const {
-  return account_writes == account_writes_ && now_ms >= read_ms_ && now_ms - read_ms_ < max_age_ms;
-}
-
-std::int64_t PlaceCache::Copy::PlayersAboveBucket(std::int64_t bucket) const {
-  return from_[static_cast<std::size_t>(std::upper_bound(buckets_.begin(), buckets_.end(), bucket) -
-                                        buckets_.begin())];
-}
-
-bool PlaceCache::Copy::HasPlayersIn(std::int64_t bucket) const {
-  return std::binary_search(buckets_.begin(), buckets_.end(), bucket);
-}
-
-std::optional<std::int64_t> PlaceCache::Copy::AboveWithinBucket(std::int64_t total_ranking) {
-  std::lock_guard lock(mutex_);
-  const auto found = totals_.find(Store::RankingBucketOf(total_ranking));
-  if (found == totals_.end()) return std::nullopt;
-  const std::vector<std::int64_t>& totals = found->second;
-  return totals.end() - std::upper_bound(totals.begin(), totals.end(), total_ranking);
-}
-
-std::int64_t PlaceCache::Copy::KeepBucket(std::int64_t bucket, std::vector<std::int64_t> totals,
-                                          std::int64_t total_ranking) {
-  std::lock_guard lock(mutex_);
-  const std::vector<std::int64_t>& kept = totals_.insert_or_assign(bucket, std::move(totals)).first->second;
-  return kept.end() - std::upper_bound(kept.begin(), kept.end(), total_ranking);
+  auto found = copies_.find(bucket);
+  if (found != copies_.end()) {
+    totals_kept_ -= found->second.bucket.totals.size();
+    copies_.erase(found);
+  }
+  if (copies_.size() >= kMaxBuckets || totals_kept_ + totals > kMaxTotals) {
+    copies_.clear();
+    totals_kept_ = 0;
+  }
+  copies_.emplace(bucket, Copy{std::move(read), writes, now});
+  totals_kept_ += totals;
+  return place;
 }
 
 }  // namespace server

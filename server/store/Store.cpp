@@ -1,9 +1,20 @@
 #include "server/store/Store.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "server/store/Migrations.h"
 
 namespace server {
 namespace {
+
+// The highest total in a bucket. The top bucket ends at the largest total there is (its next
+// bucket's start would not fit in 64 bits).
+std::int64_t LastTotalOf(std::int64_t bucket) {
+  constexpr std::int64_t kLargest = std::numeric_limits<std::int64_t>::max();
+  return bucket >= kLargest / Store::kRankingBucketPoints ? kLargest
+                                                          : (bucket + 1) * Store::kRankingBucketPoints - 1;
+}
 
 void WriteSongScores(SqlSession& session, const PlayerCopy& copy, std::int64_t now_ms) {
   for (const SongScore& song : copy.songs) {
@@ -98,27 +109,30 @@ std::int64_t Store::GlobalPlaceOf(std::int64_t total_ranking) {
   const std::int64_t bucket = RankingBucketOf(total_ranking);
   const SqlRows rows = database_->QueryOnce(
       "SELECT (SELECT COALESCE(SUM(players), 0) FROM ranking_buckets WHERE bucket > $2)"
-      " + (SELECT COUNT(*) FROM accounts WHERE total_ranking > $1 AND total_ranking < $3)",
-      {total_ranking, bucket, (bucket + 1) * kRankingBucketPoints});
+      " + (SELECT COUNT(*) FROM accounts WHERE total_ranking > $1 AND total_ranking <= $3)",
+      {total_ranking, bucket, LastTotalOf(bucket)});
   return 1 + rows.at(0).Int(0);
 }
 
-std::vector<RankingBucket> Store::RankingBuckets() {
-  std::vector<RankingBucket> buckets;
-  for (const SqlRow& row : database_->QueryOnce(
-           "SELECT bucket, players FROM ranking_buckets WHERE players > 0 ORDER BY bucket", {}))
-    buckets.push_back({row.Int(0), row.Int(1)});
-  return buckets;
+RankingBucket Store::RankingBucketAt(std::int64_t bucket) {
+  // One statement, so that both parts are of one moment: the sum above (tagged 0), then the totals.
+  RankingBucket read;
+  for (const SqlRow& row :
+       database_->QueryOnce("SELECT 0, COALESCE(SUM(players), 0) FROM ranking_buckets WHERE bucket > $1"
+                            " UNION ALL SELECT 1, total_ranking FROM accounts"
+                            " WHERE total_ranking >= $2 AND total_ranking <= $3",
+                            {bucket, bucket * kRankingBucketPoints, LastTotalOf(bucket)})) {
+    if (row.Int(0) == 0)
+      read.players_above = row.Int(1);
+    else
+      read.totals.push_back(row.Int(1));
+  }
+  std::sort(read.totals.begin(), read.totals.end());
+  return read;
 }
 
-std::vector<std::int64_t> Store::RankingsInBucket(std::int64_t bucket) {
-  std::vector<std::int64_t> totals;
-  for (const SqlRow& row : database_->QueryOnce(
-           "SELECT total_ranking FROM accounts WHERE total_ranking >= $1 AND total_ranking < $2"
-           " ORDER BY total_ranking",
-           {bucket * kRankingBucketPoints, (bucket + 1) * kRankingBucketPoints}))
-    totals.push_back(row.Int(0));
-  return totals;
+std::int64_t RankingBucket::PlaceOf(std::int64_t total_ranking) const {
+  return 1 + players_above + (totals.end() - std::upper_bound(totals.begin(), totals.end(), total_ranking));
 }
 
 std::vector<SongBest> Store::SongRanking(int song, std::int64_t limit) {

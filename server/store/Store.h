@@ -45,9 +45,12 @@ struct RankedPlayer {
   std::int64_t exp = 0, total_ranking = 0, total_star = 0, total_crown = 0;
 };
 
-// Players with totals from bucket * kRankingBucketPoints up to the next bucket's.
+// One bucket of the global board (Store::kRankingBucketPoints points wide) as read at one moment.
 struct RankingBucket {
-  std::int64_t bucket = 0, players = 0;
+  std::int64_t players_above = 0;    // in the buckets above it
+  std::vector<std::int64_t> totals;  // of its own players, ascending
+  // 1 + the players with more than `total_ranking` points, for a total in this bucket.
+  std::int64_t PlaceOf(std::int64_t total_ranking) const;
 };
 
 struct SongBest {
@@ -77,14 +80,12 @@ class Store {
   std::vector<RankedPlayer> GlobalRanking(std::int64_t skip, std::int64_t limit);
   // The 1-based place a player with this total would have on the global board.
   std::int64_t GlobalPlaceOf(std::int64_t total_ranking);
-  // The same place in two parts a copy can keep: the players per bucket (buckets with players,
-  // ascending), and the totals of one bucket's players (ascending).
+  // The bucket a total is counted in, and what places in it are counted from.
   static constexpr std::int64_t kRankingBucketPoints = 1000;  // as the triggers of migration 2 count
   static std::int64_t RankingBucketOf(std::int64_t total_ranking) {
     return total_ranking / kRankingBucketPoints;
   }
-  std::vector<RankingBucket> RankingBuckets();
-  std::vector<std::int64_t> RankingsInBucket(std::int64_t bucket);
+  RankingBucket RankingBucketAt(std::int64_t bucket);
   std::vector<SongBest> SongRanking(int song, std::int64_t limit);
   void RecordSongScore(int song, const SongBest& best, std::int64_t now_ms);
 

@@ -1,6 +1,7 @@
 // The cloud functions against a real store (SQLite or PostgreSQL, by test program).
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <random>
 #include <thread>
@@ -270,7 +271,10 @@ TEST_P(PlaceOnTheGlobalBoard, CountsThoseAboveRightAsPlayersMoveAndLeave) {
     points[account] = exp + 10000 * std::max(star - 3, 0);
   };
   auto check = [&] {
-    for (std::int64_t mine : {0, 999, 1000, 1001, 2500, 10000, 10999, 31000, 40000}) {
+    // The largest total is in a bucket whose end does not fit in 64 bits.
+    constexpr std::int64_t kTotals[] = {0,     999,   1000,  1001,  2500,
+                                        10000, 10999, 31000, 40000, std::numeric_limits<std::int64_t>::max()};
+    for (std::int64_t mine : kTotals) {
       std::int64_t above = 0;
       for (const auto& [account, p] : points) above += p > mine;
       ASSERT_EQ(Game::Body(game.Call("GetGlobalRanking", {{"total_ranking", mine}}))["index_me"], 1 + above)
@@ -363,6 +367,7 @@ TEST(BoardsFromMemory, ShowThisServersWritesAtOnceAndAnothersWithinTheAge) {
   Json board = global(0);
   EXPECT_EQ(board["index_me"], 2);
   EXPECT_EQ(board["data"][0]["facebook_id"], kAccount);
+  EXPECT_EQ(global(1200)["index_me"], 1);
 
   Json higher = Game::Record(kOther, "b", 1);
   higher["exp"] = 1500;  // the next 1000-point bucket
