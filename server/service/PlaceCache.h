@@ -3,9 +3,10 @@
 // database on every call cost more than the rest of the call together. A copy of one 1000-point
 // bucket (the players in the buckets above it, and the totals of its own players, read in one
 // statement) answers every total in that bucket with one binary search. A copy follows the
-// boards' rule (BoardCache): it is read again once this server has written to any account, and
-// once it is as old as the given age, so another server's writes on the same database count
-// within that time.
+// boards' rule (BoardCache): it is not used once this server has written to any account, nor once
+// it is as old as the given age, so another server's writes on the same database count within
+// that time. After a write the place is counted in the database until a call finds no write
+// since the call before it: then the bucket is read again.
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -27,7 +28,8 @@ class PlaceCache {
  private:
   struct Copy {
     RankingBucket bucket;
-    std::uint64_t account_writes = 0;
+    std::uint64_t account_writes = 0;  // the store's count when the bucket was read
+    std::uint64_t writes_seen = 0;     // the count the last call on this bucket found
     std::int64_t read_ms = 0;
   };
   // Totals come from callers, so the copies are bounded: past this many buckets, or totals kept in
