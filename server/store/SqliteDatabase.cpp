@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <condition_variable>
 #include <exception>
@@ -10,6 +12,15 @@
 
 namespace server {
 namespace {
+
+// A new database file is made readable by its owner only: it holds every player's record and
+// device names. SQLite gives its -wal and -shm files the same mode. An existing file is left as
+// its owner set it; a path that cannot be made is for SQLite's own message.
+const std::string& CreatedPrivately(const std::string& path) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd >= 0) close(fd);
+  return path;
+}
 
 class SqliteConnection final : public SqlSession {
  public:
@@ -119,7 +130,7 @@ class SqliteConnection final : public SqlSession {
 class SqliteDatabase final : public Database {
  public:
   explicit SqliteDatabase(const SqliteOptions& options)
-      : writer_(options.path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) {
+      : writer_(CreatedPrivately(options.path), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) {
     writer_.Run("PRAGMA journal_mode=WAL");
     // NORMAL in WAL mode: a killed process loses no commit; only a power cut can lose the last ones.
     if (options.full_sync)
