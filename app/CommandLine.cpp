@@ -173,6 +173,7 @@ std::string HelpText() {
   --list-ui SECONDS     print the clickable UI paths (for --input clicks) of the screen shown then, and stop
   --version             print the version
   --exit-at-home        end the run on the first frame the home song list can be used
+  --offer-calibration   offer the calibration screen on the first home (as a first windowed start does)
   --lang NAME           show the game in that language (English, Vietnamese, Spanish, German, ...)
   --now YYYY-MM-DDTHH:MM    the wall clock at start (local time), for reminders
   --dev-account NAME    the account name to give when the game asks for a sign-in
@@ -257,6 +258,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.gallery = true;
     } else if (a == "--exit-at-home") {
       o.exitAtHome = true;
+    } else if (a == "--offer-calibration") {
+      o.offerCalibration = true;
     } else if (a == "--now") {
       if (!value(v) || !(o.now = ReadLocalTime(v))) return fail("--now needs a local time YYYY-MM-DDTHH:MM");
     } else if (a == "--lang") {

@@ -21,6 +21,7 @@
 #include "platform/ui/ScreenManager.h"
 #include "player/FacebookManager.h"
 #include "player/UserDataHelper.h"
+#include "screens/calibration/CalibrationOffer.h"
 #include "screens/instruments/InstrumentChoice.h"
 #include "screens/menu/MenuScreen.h"
 #include "screens/songlist/SonglistScrollView.h"
@@ -89,6 +90,10 @@ bool GameRunner::Start() {
     });
   }
   if (options_.openScreen) services_->firstScreenOverride = [this] { OpenChosenScreen(); };
+  // A player's own windowed start; a scripted, headless or directed run only when asked.
+  const bool ownStart = !options_.headless && options_.inputScript.empty() && !options_.playSongId &&
+                        !options_.openScreen && options_.instrument.empty();
+  if (ownStart || options_.offerCalibration) calibrationOffer_ = game::CalibrationOffer::Arm();
   rowsHook_ = engine::Engine::AddHook(engine::FramePhase::EndFrame, [this] { instrumentRun_.SampleRows(); });
   if (!options_.instrument.empty()) {
     std::function<void()> next = services_->firstScreenOverride;

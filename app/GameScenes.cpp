@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "screens/audiotest/AudioTestScenes.h"
+#include "screens/calibration/CalibrationScreen.h"
 #include "screens/challenge/ChallengeLayout.h"
 #include "screens/discover/DiscoverScreen.h"
 #include "screens/instruments/InstrumentsScreen.h"
@@ -30,6 +31,7 @@ void RegisterGameScenes() {
   game::InstrumentsScreen::Register();
   game::ChallengeLayout::Register();
   game::LeaderboardLayout::Register();
+  game::CalibrationScreen::Register();
   game::MenuScreens::Install();
   game::SignInPopup::Install();
   game::AudioTestScenes::Register();

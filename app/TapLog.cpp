@@ -3,9 +3,9 @@
 #include "gameplay/AlignCamera.h"
 #include "gameplay/GamePlayConfig.h"
 #include "gameplay/GamePlayCtrl.h"
-#include "gameplay/score/GUIScore.h"
 #include "gameplay/tiles/TileData.h"
 #include "gameplay/tiles/TileStart.h"
+#include "gameplay/timing/TapTiming.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RunReport.h"
 #include "platform/core/Time.h"
@@ -32,7 +32,7 @@ void TapLog::DescribeTile(const game::TileData& tile, nlohmann::ordered_json& en
   entry["lane"] = tile.lane;
   entry["offset"] = tileY + game::GamePlayConfig::LIMIT_PERFECT - lineY;
   // The tile's bottom edge is on the music line at the moment its note is due.
-  entry["lateMs"] = speed > 0.0f ? (lineY - tileY) / speed * 1000.0f : 0.0f;
+  entry["lateMs"] = game::TapTiming::LateMs(tileY, lineY, speed);
 }
 
 void TapLog::OnTapped(game::TileData* tile) {
@@ -40,8 +40,7 @@ void TapLog::OnTapped(game::TileData* tile) {
   nlohmann::ordered_json entry;
   entry["t"] = engine::Time::time;
   DescribeTile(*tile, entry);
-  entry["perfect"] = game::GUIScore::IsPerfect(
-      tile->transform().position().y, game::GamePlayCtrl::instance->alignCamera->musicLine->position().y);
+  entry["perfect"] = game::TapTiming::IsPerfect(*game::GamePlayCtrl::instance, *tile);
   engine::RunReport::Append("taps", std::move(entry));
 }
 

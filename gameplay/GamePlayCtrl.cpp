@@ -17,6 +17,7 @@
 #include "gameplay/themes/ThemeSetting.h"
 #include "gameplay/tiles/TileData.h"
 #include "gameplay/tiles/TilePool.h"
+#include "gameplay/timing/HitErrors.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/RandomSource.h"
@@ -77,6 +78,9 @@ void GamePlayCtrl::OnGamePlayStart() {
       (static_cast<float>(builder.deltaTicksPerQuarterNote) / static_cast<float>(builder.tickPerTile)) *
       (static_cast<float>(builder.bpm) / 60.0f);
   if (audioPlayer) audioPlayer->Scale(1.0f);
+  timingOffsets = TimingOffsets::Read();
+  visualLift_ = VisualLift(timingOffsets.visualMs);
+  HitErrors::CurrentRun().Clear();
   if (SessionGameData* session = Session(); session && session->song) {
     speedOnPart = session->song->SpeedOnpart;
     durationOnPart = session->song->DurationPart;
@@ -223,7 +227,7 @@ void GamePlayCtrl::RecycleActive(std::size_t index) {
 
 void GamePlayCtrl::MoveCamera() {
   vecForwardCam.y += GetGameSpeed() * engine::Time::smoothDeltaTime;
-  gameCamera->transform().SetPosition(vecForwardCam);
+  visualLift_.Apply(gameCamera->transform(), *alignCamera->musicLine, vecForwardCam, GetGameSpeed());
 }
 
 float GamePlayCtrl::GetGameSpeed() const {
@@ -262,7 +266,7 @@ void GamePlayCtrl::SeekMusicToTileAndPlay(TileData* tile) {
     audioPlayer->Play();
   }
   engine::Tween::Kill(gameCamera->gameObject());  // a resumed run takes the camera from where it stands
-  vecForwardCam = gameCamera->transform().position();
+  vecForwardCam = visualLift_.SongPosition(gameCamera->transform());
   gameState = GameState::Playing;
 }
 

@@ -16,6 +16,8 @@
 #include "data/records/PlayEvents.h"
 #include "gameplay/GameState.h"
 #include "gameplay/notes/TileSequenceBuilder.h"
+#include "gameplay/timing/TimingOffsets.h"
+#include "gameplay/timing/VisualLift.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
@@ -69,6 +71,7 @@ class GamePlayCtrl : public engine::Component {
   bool isAutoMode = false;
   std::optional<std::vector<float>> durationOnPart;  // start times of the song's parts, track seconds
   std::optional<std::vector<float>> speedOnPart;     // camera factor per part
+  TimingOffsets timingOffsets;                       // the player's latency figures, read at run start
 
   static constexpr float kLoopSpeedStep = 0.2f;
   static constexpr float kMaxLoopSpeed = 3.0f;
@@ -133,6 +136,7 @@ class GamePlayCtrl : public engine::Component {
   engine::Routine ReadyWhenClipLoaded();
 
   int lapCount_ = 1;
+  VisualLift visualLift_;
   engine::Subscription tappedSubscription_;
   engine::Subscription startUpSubscription_;
   engine::Subscription cameraHitSubscription_;

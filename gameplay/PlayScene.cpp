@@ -13,6 +13,7 @@
 #include "gameplay/score/GUIScore.h"
 #include "gameplay/score/GUISong.h"
 #include "gameplay/score/GUIStartInGame.h"
+#include "gameplay/score/HitErrorBar.h"
 #include "gameplay/score/PerfectGroup.h"
 #include "gameplay/score/StepBox.h"
 #include "gameplay/themes/PlayArt.h"
@@ -283,6 +284,7 @@ PlaySceneObjects PlayScene::Build() {
   o.stars = BuildStars(canvas);
   BuildSongPanel(canvas);
   BuildTutorialHint(canvas, ctrl);
+  o.score->hitErrorBar = HitErrorBar::BuildIfSwitchedOn(canvas);
   // The panels only show: a tap on them belongs to the tile or lane beneath.
   std::vector<engine::Graphic*> panels;
   canvasObject->GetComponentsInChildren(panels, /*includeInactive=*/true);

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "data/storage/MainThread.h"
+#include "platform/core/Log.h"
 #include "platform/storage/AppInfo.h"
 #include "platform/storage/JsonFields.h"
 #include "player/UserDataHelper.h"
@@ -18,6 +19,8 @@ using Json = nlohmann::ordered_json;
 
 // Ticks from 0001-01-01 to 1970-01-01 (719162 days of 864000000000 ticks).
 constexpr std::int64_t kUnixEpochTicks = 621355968000000000LL;
+// An hour: far beyond any tap's error, well inside a float.
+constexpr double kMaxTimingMs = 3.6e6;
 
 void SaveRecord() {
   if (UserDataHelper::instance) UserDataHelper::instance->SaveLocal();
@@ -44,6 +47,9 @@ void ForEachField(Self& s, F&& f) requires std::is_same_v<std::remove_const_t<Se
   f("star", s.star);
   f("total_tile", s.total_tile);
   f("lastTimePlayed", s.lastTimePlayed);
+  f("hit_taps", s.hit_taps);
+  f("hit_mean_ms", s.hit_mean_ms);
+  f("hit_spread_ms", s.hit_spread_ms);
 }
 
 template <class Self, class F>
@@ -107,6 +113,16 @@ void ReadValue(const Json& json, std::vector<int>& list) {
     const Json holder = {{"id", entry}};
     if (const int id = engine::ReadCounter<int>(holder, "id", -1, 0); id >= 0) list.push_back(id);
   }
+}
+// A timing figure in milliseconds: one no tap can have (1e30, beyond a float) keeps the field's
+// new-record value, logged, so it is never shown as "inf ms".
+void ReadValue(const Json& json, float& value) {
+  const double read = json.get<double>();
+  if (std::isfinite(read) && std::fabs(read) <= kMaxTimingMs) {
+    value = static_cast<float>(read);
+    return;
+  }
+  engine::Log::Warning("UserDataModel: a timing figure of " + json.dump() + " ms is left out");
 }
 void ReadValue(const Json& json, std::optional<std::vector<int>>& list) {
   ReadValue(json, list.emplace());
@@ -219,6 +235,16 @@ void UserDataModel::UpdateSongPlayed(int id, int score, int star, int totalTile)
     it->total_tile = totalTile;
   }
   it->lastTimePlayed = NowTicks();
+  SaveRecord();
+}
+
+void UserDataModel::SetBestRunTiming(int id, int taps, float meanMs, float spreadMs) {
+  auto it =
+      std::find_if(song_data.begin(), song_data.end(), [id](const UserDataSong& s) { return s.id == id; });
+  if (it == song_data.end()) return;
+  it->hit_taps = taps;
+  it->hit_mean_ms = meanMs;
+  it->hit_spread_ms = spreadMs;
   SaveRecord();
 }
 

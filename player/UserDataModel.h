@@ -61,6 +61,8 @@ class UserDataModel {
 
   // Keeps the best score's result, stamps the finish time, saves.
   void UpdateSongPlayed(int id, int score, int star, int totalTile);
+  // The timing of the song's best run beside its best score (saved); nothing for a song never finished.
+  void SetBestRunTiming(int id, int taps, float meanMs, float spreadMs);
   // Takes the price and adds the song as one change with one save; a song owned already costs nothing.
   void BuySong(int idSong, int price = 0);
   void BuyInstrument(const std::string& id);  // the caller saves after paying

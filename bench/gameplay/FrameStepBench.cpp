@@ -1,7 +1,8 @@
 // The play scene's frame step: a long song on autoplay, so 15 tiles are always on the playfield,
 // tiles are tapped, finished, recycled and placed, and laps come round. Reports the time per frame
 // and the heap allocations per frame once the run is in its steady state.
-//   BM_PlayFrameStep        without drawing, with and without the score panels
+//   BM_PlayFrameStep        without drawing, with and without the score panels, and with the
+//                           hit-error bar switched on (its marks move on every tap)
 //   BM_PlayFrameWithTiles   with drawing (software, 540 x 960) and 15, 30 or 60 tiles on the
 //                           playfield, so the cost of one more tile shows between the rows
 #include <benchmark/benchmark.h>
@@ -16,6 +17,8 @@
 #include "gameplay/GamePlayConfig.h"
 #include "gameplay/GamePlayCtrl.h"
 #include "gameplay/PlayScene.h"
+#include "gameplay/score/GUIScore.h"
+#include "gameplay/score/HitErrorBar.h"
 #include "gameplay/tiles/TileData.h"
 #include "gameplay/tiles/TilePool.h"
 #include "platform/core/Engine.h"
@@ -27,6 +30,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextureCache.h"
+#include "platform/storage/Settings.h"
 #include "platform/ui/FontLibrary.h"
 #include "session/services/PlaySessionServices.h"
 #include "tests/support/FakePlaySession.h"
@@ -60,9 +64,10 @@ std::vector<game::NoteGroup> Song(int count) {
 // the engine's lists and the tweens' records have grown.
 class PlayRun {
  public:
-  PlayRun(bool panels, int warmUpFrames, bool draw) : draw_(draw) {
+  PlayRun(bool panels, int warmUpFrames, bool draw, bool hitErrorBar = false) : draw_(draw) {
     engine::Log::SetConsoleEnabled(false);
     engine::Engine::Reset();
+    engine::Settings::SetInt(game::HitErrorBar::kSettingKey, hitErrorBar ? 1 : 0);
     engine::InputSystem::Reset();
     engine::RandomSource::Seed(1);
     session_.data.song = std::make_shared<game::SongDataModel>();
@@ -128,7 +133,7 @@ struct FrameAllocations {
 };
 
 void BM_PlayFrameStep(benchmark::State& state) {
-  PlayRun run(state.range(0) != 0, 60 * 60, false);
+  PlayRun run(state.range(0) != 0, 60 * 60, false, state.range(1) != 0);
   game::GamePlayCtrl* ctrl = run.ctrl;
   // Frames with a tap also run the score, badge and star animations; they are counted apart.
   int taps = 0;
@@ -142,11 +147,16 @@ void BM_PlayFrameStep(benchmark::State& state) {
   counted.Report(state);
   state.counters["framesWith15Tiles"] = static_cast<double>(fullFrames) / static_cast<double>(counted.frames);
   state.counters["laps"] = ctrl->LapCount();
+  engine::GameObject* scoreObject = engine::GameObject::Find("Canvas/Score");
+  if (const auto* score = scoreObject ? scoreObject->GetComponent<game::GUIScore>() : nullptr;
+      score && score->hitErrorBar)
+    state.counters["barMarks"] = score->hitErrorBar->Shown();  // 20 once the bar has filled
 }
 BENCHMARK(BM_PlayFrameStep)
-    ->ArgName("panels")
-    ->Arg(1)
-    ->Arg(0)
+    ->ArgNames({"panels", "bar"})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 1})
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(30000);
 

@@ -9,9 +9,12 @@
 #include "gameplay/GamePlayConfig.h"
 #include "gameplay/GamePlayCtrl.h"
 #include "gameplay/bonus/TileBonus.h"
+#include "gameplay/score/HitErrorBar.h"
 #include "gameplay/score/PerfectGroup.h"
 #include "gameplay/tiles/TileLong.h"
 #include "gameplay/tiles/TileStart.h"
+#include "gameplay/timing/HitErrors.h"
+#include "gameplay/timing/TapTiming.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Text.h"
@@ -60,8 +63,10 @@ void GUIScore::OnTileTapped(TileData* tile) {
   SessionGameData* session = Session();
   if (!session) return;
   session->totalTile += 1;
-  const float lineY = gamePlayCtrl->alignCamera->musicLine->position().y;
-  if (IsPerfect(tile->transform().position().y, lineY)) {
+  const float errorMs = TapTiming::ErrorMs(*gamePlayCtrl, *tile);
+  HitErrors::CurrentRun().Add(errorMs);
+  if (hitErrorBar) hitErrorBar->Show(errorMs);
+  if (TapTiming::IsPerfect(*gamePlayCtrl, *tile)) {
     session->perfectStreak += 1;
     session->score += 1 + GetPerfectScore();
     if (perfectGroup) perfectGroup->UpdateStatus(true, session->perfectStreak - 1, true);

@@ -16,6 +16,7 @@ class Text;
 namespace game {
 
 class GamePlayCtrl;
+class HitErrorBar;
 class PerfectGroup;
 class TileData;
 
@@ -26,6 +27,7 @@ class GUIScore : public engine::Component {
   engine::Text* scoreTM = nullptr;
   PerfectGroup* perfectGroup = nullptr;
   GamePlayCtrl* gamePlayCtrl = nullptr;
+  HitErrorBar* hitErrorBar = nullptr;  // absent while the bar is switched off
   // Streak thresholds and the bonus for each (index 0 is never used); empty without a remote
   // configuration record, so perfect taps then earn no bonus.
   std::vector<int> listCombo;

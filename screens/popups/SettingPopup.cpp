@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "gameplay/score/HitErrorBar.h"
 #include "gameplay/tiles/Haptic.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UIFactory.h"
 #include "player/UserDataHelper.h"
+#include "screens/calibration/CalibrationScreen.h"
 #include "screens/popups/ConfirmPopup.h"
 #include "screens/popups/GameConstant.h"
 #include "screens/popups/OpenPopups.h"
@@ -30,6 +32,7 @@
 #include "shell/navigation/PopupController.h"
 #include "shell/navigation/PopupNames.h"
 #include "shell/navigation/PopupTemplates.h"
+#include "shell/navigation/ScreenTransition.h"
 
 namespace game {
 namespace {
@@ -38,7 +41,9 @@ using engine::UIFactory;
 using S = MenuStyle;
 
 constexpr float kPanelWidth = 940.0f;
-constexpr float kPanelHeight = 1280.0f;
+// The two timing rows (the hit-error bar's switch, calibration) push the account rows down by kTimingRows.
+constexpr float kTimingRows = 260.0f;
+constexpr float kPanelHeight = 1280.0f + kTimingRows;
 constexpr float kMargin = 50.0f;
 constexpr float kRowWidth = kPanelWidth - 2 * kMargin;
 constexpr float kRowHeight = 110.0f;
@@ -107,7 +112,7 @@ void MusicRow(engine::Transform* panel, float top) {
 engine::Button* Link(const std::string& name, engine::Transform* panel, float left, const std::string& key,
                      const std::string& label) {
   engine::Button* link = LocalizedText::Attach(S::Pill(name, panel, label, S::kLine, S::kInk, 40.0f), key);
-  S::At(link, {left, 910.0f}, {266.0f, 100.0f});
+  S::At(link, {left, 910.0f + kTimingRows}, {266.0f, 100.0f});
   return link;
 }
 
@@ -144,10 +149,16 @@ engine::GameObject* Build(engine::Transform* parent) {
   popup->hapticToggle = ToggleRow("Vibration", p, 480.0f, "612", "Vibration");
   popup->hapticToggle->onValueChanged.AddListener([popup](bool on) { popup->OnToggleHapticClicked(on); });
   MusicRow(p, 610.0f);
+  popup->hitErrorBarToggle = ToggleRow("HitErrorBar", p, 740.0f, "756", "Hit-error bar");
+  popup->hitErrorBarToggle->onValueChanged.AddListener([](bool on) { HitErrorBar::SwitchOn(on); });
+  engine::Button* calibrate = LocalizedText::Attach(
+      S::Pill("Calibrate", p, "Calibrate timing", S::kGold, S::kInk, kAccountFont), "757");
+  S::At(calibrate, {kMargin, 870.0f}, {kRowWidth, 110.0f});
+  calibrate->onClick.AddListener([popup] { popup->OnCalibrateClicked(); });
 
   engine::Button* signIn =
       LocalizedText::Attach(S::Pill("Facebook", p, "Sign in", S::kAccent, S::kInk, kAccountFont), "614");
-  S::At(signIn, {kMargin, 760.0f}, {410.0f, 120.0f});
+  S::At(signIn, {kMargin, 760.0f + kTimingRows}, {410.0f, 120.0f});
   engine::Text* signOut = LocalizedText::Attach(
       S::Label("SignedIn", &signIn->transform(), "<b>Sign out</b>", kAccountFont, S::kInk), "615");
   auto* fb = signIn->gameObject()->AddComponent<engine::MultiStateVisual>();
@@ -159,11 +170,11 @@ engine::GameObject* Build(engine::Transform* parent) {
   // this desktop has no Apple sign-in.
   popup->apple =
       LocalizedText::Attach(S::Pill("Apple", p, "Sign in with Apple", S::kInk, S::kCard, 44.0f), "616");
-  S::At(popup->apple.Get(), {kMargin, 760.0f}, {410.0f, 120.0f});
+  S::At(popup->apple.Get(), {kMargin, 760.0f + kTimingRows}, {410.0f, 120.0f});
   popup->apple->onClick.AddListener([popup] { popup->BtnLoginApple_Click(); });
   engine::Button* remove = LocalizedText::Attach(
       S::Pill("DeleteAccount", p, "Delete account", S::kLine, S::kInk, kAccountFont), "617");
-  S::At(remove, {kPanelWidth - kMargin - 410.0f, 760.0f}, {410.0f, 120.0f});
+  S::At(remove, {kPanelWidth - kMargin - 410.0f, 760.0f + kTimingRows}, {410.0f, 120.0f});
   remove->onClick.AddListener([popup] { popup->BtnDeleteAccount_Click(); });
 
   Link("Privacy", p, kMargin, "618", "Privacy")->onClick.AddListener([popup] { popup->OnPrivacyClicked(); });
@@ -175,9 +186,9 @@ engine::GameObject* Build(engine::Transform* parent) {
   });
 
   popup->versionText = TextFromData::Mark(S::Label("Version", p, "", 36.0f, S::kMuted));
-  S::CentreAt(popup->versionText.Get(), 1040.0f, {kRowWidth, 60.0f});
+  S::CentreAt(popup->versionText.Get(), 1040.0f + kTimingRows, {kRowWidth, 60.0f});
   engine::Button* close = LocalizedText::Attach(S::Pill("Close", p, "Close", S::kInk, S::kCard), "161");
-  S::CentreAt(close, 1120.0f, {400.0f, 120.0f});
+  S::CentreAt(close, 1120.0f + kTimingRows, {400.0f, 120.0f});
   close->onClick.AddListener([popup] { popup->OnClose(); });
   return root->gameObject();
 }
@@ -202,6 +213,7 @@ void SettingPopup::OnActived(const std::any& data) {
   if (versionText) versionText->SetText(fmt::format("v{0}", engine::AppInfo::Version()));
   if (soundToggle) soundToggle->SetIsOnWithoutNotify(SoundFx::IsEnableSound());
   if (hapticToggle) hapticToggle->SetIsOnWithoutNotify(Haptic::IsEnable());
+  if (hitErrorBarToggle) hitErrorBarToggle->SetIsOnWithoutNotify(HitErrorBar::IsSwitchedOn());
 }
 
 void SettingPopup::OnGameProfileChange() {
@@ -318,6 +330,12 @@ void SettingPopup::OnToggleSoundClicked(bool value) {
 
 void SettingPopup::OnToggleHapticClicked(bool value) {
   Haptic::SetIsEnable(value);
+}
+
+void SettingPopup::OnCalibrateClicked() {
+  OnClose();
+  if (ScreenTransition* transition = ScreenTransition::Instance())
+    transition->ChangeScreen(CalibrationScreen::kSceneName);
 }
 
 }  // namespace game

@@ -1,9 +1,9 @@
 #pragma once
 // The "Setting" popup, opened by the menu's settings button: the player's profile (ViewProfile), the
-// sound, vibration and menu-music switches, sign-in and sign-out, account deletion, the privacy,
-// terms and store pages and the version. Each switch keeps its own value in the settings store
-// (SoundFx, Haptic, BgSongSetting). The sign-in button shows sign-in or sign-out by the account's
-// state, refreshed on every profile change while the popup exists.
+// sound, vibration, menu-music and hit-error-bar switches, the way to the calibration screen, sign-in and
+// sign-out, account deletion, the privacy, terms and store pages and the version. Each switch keeps its own
+// value in the settings store (SoundFx, Haptic, BgSongSetting). The sign-in button shows sign-in or sign-out
+// by the account's state, refreshed on every profile change while the popup exists.
 #include <any>
 #include <functional>
 #include <string>
@@ -32,6 +32,7 @@ class SettingPopup : public Controller {
   engine::Ref<engine::Text> versionText;
   engine::Ref<engine::Toggle> soundToggle;
   engine::Ref<engine::Toggle> hapticToggle;
+  engine::Ref<engine::Toggle> hitErrorBarToggle;
   engine::Ref<engine::MultiStateVisual> fb;  // 0: not signed in, 1: signed in
   engine::Ref<engine::Button> apple;
 
@@ -50,6 +51,8 @@ class SettingPopup : public Controller {
   void OnRateClicked();
   void OnToggleSoundClicked(bool value);
   void OnToggleHapticClicked(bool value);
+  // Closes the popup and opens the calibration screen.
+  void OnCalibrateClicked();
 
   void Awake() override;
   void OnEnable() override;

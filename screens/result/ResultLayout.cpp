@@ -21,6 +21,7 @@
 #include "platform/ui/UIFactory.h"
 #include "screens/menu/MenuLayout.h"
 #include "screens/result/ResultScreen.h"
+#include "screens/result/ResultTiming.h"
 #include "screens/result/StarCrownLayout.h"
 #include "screens/songlist/ItemSongLayout.h"
 #include "screens/songlist/RecommendSonglist.h"
@@ -89,7 +90,7 @@ void BuildCard(Transform* root, ResultScreen* screen) {
   S::CentreAt(screen->songNameUI, 40.0f, {kCardWidth - 60.0f, 80.0f});
 
   engine::RectTransform* stars = UIFactory::CreateRect("Stars", c);
-  S::CentreAt(stars, 130.0f, {kCardWidth, 200.0f});
+  S::CentreAt(stars, 120.0f, {kCardWidth, 190.0f});
   auto* layout = stars->gameObject()->AddComponent<StarCrownLayout>();
   layout->starBar = MarkRow("StarRow", &stars->transform(), "Art/UI/star");
   layout->crownBar = MarkRow("CrownRow", &stars->transform(), "Art/UI/crown");
@@ -97,10 +98,10 @@ void BuildCard(Transform* root, ResultScreen* screen) {
 
   screen->scoreUI = TextFromData::Mark(S::Label("Score", c, "0", 170.0f, S::kInk));
   screen->scoreUI->fontStyle = engine::FontStyle::Bold;
-  S::CentreAt(screen->scoreUI, 340.0f, {kCardWidth, 200.0f});
+  S::CentreAt(screen->scoreUI, 305.0f, {kCardWidth, 180.0f});
 
   engine::RectTransform* best = UIFactory::CreateRect("Best", c);
-  S::CentreAt(best, 550.0f, {kCardWidth, 90.0f});
+  S::CentreAt(best, 480.0f, {kCardWidth, 90.0f});
   screen->newBest = best->gameObject()->AddComponent<engine::MultiStateVisual>();
   Image* ribbon = S::Card("Ribbon", &best->transform(), S::kGold);
   ribbon->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {560.0f, 90.0f});
@@ -110,8 +111,10 @@ void BuildCard(Transform* root, ResultScreen* screen) {
   screen->tileUI = TextFromData::Mark(S::Label("Line", &best->transform(), "", 48.0f, S::kInk));
   screen->tileUI->fontStyle = engine::FontStyle::Bold;
 
+  screen->timing = ResultTiming::Build(c, 580.0f);
+
   engine::RectTransform* earned = UIFactory::CreateRect("Diamonds", c);
-  S::CentreAt(earned, 670.0f, {kCardWidth, 110.0f});
+  S::CentreAt(earned, 695.0f, {kCardWidth, 110.0f});
   // The gem, the count and the ad's offer (when one is ready) as one centred row.
   earned->gameObject()->AddComponent<engine::CentredRow>()->spacing = 24.0f;
   Image* gem =

@@ -17,6 +17,7 @@
 #include "player/LocalParserInitialize.h"
 #include "player/UserDataHelper.h"
 #include "screens/popups/RatePopUp.h"
+#include "screens/result/ResultTiming.h"
 #include "screens/result/StarCrownLayout.h"
 #include "screens/songlist/ItemSongGUI.h"
 #include "screens/songlist/RecommendSonglist.h"
@@ -163,7 +164,9 @@ void ResultScreen::UpdateState() {
       if (tileUI) tileUI->SetText(Localization::Format("17", "BEST: {0}", best ? best->score : s.score));
     }
   }
+  if (timing) timing->Show(HitErrors::CurrentRun(), s);
   services->RewardWhenGameFinish();
+  if (timing) timing->KeepIfBest(s);
   if (SoundFx* fx = SoundFx::instance) {
     fx->UnlockBGSongThread();
     if (s.song) fx->PlayBGSong(s.song.get());

@@ -23,6 +23,7 @@ class Text;
 namespace game {
 
 class RecommendSonglist;
+class ResultTiming;
 class SessionGameData;
 class StarCrownLayout;
 
@@ -42,6 +43,7 @@ class ResultScreen : public engine::ScreenBase {
   engine::Text* tileUI = nullptr;
   engine::Text* diamondUI = nullptr;
   engine::MultiStateVisual* newBest = nullptr;
+  ResultTiming* timing = nullptr;  // the run's tap timing and the best run's
   engine::Ref<engine::GameObject> replay;
   engine::Text* doubleDiamondText = nullptr;
   engine::Ref<engine::GameObject> adDiamondOffer;  // hidden while no rewarded ad is ready

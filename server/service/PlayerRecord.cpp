@@ -1,5 +1,6 @@
 #include "server/service/PlayerRecord.h"
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <set>
@@ -12,6 +13,7 @@ namespace {
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kCrownPoints = 10000;  // ranking points per crown
+constexpr double kMaxTimingMs = 3.6e6;        // an hour: beyond any tap's error, as the game reads it
 
 constexpr const char* kProfileKeys[] = {"facebook_id", "facebook_name", "email",   "device_model", "push_id",
                                         "device_id",   "device_os",     "appleID", "appleName"};
@@ -28,6 +30,15 @@ class Reader {
   std::int64_t Count(const char* key, std::int64_t fallback, std::int64_t max = kInt32Max) const {
     const Json* value = Find(object_, key);
     return value ? ReadInt(*value, Name(key), 0, max) : fallback;
+  }
+  // A tap-timing figure in milliseconds: a finite number within an hour either way.
+  double Milliseconds(const char* key) const {
+    const Json* value = Find(object_, key);
+    if (value == nullptr) return 0.0;
+    if (!value->is_number() || !std::isfinite(value->get<double>()) ||
+        std::fabs(value->get<double>()) > kMaxTimingMs)
+      throw RequestError(400, Name(key) + " must be a number of milliseconds within an hour");
+    return value->get<double>();
   }
   const Json* Array(const char* key) const {
     const Json* value = Find(object_, key);
@@ -85,7 +96,10 @@ Json Songs(const Reader& record, NormalisedRecord& out) {
                          {"score", score},
                          {"star", star},
                          {"total_tile", song.Count("total_tile", 0)},
-                         {"lastTimePlayed", song.Count("lastTimePlayed", 0, kInt64Max)}});
+                         {"lastTimePlayed", song.Count("lastTimePlayed", 0, kInt64Max)},
+                         {"hit_taps", song.Count("hit_taps", 0)},
+                         {"hit_mean_ms", song.Milliseconds("hit_mean_ms")},
+                         {"hit_spread_ms", song.Milliseconds("hit_spread_ms")}});
     out.copy.songs.push_back({static_cast<int>(id), score});
     // Stars 4 to 6 are three stars and one to three crowns.
     out.copy.total_crown += std::max<std::int64_t>(star - 3, 0);

@@ -4,6 +4,7 @@
 Screen points are window pixels of the 540 x 960 headless screen: the four lanes are 135 px wide,
 the music line is at y 720 (a start tile or a missed tile waits there with its middle on it)."""
 import json
+import math
 import sys
 
 LANES = [67, 202, 337, 472]
@@ -169,10 +170,32 @@ def picture_run(width=540, height=960):
     return s
 
 
+def calibration(audio_late_ms=30, visual_late_ms=60):
+    """Home, the settings popup, "Calibrate timing", Start; then both passes tapped late by the
+    given milliseconds. Headless frames are 1/60 s and every beat falls on a frame (the start is
+    one, beats are 36 frames apart, the lead-in 72), so each tap lands on the first frame at or
+    after its moment: 30 ms late is taken as two frames (33 ms), 60 ms as four (67 ms)."""
+    s = Script()
+    frame = 1 / 60
+    on_frame = lambda t: math.ceil(t / frame - 1e-6) * frame
+    s.click(1.0, "Menu/Top/Settings")
+    s.click(2.0, "Popups/Setting/Panel/Calibrate")
+    start = on_frame(3.005)                     # mid-frame, so the click lands on one frame for sure
+    s.click(3.005, "Calibration/Buttons/Start")
+    for late in (audio_late_ms, visual_late_ms):
+        first_beat = start + 1.2                # two beats' lead-in at 100 BPM
+        for k in range(16):
+            at = first_beat + 0.6 * k + late / 1000
+            s.click(at, "Calibration/TapArea")
+        start = on_frame(at)                    # the 16th tap begins the next pass
+    s.click(start + 1.0, "Calibration/Buttons/Back")
+    return s
+
+
 SCENARIOS = {"new_player": new_player, "continue_and_result": continue_and_result, "shop": shop,
              "first_miss": first_miss, "menu_tour": menu_tour, "backing_track": backing_track,
              "pause_and_quit": pause_and_quit, "back_from_continue_and_result": back_from_continue_and_result,
-             "picture_run": picture_run, "discover_search": discover_search}
+             "picture_run": picture_run, "discover_search": discover_search, "calibration": calibration}
 
 if __name__ == "__main__":
     scenario, out = sys.argv[1], sys.argv[2]

@@ -178,3 +178,42 @@ TEST(UserDataModelTest, FacebookLinkAndUnlinkTouchOnlyTheAccount) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UserDataModelTest, TheBestRunsTimingIsKeptAfterTheSongsOldFieldsAndAnOldRecordReadsWithoutIt) {
+  UserDataModel record;
+  record.UpdateSongPlayed(7, 500, 2, 80);
+  record.SetBestRunTiming(7, 120, -12.5f, 18.25f);
+  record.SetBestRunTiming(8, 5, 1.0f, 1.0f);  // never finished: nothing to keep it beside
+  EXPECT_FALSE(record.HasPlayed(8));
+  const auto json = record.ToJson();
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : json["song_data"][0].items()) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"id", "score", "star", "total_tile", "lastTimePlayed", "hit_taps",
+                                            "hit_mean_ms", "hit_spread_ms"}));
+  const auto back = UserDataModel::FromJson(json);
+  EXPECT_EQ(back.song_data, record.song_data);
+
+  // A record written before the timing was kept.
+  const auto old = UserDataModel::FromJson(nlohmann::ordered_json::parse(
+      R"({"song_data": [{"id": 3, "score": 90, "star": 1, "total_tile": 40, "lastTimePlayed": 5}]})"));
+  ASSERT_EQ(old.song_data.size(), 1u);
+  EXPECT_EQ(old.song_data[0].score, 90);
+  EXPECT_EQ(old.song_data[0].hit_taps, 0);
+  EXPECT_EQ(old.song_data[0].hit_mean_ms, 0.0f);
+}
+
+TEST(UserDataModelTest, ATimingFigureNoTapCanHaveReadsAsNoneAndIsLogged) {
+  engine::LogCapture log;
+  const auto record = UserDataModel::FromJson(nlohmann::ordered_json::parse(
+      R"({"song_data": [{"id": 3, "hit_taps": 4, "hit_mean_ms": 1e300, "hit_spread_ms": 7.5}]})"));
+  EXPECT_EQ(record.song_data[0].hit_mean_ms, 0.0f);
+  EXPECT_EQ(record.song_data[0].hit_spread_ms, 7.5f);
+  EXPECT_EQ(log.Count("timing figure", engine::LogLevel::Warning), 1);
+  EXPECT_THROW(
+      UserDataModel::FromJson(nlohmann::ordered_json::parse(R"({"song_data": [{"hit_mean_ms": "x"}]})")),
+      nlohmann::json::exception);
+}
+
+}  // namespace

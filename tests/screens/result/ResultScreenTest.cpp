@@ -15,11 +15,13 @@
 #include "platform/ui/AnimationPlayer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/MultiStateVisual.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
 #include "player/UserDataHelper.h"
 #include "screens/result/ResultLayout.h"
 #include "screens/result/ResultScreen.h"
+#include "screens/result/ResultTiming.h"
 #include "screens/result/StarCrownLayout.h"
 #include "screens/result/StarCrownUIView.h"
 #include "session/ads/AdsBase.h"
@@ -157,6 +159,43 @@ TEST_F(ResultScreenTest, BestLineAndCreditingOnce) {
   EXPECT_EQ(screen->newBest->currentState(), 1);
   EXPECT_EQ(record->GetSongPlayed(7)->score, 150);
   EXPECT_EQ(services->totalSongPlay, 3);
+}
+
+// The run's tap errors as the play scene left them.
+void RunWithErrors(std::initializer_list<float> errorsMs) {
+  HitErrors::CurrentRun().Clear();
+  for (float ms : errorsMs) HitErrors::CurrentRun().Add(ms);
+}
+
+TEST_F(ResultScreenTest, TheRunsTimingShowsWithTheBestRunsAndIsKeptOnlyWithANewBest) {
+  RunWithErrors({});
+  Show(50, 10, 0);
+  EXPECT_FALSE(screen->timing->gameObject()->activeSelf());  // no judged tap: nothing to show
+  EXPECT_EQ(record->GetSongPlayed(7)->hit_taps, 0);
+
+  RunWithErrors({-20.0f, -10.0f, 0.0f});
+  Show(120, 10, 0);  // a new best: its figures are the best's
+  ASSERT_TRUE(screen->timing->gameObject()->activeSelf());
+  EXPECT_EQ(screen->timing->runLine->text(), "Timing: 10 ms early, spread 8 ms");
+  EXPECT_EQ(screen->timing->bestLine->text(), "Best run: 10 ms early, spread 8 ms");
+  const UserDataSong* best = record->GetSongPlayed(7);
+  EXPECT_EQ(best->hit_taps, 3);
+  EXPECT_NEAR(best->hit_mean_ms, -10.0f, 1e-3f);
+  EXPECT_NEAR(best->hit_spread_ms, 8.165f, 1e-2f);
+
+  RunWithErrors({30.0f, 30.0f});
+  Show(120, 10, 0);  // the same score again: the best keeps its run's figures
+  EXPECT_EQ(screen->timing->runLine->text(), "Timing: 30 ms late, spread 0 ms");
+  EXPECT_EQ(screen->timing->bestLine->text(), "Best run: 10 ms early, spread 8 ms");
+  EXPECT_EQ(record->GetSongPlayed(7)->hit_taps, 3);
+
+  RunWithErrors({0.4f});
+  Show(10, 10, 0);
+  EXPECT_EQ(screen->timing->runLine->text(), "Timing: on time, spread 0 ms");
+  // The histogram: the fullest bin at full height, an empty one a sliver.
+  EXPECT_EQ(screen->timing->bars[HitErrors::kBins / 2]->rectTransform()->sizeDelta.y,
+            ResultTiming::kBarHeight);
+  EXPECT_LT(screen->timing->bars[0]->rectTransform()->sizeDelta.y, 5.0f);
 }
 
 TEST_F(ResultScreenTest, StarsOrCrownsAndReplayHiddenInChallenge) {

@@ -57,3 +57,19 @@ TEST(PlayerRecord, RefusesRankingPointsThatWouldOverflow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlayerRecord, KeepsTheBestRunsTapTimingAndRefusesAFigureNoTapCanHave) {
+  const Json sent{
+      {"song_data", {{{"id", 1}, {"hit_taps", 40}, {"hit_mean_ms", -12.5}, {"hit_spread_ms", 18}}}}};
+  const Json song = server::NormaliseRecord(sent, "r").record["song_data"][0];
+  EXPECT_EQ(song["hit_taps"], 40);
+  EXPECT_EQ(song["hit_mean_ms"], -12.5);
+  EXPECT_EQ(song["hit_spread_ms"], 18.0);
+  for (const Json& bad : {Json("late"), Json(1e300)})
+    EXPECT_THROW(server::NormaliseRecord(Json{{"song_data", {{{"id", 1}, {"hit_mean_ms", bad}}}}}, "r"),
+                 server::RequestError);
+}
+
+}  // namespace

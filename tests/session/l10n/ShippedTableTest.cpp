@@ -23,6 +23,7 @@
 #include "platform/render/Screen.h"
 #include "platform/storage/Resources.h"
 #include "platform/ui/Text.h"
+#include "screens/calibration/CalibrationLayout.h"
 #include "screens/discover/DiscoverLayout.h"
 #include "screens/instruments/InstrumentsLayout.h"
 #include "screens/leaderboard/LeaderboardLayout.h"
@@ -177,6 +178,7 @@ class EveryWidget : public ::testing::Test {
     game::MenuLayout::Build();
     game::SonglistLayout::Build();
     game::ResultLayout::Build();
+    game::CalibrationLayout::Build();
     game::DiscoverLayout::Build();
     game::InstrumentsLayout::Build();
     game::InstrumentsLayout::BuildRow(&parent->transform());
