@@ -156,8 +156,12 @@ Text::LayoutKey Text::KeyFor(float ppu, float wrapWidthPixels) const {
 }
 
 GlyphSet& Text::GlyphsAt(float ppu) {
-  glyphs_.Use(fontStyle, PixelSize(ppu), OutlinePixels(ppu), preparedGlyphs);
-  return glyphs_;
+  const int size = PixelSize(ppu), outline = OutlinePixels(ppu);
+  if (!glyphs_ || !glyphs_->Is(fontStyle, size, outline)) {
+    glyphs_ = GlyphSet::Shared(fontStyle, size, outline);
+    glyphs_->Prepare(preparedGlyphs);
+  }
+  return *glyphs_;
 }
 
 void Text::Prepare() {
@@ -199,14 +203,14 @@ void Text::DrawGlyphs(UIDrawContext& context, Vector2 origin, Vector2 offset, fl
     if (snap) r = {std::round(r.x), std::round(r.y), r.width, r.height};
     return r;
   };
-  const float rim = static_cast<float>(glyphs_.outlinePixels());
+  const float rim = static_cast<float>(glyphs_->outlinePixels());
   if (inCanvas && rim > 0.0f) {  // world labels have no rim
     const Color rimColor{outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * c.a};
-    PlaceGlyphs(glyphs_, text_, [&](const GlyphSet::Glyph& g, int x) {
+    PlaceGlyphs(*glyphs_, text_, [&](const GlyphSet::Glyph& g, int x) {
       if (g.rim) context.DrawQuad(g.rim.get(), at(*g.rim, x, rim), Rect{0, 0, 1, 1}, rimColor);
     });
   }
-  PlaceGlyphs(glyphs_, text_, [&](const GlyphSet::Glyph& g, int x) {
+  PlaceGlyphs(*glyphs_, text_, [&](const GlyphSet::Glyph& g, int x) {
     if (g.body)
       context.DrawQuad(g.body.get(), at(*g.body, x, 0.0f), Rect{0, 0, 1, 1}, c, gradient(), &gradientRect);
   });
