@@ -105,6 +105,8 @@ void RenderSystem::DrawFrame() {
     s.overlays.Invoke();
     return;
   }
+  // As much room as the list of renderers has, so the copy grows only when that list does.
+  s.order.reserve(SpriteRenderer::Enabled().capacity());
   s.order.assign(SpriteRenderer::Enabled().begin(), SpriteRenderer::Enabled().end());
   std::sort(s.order.begin(), s.order.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
     if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;

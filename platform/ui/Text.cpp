@@ -82,8 +82,16 @@ TTF_Font* FontFor(FontStyle style, bool symbols, int px) {
   return symbols ? FontLibrary::Symbols(px) : FontLibrary::Get(style, px);
 }
 
+// Room for the labels of a playfield (a tile's, a bonus's) reserved at once: growing while tiles
+// come and go was an allocation in a frame of play.
+constexpr std::size_t kWorldTextRoom = 64;
+
 std::vector<Text*>& WorldTexts() {
-  static std::vector<Text*> texts;
+  static std::vector<Text*> texts = [] {
+    std::vector<Text*> reserved;
+    reserved.reserve(kWorldTextRoom);
+    return reserved;
+  }();
   return texts;
 }
 
