@@ -6,6 +6,8 @@
 #include "gameplay/GamePlayCtrl.h"
 #include "gameplay/notes/NoteGroup.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/render/Texture.h"
 
 namespace app {
@@ -44,7 +46,12 @@ void MemoryReport::Sample() {
   const std::int64_t notes = CurrentNoteBytes();
   peakClipBytes_ = std::max(peakClipBytes_, clips);
   peakNoteBytes_ = std::max(peakNoteBytes_, notes);
-  peakTotal_ = std::max(peakTotal_, engine::Texture::LiveBytes() + clips + notes);
+  const std::int64_t textures = engine::Texture::LiveBytes();
+  peakTotal_ = std::max(peakTotal_, textures + clips + notes);
+  const std::string& scene = engine::SceneManager::ActiveScene().name();
+  if (screens_.empty() || screens_.back().scene != scene) screens_.push_back({scene});
+  screens_.back().peakBytes = std::max(screens_.back().peakBytes, textures);
+  screens_.back().lastBytes = textures;
 }
 
 nlohmann::ordered_json MemoryReport::ToJson() const {
@@ -55,6 +62,11 @@ nlohmann::ordered_json MemoryReport::ToJson() const {
   j["ownPeakMiB"] = MiB(peakTotal_);
   j["texturesNowMiB"] = MiB(engine::Texture::LiveBytes());
   j["audioClipsNowMiB"] = MiB(engine::AudioClip::LiveBytes());
+  nlohmann::ordered_json& screens = j["screens"] = nlohmann::ordered_json::array();
+  for (const ScreenTextures& screen : screens_)
+    screens.push_back({{"scene", screen.scene},
+                       {"texturesPeakMiB", MiB(screen.peakBytes)},
+                       {"texturesLastMiB", MiB(screen.lastBytes)}});
   return j;
 }
 

@@ -14,6 +14,8 @@
 #include "gameplay/SpeedParts.h"
 #include "gameplay/bonus/BonusController.h"
 #include "gameplay/bonus/TileBonus.h"
+#include "gameplay/themes/GamePlayThemes.h"
+#include "gameplay/themes/PlayArt.h"
 #include "gameplay/themes/ThemeSetting.h"
 #include "gameplay/tiles/TileData.h"
 #include "gameplay/tiles/TilePool.h"
@@ -86,7 +88,9 @@ void GamePlayCtrl::OnGamePlayStart() {
     durationOnPart = session->song->DurationPart;
   }
   themeSetting->OnInitTheme();
+  if (themeSetting->currentTheme) themeSetting->currentTheme->PrepareLooks();
   tilePool->CachePoolTileForNewGame(themeSetting->currentTheme);
+  if (tilePool->poolTf) PlayArt::PrepareHidden(tilePool->poolTf->gameObject());  // the tiles' labels
   vecForwardCam = gameCamera->transform().position();
   InitEvent();
   AddTileStart();

@@ -22,6 +22,9 @@ class GamePlayThemes : public engine::Component {
   }
 
   virtual void OnStarChange(int star);
+  // Makes the pictures the theme shows only later in the run (when the run starts, after the
+  // camera is aligned), so no star rasterises a picture in a frame of play.
+  virtual void PrepareLooks() {}
 
   void OnEnable() override;
   void OnDisable() override;

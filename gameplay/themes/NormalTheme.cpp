@@ -1,6 +1,7 @@
 #include "gameplay/themes/NormalTheme.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace game {
@@ -8,6 +9,14 @@ namespace game {
 void NormalTheme::OnEnable() {
   GamePlayThemes::OnEnable();
   if (!nextPhaseView) nextPhaseView = bg2;
+}
+
+// The star's and the crown's looks are drawn on a background, full screen: made in play they cost
+// a frame 11 ms of rasterising.
+void NormalTheme::PrepareLooks() {
+  if (!bg1) return;
+  for (const auto& look : {star1, crow1})
+    if (look) engine::RenderSystem::PreparePicture(*bg1, *look);
 }
 
 void NormalTheme::OnStarChange(int star) {

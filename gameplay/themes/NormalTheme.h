@@ -28,6 +28,7 @@ class NormalTheme : public GamePlayThemes {
 
   void OnEnable() override;
   void OnStarChange(int star) override;
+  void PrepareLooks() override;
 
  private:
   engine::SpriteRenderer* Other(engine::SpriteRenderer* view) const { return view == bg1 ? bg2 : bg1; }

@@ -71,6 +71,9 @@ TileLong* TilePrefabs::Long(engine::Transform* parent, const TileLook& look) {
   tile->scoreTM->color = look.fill;
   tile->scoreTM->fontSize = 110.0f;  // hundredths of a world unit: about a third of the tile's width
   tile->scoreTM->fontStyle = engine::FontStyle::Bold;
+  // "+N" takes a new number at every finish: placed from glyphs that all long tiles share.
+  tile->scoreTM->drawnByGlyph = true;
+  tile->scoreTM->preparedGlyphs = "+";
   tile->prefab = [look](engine::Transform* p) -> TileData* { return Long(p, look); };
   return tile;
 }

@@ -105,6 +105,8 @@ void RenderSystem::DrawFrame() {
     s.overlays.Invoke();
     return;
   }
+  // As much room as the list of renderers has, so the copy grows only when that list does.
+  s.order.reserve(SpriteRenderer::Enabled().capacity());
   s.order.assign(SpriteRenderer::Enabled().begin(), SpriteRenderer::Enabled().end());
   std::sort(s.order.begin(), s.order.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
     if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
@@ -126,21 +128,23 @@ void RenderSystem::DrawFrame() {
 }
 
 void RenderSystem::PreparePictures() {
-  Camera* camera = Camera::main();
-  const Rect view = camera ? camera->ViewRect() : Rect{};
-  if (!Renderer::IsOpen() || !camera || view.width <= 0 || view.height <= 0) return;
-  const float sx = static_cast<float>(Screen::width) / view.width;
-  const float sy = static_cast<float>(Screen::height) / view.height;
   std::vector<SpriteRenderer*> renderers;
   SceneManager::ActiveScene().ForEachRoot(
       [&renderers](GameObject* root) { root->GetComponentsInChildren(renderers, /*includeInactive=*/true); });
-  for (SpriteRenderer* r : renderers) {
-    const Sprite* sprite = r->sprite.get();
-    if (!sprite || sprite->texture || sprite->source.empty()) continue;
-    const Rect b = r->Bounds();
-    TextureCache::Get(sprite->source, std::max(1, static_cast<int>(std::lround(b.width * sx))),
-                      std::max(1, static_cast<int>(std::lround(b.height * sy))));
-  }
+  for (SpriteRenderer* r : renderers)
+    if (r->sprite) PreparePicture(*r, *r->sprite);
+}
+
+void RenderSystem::PreparePicture(const SpriteRenderer& renderer, const Sprite& sprite) {
+  Camera* camera = Camera::main();
+  const Rect view = camera ? camera->ViewRect() : Rect{};
+  if (!Renderer::IsOpen() || !camera || view.width <= 0 || view.height <= 0) return;
+  if (sprite.texture || sprite.source.empty()) return;
+  const float sx = static_cast<float>(Screen::width) / view.width;
+  const float sy = static_cast<float>(Screen::height) / view.height;
+  const Rect b = renderer.Bounds();
+  TextureCache::Get(sprite.source, std::max(1, static_cast<int>(std::lround(b.width * sx))),
+                    std::max(1, static_cast<int>(std::lround(b.height * sy))));
 }
 
 Subscription RenderSystem::AddOverlay(std::function<void()> draw) {

@@ -9,6 +9,9 @@
 
 namespace engine {
 
+class SpriteRenderer;
+struct Sprite;
+
 class RenderSystem {
  public:
   // Draws every frame while installed (the host installs it after opening the renderer).
@@ -22,6 +25,9 @@ class RenderSystem {
   // Makes the pictures of every sprite of the active scene, shown or not, at the size it has now,
   // so that none is rasterised for the first time on a frame that matters (before play starts).
   static void PreparePictures();
+  // Makes `sprite`'s picture at the size `renderer` would draw it now: for a look a renderer takes
+  // on later in play (a theme's background at a star), which no sprite holds yet.
+  static void PreparePicture(const SpriteRenderer& renderer, const Sprite& sprite);
   // Drawn after the world, in the order they were added, while the subscription lives.
   [[nodiscard]] static Subscription AddOverlay(std::function<void()> draw);
   // Sprites drawn by the last frame (for the gallery's counters and benchmarks).

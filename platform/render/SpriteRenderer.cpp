@@ -8,8 +8,16 @@
 namespace engine {
 namespace {
 
+// Room for a playfield's renderers (60 tiles of a few sprites each) reserved at once: growing while
+// tiles come and go was an allocation in a frame of play.
+constexpr std::size_t kRendererRoom = 512;
+
 std::vector<SpriteRenderer*>& List() {
-  static std::vector<SpriteRenderer*> list;
+  static std::vector<SpriteRenderer*> list = [] {
+    std::vector<SpriteRenderer*> reserved;
+    reserved.reserve(kRendererRoom);
+    return reserved;
+  }();
   return list;
 }
 std::uint64_t nextSequence = 1;

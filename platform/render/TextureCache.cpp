@@ -15,12 +15,17 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
 
 namespace engine {
@@ -38,9 +43,22 @@ constexpr double kCloseEnough = 0.1;  // sum of the two sides' log ratios
 constexpr std::size_t kWantedPerPicture = 4;
 constexpr std::size_t kQueueRoom = 32;  // pictures waiting for the rasteriser; more wait for a later frame
 
+// A picture not drawn since the screen changed goes once it has not been drawn for this long, so
+// going back to the screen just left (home, a song, home) makes nothing again.
+constexpr double kReuseSeconds = 5.0;
+constexpr double kSweepSeconds = 1.0;  // how often the renderer's frames look for textures to release
+
+// When a texture was last handed out: the real time and the screen (scene load) it was in.
+struct LastUse {
+  double time = 0.0;
+  std::uint64_t screen = 0;
+};
+
+// One size made. The texture lives in place, so making a size in play allocates no object.
 struct SizedTexture {
-  int width, height;
-  std::shared_ptr<Texture> texture;
+  int width = 0, height = 0;
+  std::optional<Texture> texture;
+  LastUse use;
 };
 
 // A size asked for but not made yet.
@@ -53,9 +71,15 @@ struct Entry {
   bool missing = false;
   RsvgHandle* svg = nullptr;        // parsed once, rasterised per size
   std::shared_ptr<Texture> bitmap;  // PNG
-  std::vector<SizedTexture> sizes;  // most recent last
+  LastUse bitmapUse;
+  std::array<SizedTexture, kSizesPerPicture> sizes;  // the least recently used one makes room
   std::array<Wanted, kWantedPerPicture> wanted;
   bool inFlight = false;  // a size of it is with the background thread
+
+  bool HasSizes() const {
+    return std::any_of(sizes.begin(), sizes.end(),
+                       [](const SizedTexture& s) { return s.texture.has_value(); });
+  }
 };
 
 // Straight-alpha ARGB pixels of one rasterised size.
@@ -147,7 +171,11 @@ class BackgroundRasterizer {
 struct CacheState {
   std::string root = "assets";
   std::unordered_map<std::string, Entry> entries;
-  bool background = false;          // new sizes of pictures in use made off the main thread
+  bool background = false;   // new sizes of pictures in use made off the main thread
+  std::uint64_t screen = 1;  // counts scene loads
+  double lastSweep = 0.0;
+  bool releasing = false;  // the last look released a picture: look again next frame
+  Subscription sceneLoaded;
   BackgroundRasterizer rasterizer;  // last member: it stops before the entries go
 };
 
@@ -212,16 +240,23 @@ Pixels RasterPixels(RsvgHandle* svg, int w, int h) {
   return out;
 }
 
-// Main thread: the renderer's texture of the pixels, which it then frees.
-std::shared_ptr<Texture> Upload(Pixels& pixels, int w, int h) {
+// Main thread: the renderer's texture of the pixels, which it then frees; null when the renderer
+// cannot make one (logged).
+SDL_Texture* Upload(Pixels& pixels, int w, int h) {
   if (pixels.failed) Log::Error(std::string("Cannot draw SVG: ") + pixels.error);
-  unsigned char* data = cairo_image_surface_get_data(pixels.surface);
-  const int stride = cairo_image_surface_get_stride(pixels.surface);
-  SDL_Surface* sdlSurface =
-      SDL_CreateRGBSurfaceWithFormatFrom(data, w, h, 32, stride, SDL_PIXELFORMAT_ARGB8888);
-  auto texture = Texture::FromSurface(sdlSurface);
-  if (texture) texture->SetOpaque(pixels.opaque);
-  if (sdlSurface) SDL_FreeSurface(sdlSurface);
+  SDL_Texture* texture = nullptr;
+  if (SDL_Renderer* renderer = Renderer::sdl()) {
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (texture && SDL_UpdateTexture(texture, nullptr, cairo_image_surface_get_data(pixels.surface),
+                                     cairo_image_surface_get_stride(pixels.surface)) != 0) {
+      SDL_DestroyTexture(texture);
+      texture = nullptr;
+    }
+    if (texture)
+      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    else
+      Log::Error(std::string("Cannot create texture: ") + SDL_GetError());
+  }
   cairo_surface_destroy(pixels.surface);
   pixels.surface = nullptr;
   return texture;
@@ -245,23 +280,89 @@ void BackgroundRasterizer::Run() {
   }
 }
 
-void Keep(Entry& e, int w, int h, std::shared_ptr<Texture> texture) {
-  if (e.sizes.size() >= kSizesPerPicture) e.sizes.erase(e.sizes.begin());
-  e.sizes.push_back({w, h, std::move(texture)});
+LastUse Now() {
+  return {Time::unscaledTime, S().screen};
+}
+
+// Puts the uploaded pixels in an empty slot, else in the least recently used one.
+Texture* Keep(Entry& e, int w, int h, SDL_Texture* sdlTexture, bool opaque) {
+  SizedTexture* slot = &e.sizes[0];
+  for (SizedTexture& s : e.sizes) {
+    if (!s.texture) {
+      slot = &s;
+      break;
+    }
+    if (s.use.time < slot->use.time) slot = &s;
+  }
+  slot->texture.reset();
+  slot->width = w;
+  slot->height = h;
+  slot->use = Now();
+  Texture& texture = slot->texture.emplace(sdlTexture, w, h);
+  texture.SetOpaque(opaque);
+  return &texture;
 }
 
 // The size drawn so far that is closest in both directions, to stand in for one not made yet.
-Texture* Nearest(const Entry& e, int w, int h, double& bestDistance) {
+Texture* Nearest(Entry& e, int w, int h, double& bestDistance) {
   Texture* best = nullptr;
-  for (const SizedTexture& s : e.sizes) {
+  for (SizedTexture& s : e.sizes) {
+    if (!s.texture) continue;
     const double d = std::abs(std::log(static_cast<double>(s.width) / w)) +
                      std::abs(std::log(static_cast<double>(s.height) / h));
     if (!best || d < bestDistance) {
-      best = s.texture.get();
+      best = &*s.texture;
       bestDistance = d;
     }
   }
   return best;
+}
+
+// Not handed out on this screen, nor within the reuse window.
+bool Unused(const LastUse& use, const LastUse& now) {
+  return use.screen != now.screen && now.time - use.time > kReuseSeconds;
+}
+
+// Frees the textures no screen has drawn lately, of at most `atMost` pictures, and forgets pictures
+// left with none (a background job still holds its entry, and a missing picture stays known so its
+// error is logged once). Returns the number of pictures it released textures of.
+std::size_t ReleaseUnused(std::size_t atMost) {
+  const LastUse now = Now();
+  S().lastSweep = now.time;
+  std::size_t released = 0;
+  for (auto it = S().entries.begin(); it != S().entries.end() && released < atMost;) {
+    Entry& e = it->second;
+    bool any = false;
+    for (SizedTexture& s : e.sizes)
+      if (s.texture && Unused(s.use, now)) {
+        s.texture.reset();
+        any = true;
+      }
+    if (e.bitmap && Unused(e.bitmapUse, now)) {
+      e.bitmap.reset();
+      any = true;
+    }
+    released += any;
+    if (any && !e.missing && !e.inFlight && !e.bitmap && !e.HasSizes()) {
+      Forget(e);
+      it = S().entries.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return released;
+}
+
+// A scene load is a new screen (after the old one's last frame was drawn). What the screen just
+// left had made counts as last shown now, so the reuse window starts at the change.
+void OnSceneLoaded() {
+  const std::uint64_t left = S().screen++;
+  for (auto& [name, e] : S().entries) {
+    for (SizedTexture& s : e.sizes)
+      if (s.use.screen == left) s.use.time = Time::unscaledTime;
+    if (e.bitmapUse.screen == left) e.bitmapUse.time = Time::unscaledTime;
+  }
+  ReleaseUnused(SIZE_MAX);  // a frame of loading: all at once
 }
 
 // Counts a frame on which w x h was asked for; true when it has been asked for long enough to make.
@@ -290,6 +391,8 @@ void ForgetWanted(Entry& e, int w, int h) {
 Entry& Load(const std::string& source) {
   auto& entries = S().entries;
   if (auto it = entries.find(source); it != entries.end()) return it->second;
+  if (!S().sceneLoaded.Active())
+    S().sceneLoaded = SceneManager::sceneLoaded.Subscribe([](const std::string&) { OnSceneLoaded(); });
   Entry& e = entries[source];
   bool isSvg = false;
   const std::string path = Resolve(source, isSvg);
@@ -336,23 +439,27 @@ const std::string& TextureCache::root() {
 Texture* TextureCache::Get(const std::string& source, int pixelWidth, int pixelHeight) {
   Entry& e = Load(source);
   if (e.missing) return nullptr;
-  if (e.bitmap) return e.bitmap.get();
+  if (e.bitmap) {
+    e.bitmapUse = Now();
+    return e.bitmap.get();
+  }
   const int w = RoundUp(pixelWidth), h = RoundUp(pixelHeight);
-  for (std::size_t i = 0; i < e.sizes.size(); ++i)
-    if (e.sizes[i].width == w && e.sizes[i].height == h) return e.sizes[i].texture.get();
-  if (!e.sizes.empty() && S().background) {
-    double distance = 0;
-    Texture* standIn = Nearest(e, w, h, distance);
+  for (SizedTexture& s : e.sizes)
+    if (s.texture && s.width == w && s.height == h) {
+      s.use = Now();
+      return &*s.texture;
+    }
+  double distance = 0;
+  if (Texture* standIn = S().background ? Nearest(e, w, h, distance) : nullptr) {
     const bool steady = AskedSteadily(e, w, h);
     if (!e.inFlight && (steady || distance > kCloseEnough)) e.inFlight = S().rasterizer.Queue(&e, w, h);
     return standIn;
   }
   // The first size of a picture is made at once: it is loading, and nothing could stand in.
   Pixels pixels = RasterPixels(e.svg, w, h);
-  auto texture = Upload(pixels, w, h);
-  if (!texture) return nullptr;
-  Keep(e, w, h, texture);
-  return texture.get();
+  const bool opaque = pixels.opaque;
+  SDL_Texture* texture = Upload(pixels, w, h);
+  return texture ? Keep(e, w, h, texture, opaque) : nullptr;
 }
 
 void TextureCache::TakeFinishedPictures() {
@@ -360,9 +467,16 @@ void TextureCache::TakeFinishedPictures() {
     Entry& e = *job.entry;
     e.inFlight = false;
     ForgetWanted(e, job.width, job.height);
-    if (auto texture = Upload(job.pixels, job.width, job.height)) Keep(e, job.width, job.height, texture);
+    const bool opaque = job.pixels.opaque;
+    if (SDL_Texture* texture = Upload(job.pixels, job.width, job.height))
+      Keep(e, job.width, job.height, texture, opaque);
     BackgroundRasterizer::Release(job);
   }
+  // One picture a frame while there are some to release: a screen's worth at once (a hundred
+  // textures) could cost a frame of play, which may have started within the reuse window.
+  const double sinceSweep = Time::unscaledTime - S().lastSweep;
+  if (S().releasing || sinceSweep >= kSweepSeconds || sinceSweep < 0)  // below 0: the clock started again
+    S().releasing = ReleaseUnused(1) > 0;
 }
 
 bool TextureCache::Exists(const std::string& source) {
@@ -386,7 +500,10 @@ void TextureCache::Clear() {
 
 int TextureCache::TextureCount() {
   int n = 0;
-  for (auto& [name, e] : S().entries) n += static_cast<int>(e.sizes.size()) + (e.bitmap ? 1 : 0);
+  for (auto& [name, e] : S().entries)
+    n += static_cast<int>(std::count_if(e.sizes.begin(), e.sizes.end(),
+                                        [](const SizedTexture& s) { return s.texture.has_value(); })) +
+         (e.bitmap ? 1 : 0);
   return n;
 }
 

@@ -6,7 +6,13 @@
 // rasterizing on (windowed runs), a further size is made on a background thread while the nearest
 // size made so far stands in, so sizes in motion (a growing bar, a scale animation) cost no frame;
 // off (headless runs, tests), every size is made when asked for and one command gives one picture.
-// PNG is loaded once at its own size. Lookups of a cached size allocate nothing.
+// PNG is loaded once at its own size. Lookups of a cached size allocate nothing, and neither does
+// uploading a size made in the background.
+// A texture no screen draws any more is released: once a scene load has made a new screen, what
+// the new screen does not ask for goes after a few seconds (going back and forth makes nothing
+// again), and a picture left with no texture is forgotten. The renderer's frames look for such
+// textures once a second and release them one picture a frame; a scene load releases them all
+// (headless runs draw few frames).
 #include <string>
 
 namespace engine {
@@ -21,8 +27,9 @@ class TextureCache {
   static Texture* Get(const std::string& source, int pixelWidth, int pixelHeight);
   static bool Exists(const std::string& source);
   static void SetBackgroundRasterizing(bool enabled);
-  // Uploads the sizes the background thread has finished; the renderer calls it before drawing a
-  // frame, so no texture handed out during a frame goes away in it.
+  // Uploads the sizes the background thread has finished and releases the textures not drawn
+  // lately; the renderer calls it before drawing a frame, so no texture handed out during a frame
+  // goes away in it.
   static void TakeFinishedPictures();
   // Blocks until the background thread has nothing left to do (tests).
   static void WaitForBackgroundRasterizing();

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
@@ -28,17 +29,31 @@ std::shared_ptr<Texture> Rasterise(TTF_Font* font, std::uint32_t cp) {
 
 }  // namespace
 
-void GlyphSet::Use(FontStyle style, int pixelSize, int outlinePixels, std::string_view prepared) {
-  if (pixelSize == pixelSize_ && style == style_ && outlinePixels == outlinePixels_) return;
-  style_ = style;
-  pixelSize_ = pixelSize;
-  outlinePixels_ = outlinePixels;
-  glyphs_.clear();
+std::shared_ptr<GlyphSet> GlyphSet::Shared(FontStyle style, int pixelSize, int outlinePixels) {
+  static std::vector<std::weak_ptr<GlyphSet>> alive;
+  std::erase_if(alive, [](const std::weak_ptr<GlyphSet>& set) { return set.expired(); });
+  for (const std::weak_ptr<GlyphSet>& weak : alive)
+    if (std::shared_ptr<GlyphSet> set = weak.lock(); set->Is(style, pixelSize, outlinePixels)) return set;
+  auto set = std::make_shared<GlyphSet>(style, pixelSize, outlinePixels);
+  alive.push_back(set);
+  return set;
+}
+
+GlyphSet::GlyphSet(FontStyle style, int pixelSize, int outlinePixels)
+    : style_(style), pixelSize_(pixelSize), outlinePixels_(outlinePixels), textured_(Renderer::IsOpen()) {
   TTF_Font* main = FontLibrary::Get(style, pixelSize);
   lineHeight_ = main ? TTF_FontLineSkip(main) : pixelSize;
   glyphs_.reserve(32);
-  for (std::string_view chars : {kDigits, prepared})
-    for (std::size_t i = 0; i < chars.size();) Get(utf8::NextCodepoint(chars, i));
+  Prepare(kDigits);
+}
+
+bool GlyphSet::Is(FontStyle style, int pixelSize, int outlinePixels) const {
+  return style == style_ && pixelSize == pixelSize_ && outlinePixels == outlinePixels_ &&
+         textured_ == Renderer::IsOpen();
+}
+
+void GlyphSet::Prepare(std::string_view chars) {
+  for (std::size_t i = 0; i < chars.size();) Get(utf8::NextCodepoint(chars, i));
 }
 
 const GlyphSet::Glyph& GlyphSet::Get(std::uint32_t codepoint) {
@@ -63,7 +78,7 @@ GlyphSet::Glyph GlyphSet::Make(std::uint32_t codepoint) const {
   g.advance = WidthOf(font, many) - WidthOf(font, one);
   int miny = 0, maxy = 0, advance = 0;
   TTF_GlyphMetrics32(font, codepoint, &g.inkLeft, &g.inkRight, &miny, &maxy, &advance);
-  if (!Renderer::IsOpen()) return g;
+  if (!textured_) return g;
   g.body = Rasterise(font, codepoint);
   if (outlinePixels_ > 0) {
     TTF_SetFontOutline(font, outlinePixels_);  // the shared font is put back at once

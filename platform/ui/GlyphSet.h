@@ -2,7 +2,8 @@
 // The glyphs of one font style and pixel size, each rasterised once into its own texture (and its
 // rim when outlined), for a text whose value changes often such as a score: a new value is placed
 // from the glyphs' advances, with no rasterising, no texture made and no allocation. The digits
-// are made with the set, so a counter is ready before its first change.
+// are made with the set, so a counter is ready before its first change. Texts of the same style
+// and size share one set (the pooled tiles' labels: one set, not one per tile).
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -25,9 +26,13 @@ class GlyphSet {
     bool symbols = false;           // from the symbols font
   };
 
-  // Keeps the glyphs made so far when the font and sizes are the same; otherwise starts again,
-  // making the digits and `prepared` (UTF-8) at once. Without a renderer only measures.
-  void Use(FontStyle style, int pixelSize, int outlinePixels, std::string_view prepared);
+  // The set alive for that style and sizes, else a new one; without a renderer one that only
+  // measures (and a later one with the renderer open makes textures).
+  static std::shared_ptr<GlyphSet> Shared(FontStyle style, int pixelSize, int outlinePixels);
+  GlyphSet(FontStyle style, int pixelSize, int outlinePixels);
+  bool Is(FontStyle style, int pixelSize, int outlinePixels) const;
+  // Makes the glyphs of `chars` (UTF-8) that are not made yet.
+  void Prepare(std::string_view chars);
   // Made on first use.
   const Glyph& Get(std::uint32_t codepoint);
   int lineHeight() const { return lineHeight_; }
@@ -36,9 +41,10 @@ class GlyphSet {
  private:
   Glyph Make(std::uint32_t codepoint) const;
 
-  FontStyle style_ = FontStyle::Normal;
-  int pixelSize_ = 0;  // 0: not used yet
-  int outlinePixels_ = 0;
+  FontStyle style_;
+  int pixelSize_;
+  int outlinePixels_;
+  bool textured_;  // the renderer was open when it was made
   int lineHeight_ = 0;
   std::vector<Glyph> glyphs_;  // a dozen or two: looked up in order
 };

@@ -82,8 +82,16 @@ TTF_Font* FontFor(FontStyle style, bool symbols, int px) {
   return symbols ? FontLibrary::Symbols(px) : FontLibrary::Get(style, px);
 }
 
+// Room for the labels of a playfield (a tile's, a bonus's) reserved at once: growing while tiles
+// come and go was an allocation in a frame of play.
+constexpr std::size_t kWorldTextRoom = 64;
+
 std::vector<Text*>& WorldTexts() {
-  static std::vector<Text*> texts;
+  static std::vector<Text*> texts = [] {
+    std::vector<Text*> reserved;
+    reserved.reserve(kWorldTextRoom);
+    return reserved;
+  }();
   return texts;
 }
 
@@ -156,8 +164,12 @@ Text::LayoutKey Text::KeyFor(float ppu, float wrapWidthPixels) const {
 }
 
 GlyphSet& Text::GlyphsAt(float ppu) {
-  glyphs_.Use(fontStyle, PixelSize(ppu), OutlinePixels(ppu), preparedGlyphs);
-  return glyphs_;
+  const int size = PixelSize(ppu), outline = OutlinePixels(ppu);
+  if (!glyphs_ || !glyphs_->Is(fontStyle, size, outline)) {
+    glyphs_ = GlyphSet::Shared(fontStyle, size, outline);
+    glyphs_->Prepare(preparedGlyphs);
+  }
+  return *glyphs_;
 }
 
 void Text::Prepare() {
@@ -199,14 +211,14 @@ void Text::DrawGlyphs(UIDrawContext& context, Vector2 origin, Vector2 offset, fl
     if (snap) r = {std::round(r.x), std::round(r.y), r.width, r.height};
     return r;
   };
-  const float rim = static_cast<float>(glyphs_.outlinePixels());
+  const float rim = static_cast<float>(glyphs_->outlinePixels());
   if (inCanvas && rim > 0.0f) {  // world labels have no rim
     const Color rimColor{outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * c.a};
-    PlaceGlyphs(glyphs_, text_, [&](const GlyphSet::Glyph& g, int x) {
+    PlaceGlyphs(*glyphs_, text_, [&](const GlyphSet::Glyph& g, int x) {
       if (g.rim) context.DrawQuad(g.rim.get(), at(*g.rim, x, rim), Rect{0, 0, 1, 1}, rimColor);
     });
   }
-  PlaceGlyphs(glyphs_, text_, [&](const GlyphSet::Glyph& g, int x) {
+  PlaceGlyphs(*glyphs_, text_, [&](const GlyphSet::Glyph& g, int x) {
     if (g.body)
       context.DrawQuad(g.body.get(), at(*g.body, x, 0.0f), Rect{0, 0, 1, 1}, c, gradient(), &gradientRect);
   });

@@ -122,7 +122,7 @@ class Text : public Graphic {
   LayoutKey fitFor_;         // the unshrunk key the fitted size was measured for
   int fitBox_ = -1;
   int fitPixels_ = 0;
-  GlyphSet glyphs_;  // drawnByGlyph only
+  std::shared_ptr<GlyphSet> glyphs_;  // drawnByGlyph only
 };
 
 }  // namespace engine

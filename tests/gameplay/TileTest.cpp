@@ -2,12 +2,19 @@
 #include <vector>
 
 #include "PlayFixture.h"
+#include "gameplay/bonus/TileBonus.h"
+#include "gameplay/score/GUIStartInGame.h"
 #include "gameplay/tiles/Haptic.h"
 #include "gameplay/tiles/TileLong.h"
 #include "gameplay/tiles/TilePrefabs.h"
 #include "gameplay/tiles/TileShort.h"
 #include "platform/input/EventSystem.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/Texture.h"
+#include "platform/render/TextureCache.h"
+#include "platform/ui/FontLibrary.h"
 #include "platform/ui/Text.h"
 
 using namespace playtest;
@@ -127,6 +134,43 @@ TEST_F(LongTileTest, ReleasedEarlyItStaysTappedButNeverFinishes) {
   EXPECT_TRUE(tile->isTileUpped);
   EXPECT_EQ(finishes, 0);
   EXPECT_EQ(tile->scoreTM->text(), "");
+}
+
+// The labels over tiles in play ("+N" over a finished long tile, "+1" over a collected bonus) and
+// the theme's looks for the first star and crown are made when the run starts, so showing them
+// makes no texture in a frame of play.
+TEST_F(PlayTest, TheTilesLabelsAndTheThemesLooksAreMadeWhenTheRunStarts) {
+  engine::FontLibrary::SetFolder(LANESONG_SOURCE_DIR "/assets/fonts");
+  ASSERT_TRUE(engine::Renderer::OpenOffscreen(540, 960));
+  engine::TextureCache::SetRoot(LANESONG_SOURCE_DIR "/assets");
+  struct CloseRenderer {
+    ~CloseRenderer() {
+      engine::Engine::Reset();  // the textures go before their renderer
+      engine::Renderer::Close();
+      engine::FontLibrary::Clear();
+    }
+  } closeRenderer;
+  Load({Group(1.0f, 480)});
+  StartRun();
+  engine::RenderSystem::PreparePictures();  // as the program does once the tiles are placed
+  const std::int64_t made = engine::Texture::LiveBytes();
+  for (int star : {1, 4}) {
+    game::GUIStartInGame::OnStarChange.Invoke(star);
+    engine::RenderSystem::PreparePictures();  // every sprite's picture at the size it is drawn now
+    EXPECT_EQ(engine::Texture::LiveBytes(), made) << "the look of star " << star;
+  }
+  auto* longTile = static_cast<game::TileLong*>(ctrl->tilePool->GetTileLong());
+  TileData* bonus = ctrl->tilePool->GetTileBonus();
+  for (TileData* tile : {static_cast<TileData*>(longTile), bonus}) {
+    tile->transform().SetParent(ctrl->tileActiveTf, false);
+    tile->transform().localPosition = {0.0f, ctrl->alignCamera->bottom->position().y + 5.0f, 0.0f};
+    tile->gameObject()->SetActive(true);
+  }
+  longTile->OnTileFinish();
+  static_cast<game::TileBonus*>(bonus)->collectText->SetActive(true);
+  ASSERT_EQ(longTile->scoreTM->text().front(), '+');
+  engine::Text::DrawWorldTexts();
+  EXPECT_EQ(engine::Texture::LiveBytes(), made) << "the labels";
 }
 
 TEST_F(PlayTest, ThePoolGrowsByOneTileWhenAQueueRunsDry) {

@@ -6,6 +6,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
@@ -148,6 +149,43 @@ TEST_F(RenderTest, ANewSizeOfAPictureInUseIsMadeInTheBackgroundWhileTheNearestSt
     engine::Engine::Step(1.0 / 60.0);
   }
   EXPECT_EQ(engine::TextureCache::Get("ring", 84, 84)->width(), 84);
+}
+
+// A screen that goes on drawing a picture keeps it, and so does one that asked for it once (a
+// picture it hides until later) while it is the screen; after a change of screen, what the new
+// screen does not ask for goes 5 s after the change, and going back sooner finds it made.
+TEST_F(RenderTest, PicturesAScreenNoLongerShowsAreReleasedAfterTheReuseWindow) {
+  for (const char* name : {"Home", "Play"}) engine::SceneManager::RegisterScene(name, [](engine::Scene&) {});
+  const std::int64_t before = engine::Texture::LiveBytes();
+  constexpr std::int64_t kRing40 = 40 * 40 * 4, kRing80 = 80 * 80 * 4;
+  // Frames of `seconds`, the renderer's turn at the start of each; `drawn` asks for ring 80 x 80.
+  auto frames = [](double seconds, bool drawn) {
+    for (double t = 0; t < seconds; t += 0.1) {
+      engine::Engine::Step(0.1);
+      engine::TextureCache::TakeFinishedPictures();
+      if (drawn) engine::TextureCache::Get("ring", 80, 80);
+    }
+  };
+  engine::SceneManager::LoadSceneImmediate("Home");
+  engine::Texture* hidden = engine::TextureCache::Get("ring", 40, 40);  // asked for once
+  frames(10.0, true);
+  EXPECT_EQ(engine::Texture::LiveBytes() - before, kRing40 + kRing80) << "the screen still shows both";
+
+  engine::SceneManager::LoadSceneImmediate("Play");
+  frames(3.0, false);
+  EXPECT_EQ(engine::Texture::LiveBytes() - before, kRing40 + kRing80) << "within the reuse window";
+  engine::SceneManager::LoadSceneImmediate("Home");
+  EXPECT_EQ(engine::TextureCache::Get("ring", 40, 40), hidden) << "going back makes nothing again";
+  frames(3.0, true);
+
+  engine::SceneManager::LoadSceneImmediate("Play");
+  frames(7.0, true);  // the new screen draws the large ring, not the small one
+  EXPECT_EQ(engine::Texture::LiveBytes() - before, kRing80);
+  engine::SceneManager::LoadSceneImmediate("Home");
+  frames(7.0, false);  // the renderer looks once a second
+  EXPECT_EQ(engine::Texture::LiveBytes(), before) << "no screen shows the picture";
+  EXPECT_EQ(engine::TextureCache::TextureCount(), 0);
+  EXPECT_EQ(engine::TextureCache::Get("ring", 40, 40)->width(), 40) << "made again when asked for";
 }
 
 }  // namespace
