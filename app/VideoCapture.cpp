@@ -11,7 +11,9 @@
 #include "platform/audio/AudioFormat.h"
 #include "platform/audio/WavReader.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/RunReport.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
@@ -42,17 +44,25 @@ bool VideoCapture::Start() {
   soundFile_ = options_.videoFile + ".sound.wav";
   pixels_.resize(static_cast<std::size_t>(video.width) * video.height * 4);
   // The scene is loaded at the end of a frame, after that frame's sound was mixed: the recording
-  // then holds exactly the sound of the frames drawn from the next one on.
+  // then holds the sound of the frames from the next one on, and so does the video. (A tap's note
+  // is mixed at the end of its frame: with that frame's picture, not a frame before it.)
   sceneLoaded_ = engine::SceneManager::sceneLoaded.Subscribe(this, [this](const std::string& name) {
     if (capturing_ || failed_ || name != game::PlayScene::kSceneName) return;
     if (!engine::AudioEngine::StartRecording(soundFile_)) return void(Failed("the sound cannot be recorded"));
     capturing_ = true;
+    loadFrame_ = true;
   });
   return true;
 }
 
 void VideoCapture::AfterStep() {
   if (!capturing_) return;
+  if (loadFrame_) {
+    loadFrame_ = false;
+    return;
+  }
+  if (encoder_.framesWritten() == 0)  // where the video's time 0 is in the run's, for a tap's frame
+    engine::RunReport::Root()["video"] = {{"file", options_.videoFile}, {"startTime", engine::Time::time}};
   engine::RenderSystem::DrawFrame();
   const int pitch = engine::Screen::width * 4;
   if (SDL_RenderReadPixels(engine::Renderer::sdl(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels_.data(),

@@ -1,8 +1,8 @@
 #pragma once
-// --video FILE.mp4 (headless, with --replay): from the frame the play scene is loaded, every frame
-// is drawn into the offscreen surface and encoded, and the mixer's output is recorded beside the
-// file; Finish adds that sound and closes the video. The recording starts in the frame the first
-// picture is drawn, so sound and picture start together.
+// --video FILE.mp4 (headless, with --replay): from the frame after the play scene's load, every
+// frame is drawn into the offscreen surface and encoded, and the mixer's output is recorded beside
+// the file; Finish adds that sound and closes the video. Picture and sound start with the same
+// frame. The report's "video" says where the video's time 0 is in the run's ("startTime").
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,6 +38,7 @@ class VideoCapture {
   std::string soundFile_;
   std::vector<std::uint8_t> pixels_;
   bool capturing_ = false;
+  bool loadFrame_ = false;  // the frame the play scene was loaded in: its sound is not recorded
   bool failed_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -276,6 +277,74 @@ TEST_F(InputTest, ScriptKeyNamesAreTheWindowsWhateverTheirCase) {
   script->Pump(0);
   Step();
   EXPECT_EQ(backs, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// What the observer sees, as a script would state it, is what a replay keeps: its compact rows
+// must bring back the same events.
+TEST_F(InputTest, TheObserverSeesEveryDispatchedEvent_AndTheirRowsReadBackTheSame) {
+  std::vector<engine::InputScriptEvent> seen;
+  InputSystem::SetObserver([&](const engine::InputScriptEvent& e) { seen.push_back(e); });
+  InputSystem::PointerDown(2, {10.26f, 20.0f});
+  InputSystem::PointerMove(2, {11.0f, 21.5f});
+  InputSystem::Scroll({1, 1}, {0, 3});  // no part of a run
+  InputSystem::PointerUp(2, {12.0f, 22.0f});
+  InputSystem::Key("f", true);
+  InputSystem::ClickPath("Canvas/Nothing");
+  InputSystem::Text("be");
+  LogCapture warnings;  // the click and the text find nobody
+  Step();
+  InputSystem::SetObserver(nullptr);
+  ASSERT_EQ(seen.size(), 6u);
+  for (std::size_t i = 0; i < seen.size(); ++i) seen[i].t = 0.25 * static_cast<double>(i);
+  using Type = engine::InputScriptEvent::Type;
+  EXPECT_EQ(seen[0].type, Type::Down);
+  EXPECT_EQ(seen[2].type, Type::Up);
+  EXPECT_EQ(seen[3].key, "f");
+  EXPECT_EQ(seen[4].path, "Canvas/Nothing");
+  EXPECT_EQ(seen[5].text, "be");
+
+  std::string error;
+  const auto back = InputScript::FromRows(InputScript::ToRows(seen), &error);
+  ASSERT_TRUE(back) << error;
+  ASSERT_EQ(back->events().size(), seen.size());
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    const engine::InputScriptEvent& a = seen[i];
+    const engine::InputScriptEvent& b = back->events()[i];
+    EXPECT_EQ(b.type, a.type) << i;
+    EXPECT_DOUBLE_EQ(b.t, a.t) << i;
+    EXPECT_EQ(b.pointer, a.pointer) << i;
+    EXPECT_NEAR(b.position.x, a.position.x, 0.05f) << i;  // kept to a tenth of a pixel
+    EXPECT_NEAR(b.position.y, a.position.y, 0.05f) << i;
+    EXPECT_EQ(b.key, a.key) << i;
+    EXPECT_EQ(b.down, a.down) << i;
+    EXPECT_EQ(b.path, a.path) << i;
+    EXPECT_EQ(b.text, a.text) << i;
+  }
+}
+
+TEST_F(InputTest, BadRowsAreRefusedWithAMessage) {
+  const char* bad[] = {
+      R"({})",
+      R"([[100, "d", 1, 5]])",
+      R"([[-1, "d", 1, 5, 6]])",
+      R"([[1.5, "d", 1, 5, 6]])",
+      R"([[100, "z", 1, 5, 6]])",
+      R"([[100, "k", "f"]])",
+      R"([[100, "k", "f", true]])",
+      R"([[100, "c"]])",
+      R"([[100, "x", 5]])",
+      R"([[100, "m", "one", 5, 6]])",
+      R"([7])",
+  };
+  for (const char* text : bad) {
+    std::string error;
+    EXPECT_FALSE(InputScript::FromRows(nlohmann::json::parse(text), &error)) << text;
+    EXPECT_FALSE(error.empty()) << text;
+  }
 }
 
 }  // namespace
