@@ -163,7 +163,8 @@ void GameRunner::PlayChosenSong() {
   if (!song)
     return RefuseChoice("--play: no catalogue song with id " + std::to_string(*options_.playSongId),
                         "no such song");
-  if (replay_) replays_->Play(*replay_, [this](const std::string& why) { Fail("--replay: " + why, 1); });
+  if (replay_)
+    replays_->Play(*replay_, true, [this](const std::string& why) { Fail("--replay: " + why, 1); });
   services_->PlayGame(*song, game::GameMode::Normal, "play", game::SceneConstant::Songlist);
 }
 

@@ -49,6 +49,7 @@ std::string ReplayFile::ToText() const {
   settings["autoplay"] = autoplay;
   for (const auto& [key, value] : playSettings) settings[key] = value;
   j["settings"] = settings;
+  j["session"] = {{"firstTime", firstTime}, {"freeRevives", freeRevives}};
   j["screen"] = {screenWidth, screenHeight};
   j["length"] = static_cast<double>(std::llround(length * 1000.0)) / 1000.0;
   // One event a line: hardly longer, and a person can read it.
@@ -103,6 +104,15 @@ ReplayRead ReplayFile::Parse(std::string_view text) {
     if (!settings[key].is_number_integer()) return fail("\"" + key + "\" is not a whole number");
     r.playSettings.emplace_back(key, settings[key].get<int>());
   }
+  if (!j.contains("session") || !j["session"].is_object()) return fail("no \"session\"");
+  const nlohmann::json& session = j["session"];
+  if (!session.contains("firstTime") || !session["firstTime"].is_boolean())
+    return fail("no boolean \"firstTime\" in \"session\"");
+  r.firstTime = session["firstTime"].get<bool>();
+  if (!session.contains("freeRevives") || !session["freeRevives"].is_number_integer() ||
+      session["freeRevives"].get<long long>() < 0 || session["freeRevives"].get<long long>() > 1000000)
+    return fail("no \"freeRevives\" count in \"session\"");
+  r.freeRevives = session["freeRevives"].get<int>();
   const nlohmann::json* screen = j.contains("screen") ? &j["screen"] : nullptr;
   if (!screen || !screen->is_array() || screen->size() != 2 || !(*screen)[0].is_number_integer() ||
       !(*screen)[1].is_number_integer() || (*screen)[0].get<long long>() <= 0 ||

@@ -31,6 +31,10 @@ struct ReplayFile {
   std::string instrument = "piano";
   bool autoplay = false;
   std::vector<std::pair<std::string, int>> playSettings;  // PlaySettingKeys present, with their values
+  // The session's rules as the run met them: the first game (one lap, then the end) and the free
+  // revives it could use.
+  bool firstTime = false;
+  int freeRevives = 0;
   int screenWidth = 0;
   int screenHeight = 0;
   double length = 0.0;  // song seconds from the start tile showing to the end of the run

@@ -23,9 +23,15 @@ std::string ReplayPlayer::Mismatch(const ReplayFile& replay) {
   return {};
 }
 
-void ReplayPlayer::Play(const ReplayFile& replay, std::function<void(const std::string&)> onFail) {
+void ReplayPlayer::Play(const ReplayFile& replay, bool charges,
+                        std::function<void(const std::string&)> onFail) {
   End();
   replay_ = replay;
+  if (PlaySessionServices* real = PlaySessionServices::current) {
+    realSession_ = real;
+    session_.emplace(*real, replay.firstTime, replay.freeRevives, charges);
+    PlaySessionServices::current = &*session_;
+  }
   onFail_ = std::move(onFail);
   script_.emplace(replay.events);
   if (replay.screenWidth > 0 && replay.screenHeight > 0)
@@ -68,6 +74,9 @@ void ReplayPlayer::Fail(const std::string& why) {
 
 void ReplayPlayer::End() {
   if (loaded_) DevSwitches::autoPlay = autoplayBefore_;
+  if (session_ && PlaySessionServices::current == &*session_) PlaySessionServices::current = realSession_;
+  session_.reset();
+  realSession_ = nullptr;
   run_.Stop();
   replay_.reset();
   script_.reset();

@@ -9,6 +9,7 @@
 
 #include "gameplay/replay/ReplayFile.h"
 #include "gameplay/replay/ReplayRun.h"
+#include "gameplay/replay/ReplaySession.h"
 
 namespace game {
 
@@ -17,9 +18,11 @@ class ReplayPlayer {
   // Why `replay` cannot play in this game (another version), or the empty text.
   static std::string Mismatch(const ReplayFile& replay);
 
-  // Plays `replay` into the next play scene. onFail hears why it stopped early (the note file
-  // differs, or the run went on well past the replay's end); the run is then left to itself.
-  void Play(const ReplayFile& replay, std::function<void(const std::string&)> onFail);
+  // Plays `replay` into the next play scene, the session's rules answered as the run met them
+  // (ReplaySession; charges: it pays for continues as the run did). onFail hears why it stopped
+  // early (the note file differs, or the run went on well past the replay's end); the run is then
+  // left to itself.
+  void Play(const ReplayFile& replay, bool charges, std::function<void(const std::string&)> onFail);
   bool Playing() const { return replay_.has_value(); }
 
  private:
@@ -31,6 +34,8 @@ class ReplayPlayer {
   ReplayRun run_;
   std::optional<ReplayFile> replay_;
   std::optional<engine::InputScript> script_;
+  std::optional<ReplaySession> session_;
+  PlaySessionServices* realSession_ = nullptr;
   std::function<void(const std::string&)> onFail_;
   bool loaded_ = false;   // the replay's scene has loaded
   bool checked_ = false;  // its note file matched

@@ -44,6 +44,11 @@ void ReplayRecorder::OnSceneLoaded(bool playScene) {
     take_.instrument = record->current_instrument;
   for (const std::string& key : ReplayFile::PlaySettingKeys())
     if (engine::Settings::HasKey(key)) take_.playSettings.emplace_back(key, engine::Settings::GetInt(key));
+  if (const PlaySessionServices* session = PlaySessionServices::current) {
+    take_.firstTime = session->IsFirstTime();
+    const UserDataModel* record = UserDataHelper::CurrentRecord();
+    take_.freeRevives = session->CanUseFreeRevive() && record ? record->total_free_revive : 0;
+  }
   take_.screenWidth = engine::Screen::width;
   take_.screenHeight = engine::Screen::height;
 }

@@ -11,8 +11,8 @@ Replays::~Replays() {
   if (current == this) current = nullptr;
 }
 
-void Replays::Play(const ReplayFile& replay, std::function<void(const std::string&)> onFail) {
-  player_.Play(replay, std::move(onFail));
+void Replays::Play(const ReplayFile& replay, bool charges, std::function<void(const std::string&)> onFail) {
+  player_.Play(replay, charges, std::move(onFail));
 }
 
 }  // namespace game

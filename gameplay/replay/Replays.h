@@ -27,8 +27,9 @@ class Replays {
   std::function<void(const std::string& replayPath, VideoDone done)> videoMaker;
 
   ReplayRecorder& recorder() { return recorder_; }
-  // Plays `replay` into the next play scene, keeping none of it as a new replay.
-  void Play(const ReplayFile& replay, std::function<void(const std::string&)> onFail);
+  // Plays `replay` into the next play scene, keeping none of it as a new replay; charges: it pays
+  // for continues as the run did (a run played again, not watched).
+  void Play(const ReplayFile& replay, bool charges, std::function<void(const std::string&)> onFail);
   bool Playing() const { return player_.Playing(); }
 
  private:

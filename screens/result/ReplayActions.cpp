@@ -30,7 +30,7 @@ void ReplayActions::WatchReplay() {
     return;
   }
   const SongDataModel copy = *song;  // PlayGame clears the session it may come from
-  replays->Play(replay, [](const std::string&) {
+  replays->Play(replay, false, [](const std::string&) {
     // The run no longer follows its replay: what it shows would be no replay of it.
     if (GameServices* s = GameServices::instance) s->GoHome();
   });

@@ -132,10 +132,10 @@ void BuildCard(Transform* root, ResultScreen* screen) {
   screen->adDiamondOffer = offer->gameObject();
 }
 
-// "Watch replay" and "Save video" above the card, and the note the video's progress shows in.
+// "Watch replay" and "Save video" under the main row, and the note the video's progress shows in.
 void BuildReplayRow(Transform* root) {
   engine::RectTransform* row = UIFactory::CreateRect("ReplayRow", root);
-  S::CentreAt(row, 50.0f, {kCardWidth, 70.0f});
+  S::CentreAt(row, 1200.0f, {kCardWidth, 70.0f});
   auto* actions = row->gameObject()->AddComponent<ReplayActions>();
   Transform* r = &row->transform();
   engine::Button* watch = S::Pill("Watch", r, "Watch replay", S::kLine, S::kInk, 34.0f);
@@ -144,7 +144,7 @@ void BuildReplayRow(Transform* root) {
   engine::Button* video = S::Pill("SaveVideo", r, "Save video", S::kLine, S::kInk, 34.0f);
   S::At(video, {510.0f, 0.0f}, {450.0f, 70.0f});
   LocalizedText::Attach(video, "785")->onClick.AddListener([actions] { actions->SaveVideo(); });
-  actions->note = S::Label("Note", r, "", 30.0f, S::kMuted);
+  actions->note = TextFromData::Mark(S::Label("Note", r, "", 30.0f, S::kMuted));  // set from the table
   S::At(actions->note, {0.0f, 75.0f}, {kCardWidth, 40.0f});
   actions->note->gameObject()->SetActive(false);
 }
@@ -176,9 +176,9 @@ void BuildRecommendations(Transform* root, ResultScreen* screen) {
   Text* title =
       LocalizedText::Attach(S::Label("MoreTitle", root, "<b>Play next</b>", 48.0f, S::kMuted), "173");
   title->alignment = engine::TextAnchor::MiddleLeft;
-  S::At(title, {60.0f, 1210.0f}, {900.0f, 70.0f});
+  S::At(title, {60.0f, 1320.0f}, {900.0f, 70.0f});
   engine::RectTransform* view = UIFactory::CreateRect("Recommend", root);
-  view->Stretch(0.0f, 20.0f, 0.0f, 1290.0f);
+  view->Stretch(0.0f, 20.0f, 0.0f, 1400.0f);
   view->gameObject()->AddComponent<Image>()->color = Color::White().WithAlpha(0.0f);
   view->gameObject()->AddComponent<engine::Mask>()->showMaskGraphic = false;
   engine::RectTransform* content = UIFactory::CreateRect("Content", view->gameObject());

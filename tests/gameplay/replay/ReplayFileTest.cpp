@@ -34,6 +34,8 @@ ReplayFile Sample() {
   key.type = engine::InputScriptEvent::Type::Key;
   key.key = "f";
   key.down = true;
+  r.firstTime = true;
+  r.freeRevives = 2;
   r.events = {down, key};
   return r;
 }
@@ -51,6 +53,8 @@ TEST(ReplayFileTest, ItsTextReadsBackAsTheSameReplay) {
   EXPECT_EQ(back.instrument, "strings");
   EXPECT_TRUE(back.autoplay);
   EXPECT_EQ(back.playSettings, r.playSettings);
+  EXPECT_TRUE(back.firstTime);
+  EXPECT_EQ(back.freeRevives, 2);
   EXPECT_EQ(back.screenWidth, 540);
   EXPECT_EQ(back.screenHeight, 960);
   EXPECT_DOUBLE_EQ(back.length, 12.345);
@@ -84,6 +88,7 @@ TEST(ReplayFileTest, DamagedReplaysAreRefusedWithWhatIsWrong) {
       {replaced("\"autoplay\":true", "\"autoplay\":\"yes\""), "autoplay"},
       {replaced("\"timing.audioOffsetMs\":-12", "\"timing.audioOffsetMs\":\"-12\""), "audioOffsetMs"},
       {replaced("[540,960]", "[0,960]"), "screen"},
+      {replaced("\"freeRevives\":2", "\"freeRevives\":-1"), "freeRevives"},
       {replaced("\"length\":12.345", "\"length\":-1"), "length"},
       {replaced("[500,\"d\",1,472.5,720.0]", "[500,\"d\",1]"), "pointer row"},
       {replaced("[1017,\"k\",\"f\",1]", "[1017,\"q\",\"f\",1]"), "row type"},

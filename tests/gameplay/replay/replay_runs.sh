@@ -76,6 +76,42 @@ export -f random_pair run only_replay
 export game assets work
 seq 0 19 | xargs -P 4 -I{} bash -c 'random_pair {}'
 
+# "Watch replay" on the result screen: the run just played again to the same score, and credited
+# once (the player record as after the run alone); the watched run writes no replay.
+python3 - "$work" <<'PY'
+import json, sys
+lanes = [67, 202, 337, 472]
+e = [{"t": 1.0, "type": "click", "path": "Songlist/Lists/hot/Content/Song49/Card/Unlock/Play"}]
+for t, x in ((3.0, lanes[1]), (3.1, lanes[3])):  # the start tile is in lane 1 or 3
+    e += [{"t": t, "type": "down", "pointer": 1, "x": x, "y": 720},
+          {"t": t + 0.03, "type": "up", "pointer": 1, "x": x, "y": 720}]
+for i, x in enumerate(lanes):
+    e += [{"t": 8.0, "type": "down", "pointer": 10 + i, "x": x, "y": 200},
+          {"t": 8.05, "type": "up", "pointer": 10 + i, "x": x, "y": 200}]
+e.append({"t": 13.0, "type": "click", "path": "ContinueCanvas/Skip"})
+json.dump(e, open(f"{sys.argv[1]}/once.json", "w"))
+e.append({"t": 17.0, "type": "click", "path": "Result/ReplayRow/Watch"})
+json.dump(e, open(f"{sys.argv[1]}/watched.json", "w"))
+PY
+for name in once watched; do
+  run "$work/$name" --autoplay --input "$work/$name.json" --seconds 45 --report "$work/$name.report.json" \
+    2>"$work/$name.log"
+done
+only_replay "$work/watched" >/dev/null
+python3 - "$work/once" "$work/watched" <<'PY'
+import json, sys
+once, watched = sys.argv[1:]
+results = json.load(open(f"{watched}/../watched.report.json"))["result"]
+assert len(results) == 2 and results[0]["score"] == results[1]["score"] > 0, results
+records = []
+for folder in (once, watched):
+    data = json.load(open(f"{folder}/USERDATA_PROFILE"))["data"]
+    for song in data["song_data"]:
+        song.pop("lastTimePlayed", None)
+    records.append({k: data[k] for k in ("diamond", "exp", "total_tile", "song_data")})
+assert records[0] == records[1], records
+PY
+
 # Replays that must not play: each says why, plays nothing and exits as stated.
 refused() {  # STATUS WORDS FILE: the replay of FILE is refused with STATUS and a line holding WORDS
   local status="$1" words="$2" file="$3" rc=0
