@@ -6,11 +6,15 @@
 //   {"t": 3.5, "type": "text", "text": "be"}   (typed into the focused text field)
 // played in time order (events of equal time in file order).
 //
-// The same events also have a compact form, one short array per event, for files that hold many of
-// them (a replay: a 3-minute run is some 1500 events): t in whole milliseconds,
-//   [1250, "d", 0, 200.5, 700] [1250, "m", ...] [1250, "u", ...]   pointer down/move/up, x, y
-//   [2000, "k", "f", 1]   key, 1 down, 0 up
+// The same events also have a compact form, one short array per row, for files that hold many of
+// them (a replay: a 3-minute run is some 3000 events). Each row starts with the milliseconds since
+// the row before it (the first: since 0):
+//   [1250, "d", 0, 200.5, 700] [16, "m", ...] [17, "u", ...]   pointer down/move/up, x, y
+//   [300, "t", 0, 200, 700, 83]   a tap: down, then up at the same place 83 ms later
+//   [2000, "k", "f", 1]   key, 1 down, 0 up;   [40, "p", "f", 50]   a key pressed for 50 ms
 //   [3000, "c", "Canvas/Skip"]   [3500, "x", "be"]   click, text
+// A tap or key-press row is written only for a release that directly follows its press, so the
+// events read back in the order they were written.
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <span>

@@ -1,6 +1,10 @@
 #include "platform/video/VideoEncoder.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 extern "C" {
@@ -43,7 +47,33 @@ struct VideoEncoder::State {
   bool headerWritten = false;
   bool closed = false;
 
+  // The pictures are converted and encoded on a worker, so the next frame is drawn meanwhile.
+  std::thread worker;
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::deque<std::vector<std::uint8_t>> queue;  // pictures waiting, BGRA rows `pitch` apart
+  std::vector<std::vector<std::uint8_t>> spare;
+  int pitch = 0;
+  bool busy = false;  // the worker holds a picture
+  bool stopping = false;
+  std::string workerError;
+
+  void StopWorker() {
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+    }
+    changed.notify_all();
+    if (worker.joinable()) worker.join();
+  }
+  // Until every picture handed over is encoded (or failed): the muxer is then the caller's alone.
+  void Drain() {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [this] { return queue.empty() && !busy; });
+  }
+
   ~State() {
+    StopWorker();
     av_packet_free(&packet);
     av_frame_free(&picture);
     av_frame_free(&sound);
@@ -159,23 +189,72 @@ int Encode(AVFormatContext* format, AVCodecContext* codec, AVStream* stream, AVF
 
 }  // namespace
 
+namespace {
+
+// Converts one picture and encodes it; the empty text, or what failed.
+std::string EncodePicture(VideoEncoder::State& s, const std::uint8_t* pixels, long long pts) {
+  int rc = av_frame_make_writable(s.picture);
+  if (rc < 0) return "cannot reuse the picture: " + AvError(rc);
+  const std::uint8_t* source[1] = {pixels};
+  const int stride[1] = {s.pitch};
+  sws_scale(s.scale, source, stride, 0, s.options.height, s.picture->data, s.picture->linesize);
+  s.picture->pts = pts;
+  if ((rc = Encode(s.format, s.video, s.videoStream, s.picture, s.packet)) < 0)
+    return "cannot encode frame " + std::to_string(pts) + ": " + AvError(rc);
+  return {};
+}
+
+void RunWorker(VideoEncoder::State& s) {
+  long long pts = 0;
+  std::unique_lock lock(s.mutex);
+  for (;;) {
+    s.changed.wait(lock, [&s] { return s.stopping || !s.queue.empty(); });
+    if (s.queue.empty()) return;  // stopping, and nothing left
+    std::vector<std::uint8_t> picture = std::move(s.queue.front());
+    s.queue.pop_front();
+    s.busy = true;
+    const bool failed = !s.workerError.empty();
+    lock.unlock();
+    std::string error = failed ? std::string() : EncodePicture(s, picture.data(), pts++);
+    lock.lock();
+    if (!error.empty()) s.workerError = std::move(error);
+    s.spare.push_back(std::move(picture));
+    s.busy = false;
+    s.changed.notify_all();
+  }
+}
+
+}  // namespace
+
 bool VideoEncoder::AddFrame(const std::uint8_t* pixels, int pitch) {
   if (!s_ || !s_->headerWritten || s_->closed) return Fail("the video is not open", 0);
   State& s = *s_;
-  int rc = av_frame_make_writable(s.picture);
-  if (rc < 0) return Fail("cannot reuse the picture", rc);
-  const std::uint8_t* source[1] = {pixels};
-  const int stride[1] = {pitch};
-  sws_scale(s.scale, source, stride, 0, s.options.height, s.picture->data, s.picture->linesize);
-  s.picture->pts = s.frames++;
-  if ((rc = Encode(s.format, s.video, s.videoStream, s.picture, s.packet)) < 0)
-    return Fail("cannot encode frame " + std::to_string(s.frames), rc);
+  const std::size_t bytes = static_cast<std::size_t>(pitch) * static_cast<std::size_t>(s.options.height);
+  std::unique_lock lock(s.mutex);
+  if (!s.workerError.empty()) return Fail(s.workerError, 0);
+  if (!s.worker.joinable()) {
+    s.pitch = pitch;
+    s.worker = std::thread([&s] { RunWorker(s); });
+  }
+  if (pitch != s.pitch) return Fail("every picture of a video needs the same row length", 0);
+  // Two pictures ahead at most: enough to keep the worker busy, and the memory stays small.
+  s.changed.wait(lock, [&s] { return s.queue.size() < 2; });
+  std::vector<std::uint8_t> picture;
+  if (!s.spare.empty()) {
+    picture = std::move(s.spare.back());
+    s.spare.pop_back();
+  }
+  picture.assign(pixels, pixels + bytes);
+  s.queue.push_back(std::move(picture));
+  ++s.frames;
+  s.changed.notify_all();
   return true;
 }
 
 bool VideoEncoder::AddAudio(std::span<const float> interleaved) {
   if (!s_ || !s_->headerWritten || s_->closed) return Fail("the video is not open", 0);
   State& s = *s_;
+  s.Drain();
   s.pending.insert(s.pending.end(), interleaved.begin(), interleaved.end());
   const std::size_t block = static_cast<std::size_t>(s.audio->frame_size) * 2;
   std::size_t used = 0;
@@ -205,6 +284,8 @@ bool VideoEncoder::Close() {
     if (!AddAudio(silence)) return false;
   }
   s.closed = true;
+  s.StopWorker();
+  if (!s.workerError.empty()) return Fail(s.workerError, 0);
   int rc = Encode(s.format, s.video, s.videoStream, nullptr, s.packet);
   if (rc < 0) return Fail("cannot finish the video stream", rc);
   if ((rc = Encode(s.format, s.audio, s.audioStream, nullptr, s.packet)) < 0)

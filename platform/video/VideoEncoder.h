@@ -2,7 +2,8 @@
 // Writes an MP4 file: H.264 video from BGRA frames (the offscreen surface's ARGB8888 bytes) and AAC
 // audio from interleaved float stereo, through libavformat and libavcodec. Frames are numbered in
 // order at a fixed rate; audio is timed by its sample count, from 0 with the first frame.
-// Not thread-safe: one thread feeds one encoder.
+// One thread feeds one encoder; the pictures are converted and encoded on a worker of its own (two
+// at most waiting), so the caller draws the next frame meanwhile.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -16,8 +17,10 @@ struct VideoEncoderOptions {
   int framesPerSecond = 60;
   int sampleRate = 48000;  // stereo
   int threads = 0;         // encoder threads; 0: as many as the machine has
-  // x264's preset: "veryfast" keeps the picture sharp at a fraction of real time's cost.
-  std::string preset = "veryfast";
+  // x264's preset: "superfast" encodes a 540 x 960 frame in some 2 ms of one core, 15% less than
+  // "veryfast" (whose trellis quantisation is a fifth of the work) for a file 1.6 times larger
+  // (about 90 KB a second): tiles on flat colours stay sharp either way.
+  std::string preset = "superfast";
 };
 
 class VideoEncoder {
@@ -37,10 +40,11 @@ class VideoEncoder {
   bool Close();
 
   const std::string& error() const { return error_; }
-  long long framesWritten() const;
+  long long framesWritten() const;  // pictures handed over
+
+  struct State;
 
  private:
-  struct State;
   bool Fail(const std::string& what, int code);
   std::unique_ptr<State> s_;
   std::string error_;

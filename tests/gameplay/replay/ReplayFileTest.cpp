@@ -90,8 +90,8 @@ TEST(ReplayFileTest, DamagedReplaysAreRefusedWithWhatIsWrong) {
       {replaced("[540,960]", "[0,960]"), "screen"},
       {replaced("\"freeRevives\":2", "\"freeRevives\":-1"), "freeRevives"},
       {replaced("\"length\":12.345", "\"length\":-1"), "length"},
-      {replaced("[500,\"d\",1,472.5,720.0]", "[500,\"d\",1]"), "pointer row"},
-      {replaced("[1017,\"k\",\"f\",1]", "[1017,\"q\",\"f\",1]"), "row type"},
+      {replaced("[500,\"d\",1,472.5,720]", "[500,\"d\",1]"), "pointer row"},
+      {replaced("[517,\"k\",\"f\",1]", "[517,\"q\",\"f\",1]"), "row type"},
   };
   for (const auto& c : cases) {
     const game::ReplayRead read = ReplayFile::Parse(c.text);

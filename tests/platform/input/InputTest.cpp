@@ -331,6 +331,9 @@ TEST_F(InputTest, BadRowsAreRefusedWithAMessage) {
       R"({})",
       R"([[100, "d", 1, 5]])",
       R"([[-1, "d", 1, 5, 6]])",
+      R"([[100, "t", 1, 5, 6]])",
+      R"([[100, "t", 1, 5, 6, -3]])",
+      R"([[100, "p", "f"]])",
       R"([[1.5, "d", 1, 5, 6]])",
       R"([[100, "z", 1, 5, 6]])",
       R"([[100, "k", "f"]])",
@@ -344,6 +347,55 @@ TEST_F(InputTest, BadRowsAreRefusedWithAMessage) {
     std::string error;
     EXPECT_FALSE(InputScript::FromRows(nlohmann::json::parse(text), &error)) << text;
     EXPECT_FALSE(error.empty()) << text;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A press released where it pressed, straight after, is one row; anything else keeps its own rows,
+// and every row reads back as the events it was written from, in their order.
+TEST_F(InputTest, TapsAndKeyPressesTakeOneRowEach_AndReadBackInOrder) {
+  using Type = engine::InputScriptEvent::Type;
+  auto pointer = [](double t, Type type, int id, Vector2 at) {
+    engine::InputScriptEvent e;
+    e.t = t;
+    e.type = type;
+    e.pointer = id;
+    e.position = at;
+    return e;
+  };
+  auto key = [](double t, bool down) {
+    engine::InputScriptEvent e;
+    e.t = t;
+    e.type = Type::Key;
+    e.key = "j";
+    e.down = down;
+    return e;
+  };
+  const std::vector<engine::InputScriptEvent> events = {
+      pointer(0.1, Type::Down, 1, {67, 720}),
+      pointer(0.183, Type::Up, 1, {67, 720}),  // a tap
+      key(0.2, true),
+      key(0.25, false),  // a key press
+      pointer(0.3, Type::Down, 2, {202, 720}),
+      pointer(0.3, Type::Down, 3, {337, 720}),  // two fingers
+      pointer(0.35, Type::Up, 2, {202, 720}),
+      pointer(0.4, Type::Up, 3, {340, 600}),  // one slid away
+  };
+  const nlohmann::json rows = InputScript::ToRows(events);
+  EXPECT_EQ(rows.dump(), R"([[100,"t",1,67,720,83],[100,"p","j",50],[100,"d",2,202,720],[0,"d",3,337,720],)"
+                         R"([50,"u",2,202,720],[50,"u",3,340,600]])");
+  std::string error;
+  const auto back = InputScript::FromRows(rows, &error);
+  ASSERT_TRUE(back) << error;
+  ASSERT_EQ(back->events().size(), events.size());
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    EXPECT_EQ(back->events()[i].type, events[i].type) << i;
+    EXPECT_DOUBLE_EQ(back->events()[i].t, events[i].t) << i;
+    EXPECT_EQ(back->events()[i].pointer, events[i].pointer) << i;
+    EXPECT_EQ(back->events()[i].down, events[i].down) << i;
   }
 }
 
