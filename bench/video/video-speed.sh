@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Replays and their videos at length: a 3-minute run of a song (148 unless named) (autoplay, then a miss at 180 s),
-# the size of its replay, and of the replay of the same taps played by hand (every tile tapped by a
-# scripted pointer at the autoplay's moments: some 2 events a tile); then the video of the
-# autoplay run rendered on 2 cores (taskset, the encoder's threads follow), timed against the
-# video's length. Goals: at least 2x real time; a replay of a 3-minute run under 50 KB.
+# Replays and their videos at length: a 3-minute run of a song (148 unless named; 17, the
+# Bumblebee, taps 8.6 tiles a second) with autoplay, then a miss at 180 s; the size of its replay,
+# and of the replay of the same taps played by hand (every tile tapped by a scripted pointer at the
+# autoplay's moments: a tap row a tile); then the video of the autoplay run rendered on 2 cores
+# (taskset, the encoder's threads follow), timed against the video's length. Goals: at least 2x
+# real time; a replay of a 3-minute run under 50 KB. Other work on the machine slows the video.
 # Usage: bench/video/video-speed.sh LANESONG [SECONDS] [SONG]   (a Release build; default 180 s, song 148)
 set -euo pipefail
 game="$1"; seconds="${2:-180}"; song="${3:-148}"
@@ -48,7 +49,7 @@ import json, os, sys
 for name, path in (("autoplay", sys.argv[1]), ("by hand", sys.argv[2])):
     r = json.load(open(path))
     size = os.path.getsize(path)
-    print(f"replay {name}: {r['length']:.1f} s, {len(r['events'])} events, {size / 1024:.1f} KB"
+    print(f"replay {name}: {r['length']:.1f} s, {len(r['events'])} rows, {size / 1024:.1f} KB"
           " (goal for a 3-minute run: under 50 KB)")
 PY
 start=$(date +%s.%N)
