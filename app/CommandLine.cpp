@@ -165,6 +165,8 @@ std::string HelpText() {
   --input FILE.json     scripted input: pointer down/move/up, lane keys, clicks on UI paths
   --instrument ID       play with that instrument (piano, strings, ...): its pack is loaded before the first screen or the file's run
   --record-audio FILE.wav   record what was played
+  --replay FILE.json    play a run again from its replay (written to <data>/replays/ by every finished run)
+  --video FILE.mp4      with --headless --replay: save the run's frames and sound as a video (540 x 960, 60 fps)
   --screenshot FILE.png[@FRAME]  save the screen at that frame (default: the last one)
   --window-size WxH     the window (or the headless surface) in pixels (default 540x960)
   --audio-buffer N      audio device buffer in frames (default 256)
@@ -275,6 +277,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(o.inputScript)) return fail("--input needs a file");
     } else if (a == "--instrument") {
       if (!value(o.instrument) || o.instrument.empty()) return fail("--instrument needs an instrument id");
+    } else if (a == "--replay") {
+      if (!value(o.replayFile) || o.replayFile.empty()) return fail("--replay needs a replay file");
+    } else if (a == "--video") {
+      if (!value(o.videoFile) || o.videoFile.empty()) return fail("--video needs an MP4 file");
     } else if (a == "--record-audio") {
       if (!value(o.recordAudioFile)) return fail("--record-audio needs a WAV file");
     } else if (a == "--tick-per-tile") {
@@ -352,6 +358,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   if (o.openScreen && (o.playSongId || !o.playFile.empty()))
     return fail(std::string(sceneGiven ? "--scene" : "--open") +
                 " opens a screen in place of home; it cannot be used with --play or --play-file");
+  if (!o.replayFile.empty() &&
+      (o.playSongId || !o.playFile.empty() || !o.inputScript.empty() || o.openScreen))
+    return fail(
+        "--replay plays the replay's own song and input; it cannot be used with --play, --play-file, --input "
+        "or --open");
+  if (!o.videoFile.empty() && (o.replayFile.empty() || !o.headless))
+    return fail("--video renders a replay headless: it needs --headless and --replay");
+  if (!o.videoFile.empty() && !o.recordAudioFile.empty())
+    return fail("--video records the run's sound into the video; it cannot be used with --record-audio");
   if (o.frameStats && o.headless)
     return fail("--frame-stats measures a window's frames; it cannot be used with --headless");
   return {o, ""};

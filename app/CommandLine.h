@@ -35,6 +35,8 @@ struct Options {
   std::string partSpeeds;
   std::string inputScript;  // --input FILE: scripted pointer, key and click events
   std::string instrument;   // --instrument ID: the instrument the notes sound with (its pack loaded first)
+  std::string replayFile;   // --replay FILE: a run played again from its replay
+  std::string videoFile;    // --video FILE.mp4 (headless, with --replay): the run's frames and sound
 
   // What a run leaves behind.
   std::string recordAudioFile;               // --record-audio FILE.wav

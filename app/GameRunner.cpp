@@ -7,8 +7,8 @@
 #include "data/loader/TextAsset.h"
 #include "gameplay/DevSwitches.h"
 #include "gameplay/GamePlayCtrl.h"
+#include "gameplay/replay/ReplayRun.h"
 #include "gameplay/tiles/TileData.h"
-#include "gameplay/tiles/TilePool.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -55,6 +55,10 @@ bool GameRunner::Start() {
   if (options_.signIn)
     signInHook_ = engine::Engine::AddHook(engine::FramePhase::BeginFrame, [this] { SignInOnce(); });
   RegisterGameScenes();
+  replays_.emplace(options_.headless);
+  replays_->videoMaker = [this](const std::string& replay, game::Replays::VideoDone done) {
+    videoChild_.Make(replay, std::move(done));
+  };
   if (!options_.inputScript.empty()) {
     std::string error;
     const engine::FileReadResult read =
@@ -157,9 +161,15 @@ void GameRunner::RefuseChoice(const std::string& failure, const char* reason) {
 
 void GameRunner::PlayChosenSong() {
   const game::SongDataModel* song = services_->catalogue.GetSongModelWithId(*options_.playSongId);
+  if (!song && replay_)
+    return RefuseChoice("--replay: the replay's song " + std::to_string(replay_->songId) + " (" +
+                            replay_->songName + ") is not in this game's catalogue",
+                        "no such song");
   if (!song)
     return RefuseChoice("--play: no catalogue song with id " + std::to_string(*options_.playSongId),
                         "no such song");
+  if (replay_)
+    replays_->Play(*replay_, true, [this](const std::string& why) { Fail("--replay: " + why, 1); });
   services_->PlayGame(*song, game::GameMode::Normal, "play", game::SceneConstant::Songlist);
 }
 
@@ -218,10 +228,10 @@ void GameRunner::BeginFrame() {
   const double now = engine::Time::time;
   game::GamePlayCtrl* ctrl = game::GamePlayCtrl::instance;
   // The start tile shows once the song's files are in and the run has started.
-  game::TileData* start = ctrl && ctrl->tilePool ? ctrl->tilePool->GetTileStart() : nullptr;
-  if (start && !start->gameObject()->activeInHierarchy()) start = nullptr;
+  game::TileData* start = game::ShownStartTile();
   if (start && !runStartedAt_) runStartedAt_ = now;
-  if (start && !startPressed_ && now >= *runStartedAt_ + kStartTapDelay - 1e-9) {
+  // A replay presses it where its player did.
+  if (start && !replay_ && !startPressed_ && now >= *runStartedAt_ + kStartTapDelay - 1e-9) {
     startPressed_ = true;
     PressStartTile(*ctrl, *start);
   }
@@ -237,6 +247,7 @@ void GameRunner::End(const std::string& reason) {
 void GameRunner::Credit(const std::string& reason) {
   if (ended_) return;
   End(reason);
+  replays_->recorder().Finish();
   // What the result screen adds before it credits the run.
   services_->sessionData.AddTileRewards();
   services_->RewardWhenGameFinish();

@@ -16,6 +16,9 @@
 #include "app/CommandLine.h"
 #include "app/InstrumentRun.h"
 #include "app/TapLog.h"
+#include "app/VideoChild.h"
+#include "gameplay/replay/ReplayFile.h"
+#include "gameplay/replay/Replays.h"
 #include "platform/core/Event.h"
 #include "platform/input/InputScript.h"
 
@@ -35,6 +38,8 @@ class GameRunner {
   // Builds the services and registers the scenes (the start-up manager then runs the start-up
   // sequence); false with a message on stderr when the --input script cannot be read.
   bool Start();
+  // --replay: the run --play starts is this replay's, played back (given before Start).
+  void PlayReplay(game::ReplayFile replay) { replay_ = std::move(replay); }
   // --play: true once the run is over and credited; the host stops stepping.
   bool Ended() const { return ended_; }
   // Why the run could not go on (--play: a song id the catalogue does not hold; --instrument: an
@@ -70,6 +75,9 @@ class GameRunner {
   InstrumentRun instrumentRun_;  // the instruments screen's rows, for the report
   bool signInSent_ = false;
   TapLog tapLog_;  // --play: the run's taps and misses
+  std::optional<game::Replays> replays_;
+  VideoChild videoChild_{options_};         // "Save video"
+  std::optional<game::ReplayFile> replay_;  // --replay
   std::optional<long long> homeFrame_;
   std::optional<long long> homeListSince_;
   std::optional<engine::InputScript> script_;  // --input

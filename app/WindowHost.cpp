@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/AudioSetup.h"
+#include "gameplay/replay/Replays.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FramePacer.h"
 #include "platform/core/Log.h"
@@ -20,6 +21,7 @@
 #include "platform/render/TextureCache.h"
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/InputField.h"
+#include "session/services/PlaySessionServices.h"
 
 namespace app {
 namespace {
@@ -28,6 +30,20 @@ std::string KeyName(SDL_Keycode key) {
   std::string name = SDL_GetKeyName(key);
   std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
   return name;
+}
+
+// While a replay is watched its own input plays: the player's would change the run it shows. A
+// key (Escape, or any other) or a click leaves it for home.
+bool WatchingReplay(const SDL_Event& e) {
+  const game::Replays* replays = game::Replays::current;
+  if (!replays || !replays->Playing()) return false;
+  const bool press = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN || e.type == SDL_KEYDOWN;
+  const bool input = press || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEMOTION ||
+                     e.type == SDL_FINGERUP || e.type == SDL_FINGERMOTION || e.type == SDL_KEYUP ||
+                     e.type == SDL_MOUSEWHEEL || e.type == SDL_TEXTINPUT;
+  if (press)
+    if (game::PlaySessionServices* session = game::PlaySessionServices::current) session->GoHome();
+  return input;
 }
 
 }  // namespace
@@ -155,6 +171,7 @@ bool WindowHost::PumpEvents() {
   const float dpi = engine::Screen::dpiScale;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (WatchingReplay(e)) continue;
     switch (e.type) {
       case SDL_QUIT:
         return false;

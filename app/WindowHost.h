@@ -6,6 +6,7 @@
 // vsync once its presents prove it real, else held to the display's refresh rate. A window's frames
 // are measured: main-thread time and missed refreshes, in play and in menus.
 // Either way `--screenshot FILE.png[@FRAME]` saves the frame FRAME (or the last one) as drawn.
+// While a replay is watched the window's input does not reach the game; a press leaves for home.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -12,7 +12,9 @@
 #include "app/GameRunner.h"
 #include "app/MemoryReport.h"
 #include "app/PlayFileRunner.h"
+#include "app/ReplayOptions.h"
 #include "app/StorageSetup.h"
+#include "app/VideoCapture.h"
 #include "app/WindowHost.h"
 #include "gameplay/GamePlayCtrl.h"
 #include "platform/audio/AudioClip.h"
@@ -79,7 +81,7 @@ bool InPlay() {
 }
 
 int RunHeadless(const app::Options& o, app::WindowHost& host, const app::PlayFileRunner* playFile,
-                const app::GameRunner* session) {
+                const app::GameRunner* session, app::VideoCapture* video) {
   const bool deadline = o.exitAtHome && !o.frames && !o.seconds;
   while (!ShouldStop(o, playFile, session)) {
     if (deadline && engine::Time::time >= kHomeDeadlineSeconds) {
@@ -89,6 +91,7 @@ int RunHeadless(const app::Options& o, app::WindowHost& host, const app::PlayFil
     }
     engine::Engine::Step(kHeadlessFrame);
     host.AfterStep();
+    if (video) video->AfterStep();
   }
   return 0;
 }
@@ -111,9 +114,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (parsed.options->headless && !parsed.options->frames && !parsed.options->seconds &&
-      !parsed.options->listUiAt && !parsed.options->exitAtHome) {
-    std::fprintf(stderr,
-                 "lanesong: --headless needs --frames N, --seconds S, --list-ui S or --exit-at-home\n");
+      !parsed.options->listUiAt && !parsed.options->exitAtHome && parsed.options->replayFile.empty()) {
+    std::fprintf(
+        stderr,
+        "lanesong: --headless needs --frames N, --seconds S, --list-ui S, --exit-at-home or --replay\n");
     return 2;
   }
   const engine::ResourceFolderSearch assets =
@@ -123,6 +127,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   app::Options o = *parsed.options;
+  std::optional<game::ReplayFile> replay;
+  if (!o.replayFile.empty()) {
+    int status = 0;
+    replay = app::LoadReplay(o, &status);
+    if (!replay) return status;
+  }
   engine::RunReport::wanted = !o.reportFile.empty();
   o.assetsDir = *assets.folder;
   engine::Network::SetOffline(o.offline);
@@ -147,6 +157,11 @@ int main(int argc, char** argv) {
 
   app::WindowHost host(o);
   if (!host.Open()) return 1;
+  std::unique_ptr<app::VideoCapture> video;
+  if (!o.videoFile.empty()) {
+    video = std::make_unique<app::VideoCapture>(o);
+    if (!video->Start()) return 1;
+  }
   RegisterFirstScene();
   game::GalleryScene::Register();
   engine::SceneManager::LoadSceneImmediate(o.gallery ? game::GalleryScene::kName : "Init");
@@ -162,6 +177,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<app::GameRunner> session;
   if (!playFile && !o.gallery) {
     session = std::make_unique<app::GameRunner>(o);
+    if (replay) session->PlayReplay(std::move(*replay));
     if (!session->Start()) {
       engine::Engine::Reset();  // the scene's objects go before the engine's own statics
       return 2;
@@ -174,7 +190,7 @@ int main(int argc, char** argv) {
     if (!o.headless) preparation.AfterFrame();  // headless frames are not drawn
   });
   int rc = o.headless
-               ? RunHeadless(o, host, playFile.get(), session.get())
+               ? RunHeadless(o, host, playFile.get(), session.get(), video.get())
                : host.RunWindowed([&] { return ShouldStop(o, playFile.get(), session.get()); }, InPlay);
   afterFrame.Reset();
   if (session && !session->Failure().empty()) {
@@ -205,6 +221,7 @@ int main(int argc, char** argv) {
   report["memory"] = memory.ToJson();
   if (o.frameStats) std::fputs(host.frameStats().Table().c_str(), stdout);
   if (!o.reportFile.empty() && !engine::RunReport::WriteTo(o.reportFile)) rc = rc ? rc : 1;
+  if (video && !video->Finish()) rc = rc ? rc : 1;
   if (!app::CloseAudio()) rc = rc ? rc : 1;
   app::CloseStorage();
   engine::Engine::Reset();

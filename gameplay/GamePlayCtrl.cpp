@@ -36,6 +36,7 @@ namespace game {
 
 GamePlayCtrl* GamePlayCtrl::instance = nullptr;
 engine::Event<const std::vector<NoteGroup>&> GamePlayCtrl::OnNoteParsed;
+engine::Event<std::span<const std::uint8_t>> GamePlayCtrl::OnNoteFileRead;
 
 namespace {
 
@@ -67,6 +68,7 @@ void GamePlayCtrl::OnDestroy() {
 bool GamePlayCtrl::OnInitMidiFile(std::span<const std::uint8_t> byteMidi, std::int32_t _tickPerTile,
                                   bool _isMidiSound, std::string_view ext) {
   if (!builder.OnInitMidiFile(byteMidi, _tickPerTile, _isMidiSound, ext)) return false;
+  OnNoteFileRead.Invoke(byteMidi);
   OnNoteParsed.Invoke(builder.list_group_notes);
   engine::Log::Info("GC Collect");
   return true;

@@ -45,6 +45,8 @@ class GamePlayCtrl : public engine::Component {
   static inline engine::Event<>& OnGameMissTile = PlayEvents::OnGameMissTile;
   // Raised once per build of the tile sequence, with the groups.
   static engine::Event<const std::vector<NoteGroup>&> OnNoteParsed;
+  // Raised with the note file's bytes (decrypted) whenever a tile sequence is built from them.
+  static engine::Event<std::span<const std::uint8_t>> OnNoteFileRead;
 
   // The tile sequence and its song figures (list_group_notes, isMidiSound, tickPerTile,
   // deltaTicksPerQuarterNote, bpm, tickDuration).

@@ -1,6 +1,7 @@
 #include "platform/core/RandomSource.h"
 
 #include <random>
+#include <sstream>
 
 namespace engine {
 namespace {
@@ -14,6 +15,27 @@ std::mt19937& Generator() {
 
 void RandomSource::Seed(std::uint32_t seed) {
   Generator().seed(seed);
+}
+
+std::vector<std::uint32_t> RandomSource::State() {
+  // The generator's own text form is the only portable view of its state: 624 words and a position.
+  std::ostringstream text;
+  text << Generator();
+  std::istringstream words(text.str());
+  std::vector<std::uint32_t> state;
+  for (std::uint32_t w = 0; words >> w;) state.push_back(w);
+  return state;
+}
+
+bool RandomSource::Restore(const std::vector<std::uint32_t>& state) {
+  if (state.size() != std::mt19937::state_size + 1 || state.back() > std::mt19937::state_size) return false;
+  std::ostringstream text;
+  for (std::uint32_t w : state) text << w << ' ';
+  std::istringstream in(text.str());
+  std::mt19937 restored;
+  if (!(in >> restored)) return false;
+  Generator() = restored;
+  return true;
 }
 
 int RandomSource::Range(int min, int maxExclusive) {

@@ -30,6 +30,7 @@ struct State {
   std::vector<std::optional<Vector2>> heldLanes;  // per lane key: where it pressed while it is held
   InputSystem::TextReceiver textReceiver;
   bool backKeyBlocked = false;
+  InputSystem::Observer observer;
   Subscription hook;
 };
 
@@ -64,10 +65,44 @@ void DispatchKey(const Queued& q) {
   }
 }
 
+// The event as a script would state it; none for a scroll, which plays no part in a run.
+std::optional<InputScriptEvent> AsScriptEvent(const Queued& q) {
+  InputScriptEvent e;
+  switch (q.kind) {
+    case Kind::Down:
+    case Kind::Move:
+    case Kind::Up:
+      e.type = q.kind == Kind::Down   ? InputScriptEvent::Type::Down
+               : q.kind == Kind::Move ? InputScriptEvent::Type::Move
+                                      : InputScriptEvent::Type::Up;
+      e.pointer = q.pointerId;
+      e.position = q.position;
+      return e;
+    case Kind::Key:
+      e.type = InputScriptEvent::Type::Key;
+      e.key = q.name;
+      e.down = q.down;
+      return e;
+    case Kind::Click:
+      e.type = InputScriptEvent::Type::Click;
+      e.path = q.name;
+      return e;
+    case Kind::Text:
+      e.type = InputScriptEvent::Type::Text;
+      e.text = q.name;
+      return e;
+    case Kind::Scroll:
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 void Dispatch() {
   State& s = S();
   std::swap(s.queue, s.dispatching);
   for (const Queued& q : s.dispatching) {
+    if (s.observer)
+      if (auto e = AsScriptEvent(q)) s.observer(*e);
     switch (q.kind) {
       case Kind::Down:
         EventSystem::PointerDown(q.pointerId, q.position);
@@ -180,6 +215,10 @@ int InputSystem::LaneOfKey(const std::string& name) {
   for (std::size_t lane = 0; lane < keys.size(); ++lane)
     if (keys[lane] == name) return static_cast<int>(lane);
   return -1;
+}
+
+void InputSystem::SetObserver(Observer observer) {
+  S().observer = std::move(observer);
 }
 
 void InputSystem::Reset() {

@@ -19,6 +19,7 @@
 
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
+#include "platform/input/InputScript.h"
 
 namespace engine {
 
@@ -61,6 +62,11 @@ class InputSystem {
   static Event<> onBackKey;
   // While blocked, Escape raises nothing: a layer that takes every input is up (a full-screen ad).
   static void SetBackKeyBlocked(bool blocked);
+
+  // Sees every pointer, key, click and text event as it is dispatched (in the frame the game sees
+  // it; t is left 0), so a run's input can be kept and played again; null for none.
+  using Observer = std::function<void(const InputScriptEvent&)>;
+  static void SetObserver(Observer observer);
 
   // Drops queued input, key state and the lane keys (tests, a new run).
   static void Reset();

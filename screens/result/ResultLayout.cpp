@@ -20,6 +20,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
 #include "screens/menu/MenuLayout.h"
+#include "screens/result/ReplayActions.h"
 #include "screens/result/ResultScreen.h"
 #include "screens/result/ResultTiming.h"
 #include "screens/result/StarCrownLayout.h"
@@ -134,6 +135,23 @@ void BuildCard(Transform* root, ResultScreen* screen) {
   screen->adDiamondOffer = offer->gameObject();
 }
 
+// "Watch replay" and "Save video" under the main row, and the note the video's progress shows in.
+void BuildReplayRow(Transform* root) {
+  engine::RectTransform* row = UIFactory::CreateRect("ReplayRow", root);
+  S::CentreAt(row, 1200.0f, {kCardWidth, 70.0f});
+  auto* actions = row->gameObject()->AddComponent<ReplayActions>();
+  Transform* r = &row->transform();
+  engine::Button* watch = S::Pill("Watch", r, "Watch replay", S::kLine, S::kInk, 34.0f);
+  S::At(watch, {0.0f, 0.0f}, {450.0f, 70.0f});
+  LocalizedText::Attach(watch, "784")->onClick.AddListener([actions] { actions->WatchReplay(); });
+  engine::Button* video = S::Pill("SaveVideo", r, "Save video", S::kLine, S::kInk, 34.0f);
+  S::At(video, {510.0f, 0.0f}, {450.0f, 70.0f});
+  LocalizedText::Attach(video, "785")->onClick.AddListener([actions] { actions->SaveVideo(); });
+  actions->note = TextFromData::Mark(S::Label("Note", r, "", 30.0f, S::kMuted));  // set from the table
+  S::At(actions->note, {0.0f, 75.0f}, {kCardWidth, 40.0f});
+  actions->note->gameObject()->SetActive(false);
+}
+
 void BuildButtons(Transform* root, ResultScreen* screen) {
   engine::RectTransform* row = UIFactory::CreateRect("Buttons", root);
   S::CentreAt(row, 1050.0f, {kCardWidth, 130.0f});
@@ -154,15 +172,16 @@ void BuildButtons(Transform* root, ResultScreen* screen) {
   screen->nextState->AddState("0", {noBadge->gameObject()});
   screen->nextState->AddState("1", {adBadge->gameObject()});
   screen->nextState->SetState(0);
+  BuildReplayRow(root);
 }
 
 void BuildRecommendations(Transform* root, ResultScreen* screen) {
   Text* title =
       LocalizedText::Attach(S::Label("MoreTitle", root, "<b>Play next</b>", 48.0f, S::kMuted), "173");
   title->alignment = engine::TextAnchor::MiddleLeft;
-  S::At(title, {60.0f, 1210.0f}, {900.0f, 70.0f});
+  S::At(title, {60.0f, 1320.0f}, {900.0f, 70.0f});
   engine::RectTransform* view = UIFactory::CreateRect("Recommend", root);
-  view->Stretch(0.0f, 20.0f, 0.0f, 1290.0f);
+  view->Stretch(0.0f, 20.0f, 0.0f, 1400.0f);
   view->gameObject()->AddComponent<Image>()->color = Color::White().WithAlpha(0.0f);
   view->gameObject()->AddComponent<engine::Mask>()->showMaskGraphic = false;
   engine::RectTransform* content = UIFactory::CreateRect("Content", view->gameObject());

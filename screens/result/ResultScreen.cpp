@@ -7,6 +7,7 @@
 
 #include "data/config/RemoteConfig.h"
 #include "data/records/SessionGameData.h"
+#include "gameplay/replay/Replays.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RunReport.h"
 #include "platform/core/Time.h"
@@ -151,6 +152,8 @@ void ResultScreen::UpdateState() {
     }).SetTarget(scoreUI->gameObject());
   }
   if (starBar) starBar->ShowStar(s.star);
+  // A watched replay is the run already credited, played again.
+  const bool credited = s.placement != Replays::kWatchPlacement;
   if (newBest) {
     const UserDataModel* record = UserDataHelper::CurrentRecord();
     const UserDataSong* best = record && s.song ? record->GetSongPlayed(s.song->id) : nullptr;
@@ -158,15 +161,17 @@ void ResultScreen::UpdateState() {
     if (best && best->score < s.score) {
       newBest->SetState(1);
       if (tileUI) tileUI->SetText(Localization::Format("174", "NEW BEST: {0}", s.score));
-      LocalParserInitialize::UpdateBestScore(s.song->id, s.score);
+      if (credited) LocalParserInitialize::UpdateBestScore(s.song->id, s.score);
     } else {
       newBest->SetState(0);
       if (tileUI) tileUI->SetText(Localization::Format("17", "BEST: {0}", best ? best->score : s.score));
     }
   }
   if (timing) timing->Show(HitErrors::CurrentRun(), s);
-  services->RewardWhenGameFinish();
-  if (timing) timing->KeepIfBest(s);
+  if (credited) {
+    services->RewardWhenGameFinish();
+    if (timing) timing->KeepIfBest(s);
+  }
   if (SoundFx* fx = SoundFx::instance) {
     fx->UnlockBGSongThread();
     if (s.song) fx->PlayBGSong(s.song.get());

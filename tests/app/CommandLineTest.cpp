@@ -89,7 +89,13 @@ TEST(CommandLineTest, RefusesBadInputWithAMessage) {
       {"--scene", "TapSounds", "--open", "Challenge"},
       {"--scene", "TempoPitch", "--scene", "TapSounds"},
       {"--scene", "TapSounds", "--play", "49"},
-      {"--headless", "--frame-stats"}};  // nothing to measure without a window
+      {"--headless", "--frame-stats"},  // nothing to measure without a window
+      {"--replay"},
+      {"--replay", "r.json", "--play", "49"},  // a replay names its own song
+      {"--replay", "r.json", "--input", "s.json"},
+      {"--video"},
+      {"--video", "v.mp4", "--replay", "r.json"},  // a video is rendered headless
+      {"--video", "v.mp4", "--headless", "--replay", "r.json", "--record-audio", "a.wav"}};
   for (const auto& args : cases) {
     auto r = app::ParseCommandLine(args);
     EXPECT_FALSE(r.options) << args[0];

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -276,6 +277,126 @@ TEST_F(InputTest, ScriptKeyNamesAreTheWindowsWhateverTheirCase) {
   script->Pump(0);
   Step();
   EXPECT_EQ(backs, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// What the observer sees, as a script would state it, is what a replay keeps: its compact rows
+// must bring back the same events.
+TEST_F(InputTest, TheObserverSeesEveryDispatchedEvent_AndTheirRowsReadBackTheSame) {
+  std::vector<engine::InputScriptEvent> seen;
+  InputSystem::SetObserver([&](const engine::InputScriptEvent& e) { seen.push_back(e); });
+  InputSystem::PointerDown(2, {10.26f, 20.0f});
+  InputSystem::PointerMove(2, {11.0f, 21.5f});
+  InputSystem::Scroll({1, 1}, {0, 3});  // no part of a run
+  InputSystem::PointerUp(2, {12.0f, 22.0f});
+  InputSystem::Key("f", true);
+  InputSystem::ClickPath("Canvas/Nothing");
+  InputSystem::Text("be");
+  LogCapture warnings;  // the click and the text find nobody
+  Step();
+  InputSystem::SetObserver(nullptr);
+  ASSERT_EQ(seen.size(), 6u);
+  for (std::size_t i = 0; i < seen.size(); ++i) seen[i].t = 0.25 * static_cast<double>(i);
+  using Type = engine::InputScriptEvent::Type;
+  EXPECT_EQ(seen[0].type, Type::Down);
+  EXPECT_EQ(seen[2].type, Type::Up);
+  EXPECT_EQ(seen[3].key, "f");
+  EXPECT_EQ(seen[4].path, "Canvas/Nothing");
+  EXPECT_EQ(seen[5].text, "be");
+
+  std::string error;
+  const auto back = InputScript::FromRows(InputScript::ToRows(seen), &error);
+  ASSERT_TRUE(back) << error;
+  ASSERT_EQ(back->events().size(), seen.size());
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    const engine::InputScriptEvent& a = seen[i];
+    const engine::InputScriptEvent& b = back->events()[i];
+    EXPECT_EQ(b.type, a.type) << i;
+    EXPECT_DOUBLE_EQ(b.t, a.t) << i;
+    EXPECT_EQ(b.pointer, a.pointer) << i;
+    EXPECT_NEAR(b.position.x, a.position.x, 0.05f) << i;  // kept to a tenth of a pixel
+    EXPECT_NEAR(b.position.y, a.position.y, 0.05f) << i;
+    EXPECT_EQ(b.key, a.key) << i;
+    EXPECT_EQ(b.down, a.down) << i;
+    EXPECT_EQ(b.path, a.path) << i;
+    EXPECT_EQ(b.text, a.text) << i;
+  }
+}
+
+TEST_F(InputTest, BadRowsAreRefusedWithAMessage) {
+  const char* bad[] = {
+      R"({})",
+      R"([[100, "d", 1, 5]])",
+      R"([[-1, "d", 1, 5, 6]])",
+      R"([[100, "t", 1, 5, 6]])",
+      R"([[100, "t", 1, 5, 6, -3]])",
+      R"([[100, "p", "f"]])",
+      R"([[1.5, "d", 1, 5, 6]])",
+      R"([[100, "z", 1, 5, 6]])",
+      R"([[100, "k", "f"]])",
+      R"([[100, "k", "f", true]])",
+      R"([[100, "c"]])",
+      R"([[100, "x", 5]])",
+      R"([[100, "m", "one", 5, 6]])",
+      R"([7])",
+  };
+  for (const char* text : bad) {
+    std::string error;
+    EXPECT_FALSE(InputScript::FromRows(nlohmann::json::parse(text), &error)) << text;
+    EXPECT_FALSE(error.empty()) << text;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A press released where it pressed, straight after, is one row; anything else keeps its own rows,
+// and every row reads back as the events it was written from, in their order.
+TEST_F(InputTest, TapsAndKeyPressesTakeOneRowEach_AndReadBackInOrder) {
+  using Type = engine::InputScriptEvent::Type;
+  auto pointer = [](double t, Type type, int id, Vector2 at) {
+    engine::InputScriptEvent e;
+    e.t = t;
+    e.type = type;
+    e.pointer = id;
+    e.position = at;
+    return e;
+  };
+  auto key = [](double t, bool down) {
+    engine::InputScriptEvent e;
+    e.t = t;
+    e.type = Type::Key;
+    e.key = "j";
+    e.down = down;
+    return e;
+  };
+  const std::vector<engine::InputScriptEvent> events = {
+      pointer(0.1, Type::Down, 1, {67, 720}),
+      pointer(0.183, Type::Up, 1, {67, 720}),  // a tap
+      key(0.2, true),
+      key(0.25, false),  // a key press
+      pointer(0.3, Type::Down, 2, {202, 720}),
+      pointer(0.3, Type::Down, 3, {337, 720}),  // two fingers
+      pointer(0.35, Type::Up, 2, {202, 720}),
+      pointer(0.4, Type::Up, 3, {340, 600}),  // one slid away
+  };
+  const nlohmann::json rows = InputScript::ToRows(events);
+  EXPECT_EQ(rows.dump(), R"([[100,"t",1,67,720,83],[100,"p","j",50],[100,"d",2,202,720],[0,"d",3,337,720],)"
+                         R"([50,"u",2,202,720],[50,"u",3,340,600]])");
+  std::string error;
+  const auto back = InputScript::FromRows(rows, &error);
+  ASSERT_TRUE(back) << error;
+  ASSERT_EQ(back->events().size(), events.size());
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    EXPECT_EQ(back->events()[i].type, events[i].type) << i;
+    EXPECT_DOUBLE_EQ(back->events()[i].t, events[i].t) << i;
+    EXPECT_EQ(back->events()[i].pointer, events[i].pointer) << i;
+    EXPECT_EQ(back->events()[i].down, events[i].down) << i;
+  }
 }
 
 }  // namespace
