@@ -20,6 +20,7 @@
 #include "platform/render/TextureCache.h"
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/InputField.h"
+#include "screens/developer/DevClipboard.h"
 
 namespace app {
 namespace {
@@ -68,6 +69,9 @@ bool WindowHost::Open() {
   engine::TextureCache::SetBackgroundRasterizing(true);  // a new size in play must not cost a frame
   SDL_StopTextInput();                                   // on until a text field takes focus
   engine::InputField::textInputSwitch = [](bool on) { on ? SDL_StartTextInput() : SDL_StopTextInput(); };
+  game::DevClipboard::systemCopy = [](const std::string& text) {
+    return SDL_SetClipboardText(text.c_str()) == 0;
+  };
   engine::RenderSystem::Install();
   return true;
 }
