@@ -83,8 +83,13 @@ engine::Toggle* SwitchRow(const std::string& name, engine::Transform* panel, flo
 
 engine::Button* Action(const std::string& name, engine::Transform* panel, engine::Vector2 topLeft,
                        float width, const std::string& key, const std::string& label) {
-  engine::Button* button = LocalizedText::Attach(S::Pill(name, panel, label, S::kLine, S::kInk, 38.0f), key);
+  engine::Button* button = LocalizedText::Attach(S::Pill(name, panel, label, S::kLine, S::kInk, 34.0f), key);
   S::At(button, topLeft, {width, kButtonHeight});
+  // A third of the row is narrow for some languages' labels: they shrink rather than run over.
+  if (engine::Text* text = button->gameObject()->GetComponentInChildren<engine::Text>()) {
+    text->wrap = false;
+    text->bestFit = true;
+  }
   return button;
 }
 

@@ -1,5 +1,7 @@
 #include "screens/developer/LogRow.h"
 
+#include <string>
+
 #include "platform/core/GameObject.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -40,7 +42,11 @@ LogRow* LogRow::Build(engine::Transform* parent) {
 void LogRow::Show(const engine::LogLine& line) {
   if (!text) return;
   text->color = ColorOf(line.level);
-  text->SetText(line.text);
+  // A line of several (a reply quoted in the log) would spill into the rows below it.
+  std::string oneLine = line.text;
+  for (char& c : oneLine)
+    if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+  text->SetText(oneLine);
 }
 
 }  // namespace game

@@ -17,7 +17,6 @@
 #include "session/l10n/Localization.h"
 #include "session/l10n/LocalizedText.h"
 #include "shell/look/MenuStyle.h"
-#include "shell/navigation/PopupController.h"
 #include "shell/navigation/PopupNames.h"
 #include "shell/navigation/PopupTemplates.h"
 
@@ -149,11 +148,11 @@ void LogViewerPopup::TogglePause() {
 }
 
 void LogViewerPopup::CopyAll() {
-  const std::string all = history_.AllText();
-  const bool copied = DevClipboard::Copy(all);
-  if (PopupController* popups = PopupController::Instance())
-    popups->Toast(copied ? Localization::Format("834", "{0} lines copied.", history_.Lines().size())
-                         : std::string(Localization::Get("824", "The clipboard did not take the text.")));
+  // Said in the count's place: the toasts show under the popups' cards, which this one fills.
+  const bool copied = DevClipboard::Copy(history_.AllText());
+  if (count)
+    count->SetText(copied ? Localization::Format("834", "{0} lines copied.", history_.Lines().size())
+                          : std::string(Localization::Get("824", "The clipboard did not take the text.")));
 }
 
 int LogViewerPopup::GetNumberOfCells(engine::RecyclingListView&) {
