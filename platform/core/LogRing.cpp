@@ -19,8 +19,9 @@ std::size_t CutAt(std::string_view text, std::size_t room) {
 }  // namespace
 
 LogRing& LogRing::Shared() {
-  static LogRing ring;
-  return ring;
+  // Never destroyed: a line logged while other statics are torn down at exit still has a ring.
+  static LogRing* const ring = new LogRing;
+  return *ring;
 }
 
 void LogRing::Push(LogLevel level, std::string_view text) {
