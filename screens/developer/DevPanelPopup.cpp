@@ -86,9 +86,10 @@ engine::Button* Action(const std::string& name, engine::Transform* panel, engine
   engine::Button* button = LocalizedText::Attach(S::Pill(name, panel, label, S::kLine, S::kInk, 34.0f), key);
   S::At(button, topLeft, {width, kButtonHeight});
   // A third of the row is narrow for some languages' labels: they shrink rather than run over.
-  if (engine::Text* text = button->gameObject()->GetComponentInChildren<engine::Text>()) {
+  if (engine::Text* text = button->gameObject()->GetComponentInChildren<engine::Text>(true)) {
     text->wrap = false;
     text->bestFit = true;
+    text->rectTransform()->Stretch(12.0f, 0.0f, 12.0f, 0.0f);
   }
   return button;
 }

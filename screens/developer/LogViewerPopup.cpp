@@ -106,7 +106,7 @@ engine::GameObject* Build(engine::Transform* parent) {
   const float buttonsTop = kPanelHeight - kListBottom + 40.0f;
   engine::Button* pause = Pill("Pause", p, {kMargin, buttonsTop}, third, "831", "Pause");
   engine::Text* resume =
-      LocalizedText::Attach(S::Label("Resume", &pause->transform(), "Resume", 36.0f, S::kInk), "832");
+      LocalizedText::Attach(S::Label("Resume", &pause->transform(), "<b>Resume</b>", 36.0f, S::kInk), "832");
   resume->rectTransform()->Stretch();
   popup->pauseLabel = pause->gameObject()->GetComponentInChildren<engine::Text>(true)->gameObject();
   popup->resumeLabel = resume->gameObject();
