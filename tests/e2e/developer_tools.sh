@@ -4,7 +4,8 @@
 # "Automatic play", kept in the settings store, plays the next song by itself, and the report
 # names the switches (a normal start has none and plays nothing by itself). F12 opens it too: a
 # catalogue file that reads replaces the home list, a damaged or missing one is refused with the
-# reader's message and the old list stays. Screenshots of the panel and of the log viewer.
+# reader's message and the old list stays. The actions, the two audio test scenes by name, and
+# screenshots of the panel and of the log viewer.
 source "$(dirname "$0")/common.sh"
 
 run() {  # NAME DATA SCRIPT.json|none [args]
@@ -129,3 +130,16 @@ assert "first_time_tutorial" not in json.load(open(os.path.join(data, "prefs.jso
 assert r["clipboard"] == [os.path.abspath(data)] or r["clipboard"] == [data], r["clipboard"]
 assert r["devSwitches"] == [], r["devSwitches"]
 PY
+
+# 6. Each audio test scene opens from the panel, by its name.
+for scene in TapSounds TempoPitch; do
+  python3 - "$work/$scene.json" "$scene" <<'PY'
+import json, sys
+json.dump([{"t": 1.0, "type": "key", "key": "f12", "down": True}, {"t": 1.03, "type": "key", "key": "f12", "down": False},
+           {"t": 1.5, "type": "click", "path": "Popups/DevPanel/Panel/" + sys.argv[2]}], open(sys.argv[1], "w"))
+PY
+  run "$scene" "$work/scene-$scene" "$work/$scene.json" --seconds 3
+  python3 -c 'import json, sys; r = json.load(open(sys.argv[1])); assert r["scene"] == sys.argv[2], r["scene"]' \
+    "$work/$scene.report.json" "$scene"
+  if grep -q "nothing to click" "$work/$scene.log"; then cat "$work/$scene.log"; exit 1; fi
+done
