@@ -3,9 +3,9 @@
 #include "app/GameScenes.h"
 #include "app/InstrumentRun.h"
 #include "app/StartTilePress.h"
+#include "data/config/DevSwitches.h"
 #include "data/config/RemoteConfig.h"
 #include "data/loader/TextAsset.h"
-#include "gameplay/DevSwitches.h"
 #include "gameplay/GamePlayCtrl.h"
 #include "gameplay/replay/ReplayRun.h"
 #include "gameplay/tiles/TileData.h"
@@ -15,6 +15,7 @@
 #include "platform/core/RunReport.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/input/InputSystem.h"
 #include "platform/storage/DiskFile.h"
 #include "platform/storage/Resources.h"
 #include "platform/ui/CanvasGroup.h"
@@ -22,6 +23,7 @@
 #include "player/FacebookManager.h"
 #include "player/UserDataHelper.h"
 #include "screens/calibration/CalibrationOffer.h"
+#include "screens/developer/DevPanelPopup.h"
 #include "screens/instruments/InstrumentChoice.h"
 #include "screens/menu/MenuScreen.h"
 #include "screens/songlist/SonglistScrollView.h"
@@ -80,7 +82,10 @@ bool GameRunner::Start() {
       appEvents_->Pump(engine::Time::time);
     });
   }
-  game::DevSwitches::autoPlay = options_.autoplay;
+  game::DevSwitches::SetForRun(game::DevSwitch::AutoPlay, options_.autoplay);
+  developerKey_ = engine::InputSystem::onKeyDown.Subscribe(this, [](const std::string& key) {
+    if (key == "f12") game::DevPanelPopup::Open();
+  });
   if (options_.playSongId) {
     services_->firstScreenOverride = [this] { PlayChosenSong(); };
     frameHook_ = engine::Engine::AddHook(engine::FramePhase::BeginFrame, [this] { BeginFrame(); });

@@ -71,7 +71,7 @@ class GameRunner {
   const Options& options_;
   game::GameServices* services_ = nullptr;
   engine::Subscription frameHook_, missed_, sceneChange_, scriptHook_, homeHook_;
-  engine::Subscription signInHook_, rowsHook_, calibrationOffer_;
+  engine::Subscription signInHook_, rowsHook_, calibrationOffer_, developerKey_;
   InstrumentRun instrumentRun_;  // the instruments screen's rows, for the report
   bool signInSent_ = false;
   TapLog tapLog_;  // --play: the run's taps and misses

@@ -8,10 +8,10 @@
 #include "app/FileRunSamples.h"
 #include "app/InstrumentRun.h"
 #include "app/StartTilePress.h"
+#include "data/config/DevSwitches.h"
 #include "data/config/RemoteConfig.h"
 #include "data/storage/EncryptHelper.h"
 #include "data/storage/MainThread.h"
-#include "gameplay/DevSwitches.h"
 #include "gameplay/GamePlayCtrl.h"
 #include "gameplay/PlayScene.h"
 #include "gameplay/tiles/TileData.h"
@@ -68,7 +68,7 @@ int PlayFileRunner::Start() {
   session_.placement = "file";
   game::PlaySessionServices::current = this;
 
-  game::DevSwitches::autoPlay = o.autoplay;
+  game::DevSwitches::SetForRun(game::DevSwitch::AutoPlay, o.autoplay);
   engine::SceneManager::RegisterScene(game::PlayScene::kSceneName,
                                       [](engine::Scene&) { game::PlayScene::Build(); });
   engine::SceneManager::LoadSceneImmediate(game::PlayScene::kSceneName);

@@ -21,6 +21,7 @@
 #include "platform/render/TextureCache.h"
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/InputField.h"
+#include "screens/developer/DevClipboard.h"
 #include "session/services/PlaySessionServices.h"
 
 namespace app {
@@ -84,6 +85,9 @@ bool WindowHost::Open() {
   engine::TextureCache::SetBackgroundRasterizing(true);  // a new size in play must not cost a frame
   SDL_StopTextInput();                                   // on until a text field takes focus
   engine::InputField::textInputSwitch = [](bool on) { on ? SDL_StartTextInput() : SDL_StopTextInput(); };
+  game::DevClipboard::systemCopy = [](const std::string& text) {
+    return SDL_SetClipboardText(text.c_str()) == 0;
+  };
   engine::RenderSystem::Install();
   return true;
 }

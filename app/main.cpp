@@ -16,6 +16,7 @@
 #include "app/StorageSetup.h"
 #include "app/VideoCapture.h"
 #include "app/WindowHost.h"
+#include "data/config/DevSwitches.h"
 #include "gameplay/GamePlayCtrl.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Engine.h"
@@ -219,6 +220,8 @@ int main(int argc, char** argv) {
   report["scene"] = engine::SceneManager::ActiveScene().name();
   if (!o.headless) report["frameStats"] = host.frameStats().ToJson();
   report["memory"] = memory.ToJson();
+  // Results obtained with a developer switch on are marked as such.
+  report["devSwitches"] = game::DevSwitches::UsedThisRun();
   if (o.frameStats) std::fputs(host.frameStats().Table().c_str(), stdout);
   if (!o.reportFile.empty() && !engine::RunReport::WriteTo(o.reportFile)) rc = rc ? rc : 1;
   if (video && !video->Finish()) rc = rc ? rc : 1;

@@ -5,10 +5,10 @@
 
 #include <cmath>
 
+#include "data/config/DevSwitches.h"
 #include "data/records/SessionGameData.h"
 #include "gameplay/AlignCamera.h"
 #include "gameplay/BackingTrackControl.h"
-#include "gameplay/DevSwitches.h"
 #include "gameplay/FreeReviveOverlay.h"
 #include "gameplay/GamePlayConfig.h"
 #include "gameplay/SpeedParts.h"
@@ -51,7 +51,7 @@ SessionGameData* Session() {
 
 void GamePlayCtrl::Awake() {
   instance = this;
-  isAutoMode = DevSwitches::autoPlay;
+  isAutoMode = DevSwitches::On(DevSwitch::AutoPlay);
   // Room for every active tile and a lap's worth of placements: the loop never grows it.
   tileActives.reserve(GamePlayConfig::MAX_POOL_NOTES * 2);
   TileData::DoHaptic();

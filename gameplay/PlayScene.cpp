@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "data/config/DevSwitches.h"
 #include "gameplay/AlignCamera.h"
 #include "gameplay/GamePlayConfig.h"
 #include "gameplay/GamePlayCtrl.h"
@@ -63,6 +64,17 @@ AlignCamera* BuildPlayfield(engine::Camera* camera) {
   GameObject* line = GameObject::Create("MusicLine", cam);
   line->transform().localPosition = {0.0f, PlayScene::kMusicLineFromCamera, 0.0f};
   align->musicLine = &line->transform();
+  if (DevSwitches::On(DevSwitch::PerfectBand)) {
+    // A tap is perfect while the middle of the tile's first tile height is within LIMIT_PERFECT of
+    // the line, so the band reaches that far on each side; as wide as the widest playfield.
+    auto* band =
+        GameObject::Create("PerfectBand", &line->transform())->AddComponent<engine::SpriteRenderer>();
+    band->SetSprite(
+        engine::Sprite::Plain({PlayScene::kCameraHalfHeight * 2.0f * GamePlayConfig::kMaxPlayfieldAspect,
+                               GamePlayConfig::LIMIT_PERFECT * 2.0f}));
+    band->color = kGold.WithAlpha(0.35f);
+    band->sortingOrder = -6;  // under the lane separators and the tiles
+  }
   for (int i = 0; i < GamePlayConfig::kLaneCount - 1; ++i) {
     GameObject* separator = GameObject::Create("Line" + std::to_string(i), cam);
     auto* r = separator->AddComponent<engine::SpriteRenderer>();

@@ -1,6 +1,6 @@
 #include "gameplay/replay/ReplayPlayer.h"
 
-#include "gameplay/DevSwitches.h"
+#include "data/config/DevSwitches.h"
 #include "platform/core/Log.h"
 #include "platform/core/RandomSource.h"
 #include "platform/render/Screen.h"
@@ -46,8 +46,8 @@ void ReplayPlayer::OnSceneLoaded(bool playScene) {
   loaded_ = true;
   if (!engine::RandomSource::Restore(replay_->randomState))
     return Fail("its random state cannot be restored");
-  autoplayBefore_ = DevSwitches::autoPlay;
-  DevSwitches::autoPlay = replay_->autoplay;
+  autoplayBefore_ = DevSwitches::On(DevSwitch::AutoPlay);
+  DevSwitches::SetForRun(DevSwitch::AutoPlay, replay_->autoplay);
 }
 
 void ReplayPlayer::OnFrame() {
@@ -73,7 +73,7 @@ void ReplayPlayer::Fail(const std::string& why) {
 }
 
 void ReplayPlayer::End() {
-  if (loaded_) DevSwitches::autoPlay = autoplayBefore_;
+  if (loaded_) DevSwitches::SetForRun(DevSwitch::AutoPlay, autoplayBefore_);
   if (session_ && PlaySessionServices::current == &*session_) PlaySessionServices::current = realSession_;
   session_.reset();
   realSession_ = nullptr;

@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "data/records/SessionGameData.h"
-#include "gameplay/DevSwitches.h"
+#include "data/config/DevSwitches.h"
 #include "platform/core/Log.h"
 #include "platform/core/RandomSource.h"
 #include "platform/input/InputSystem.h"
@@ -39,7 +39,7 @@ void ReplayRecorder::OnSceneLoaded(bool playScene) {
   if (!taking_) return;
   take_.randomState = engine::RandomSource::State();
   take_.version = engine::AppInfo::Version();
-  take_.autoplay = DevSwitches::autoPlay;
+  take_.autoplay = DevSwitches::On(DevSwitch::AutoPlay);
   if (const UserDataModel* record = UserDataHelper::CurrentRecord())
     take_.instrument = record->current_instrument;
   for (const std::string& key : ReplayFile::PlaySettingKeys())

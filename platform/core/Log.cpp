@@ -5,6 +5,8 @@
 #include <map>
 #include <mutex>
 
+#include "platform/core/LogRing.h"
+
 namespace engine {
 namespace {
 
@@ -24,7 +26,9 @@ LogState& State() {
   return state;
 }
 
-const char* LevelName(LogLevel level) {
+}  // namespace
+
+const char* Log::LevelName(LogLevel level) {
   switch (level) {
     case LogLevel::Debug:
       return "debug";
@@ -37,8 +41,6 @@ const char* LevelName(LogLevel level) {
   }
   return "?";
 }
-
-}  // namespace
 
 void Log::Debug(std::string_view text) {
   Write(LogLevel::Debug, text);
@@ -54,6 +56,7 @@ void Log::Error(std::string_view text) {
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
+  LogRing::Shared().Push(level, text);  // before the sinks' lock: the viewer's copy takes none
   LogState& state = State();
   std::lock_guard lock(state.mutex);
   LogLine line{level, std::string(text)};

@@ -24,6 +24,8 @@ class Log {
   static void Warning(std::string_view text);
   static void Error(std::string_view text);
   static void Write(LogLevel level, std::string_view text);
+  // "debug", "info", "warning" or "error".
+  static const char* LevelName(LogLevel level);
 
   // Lines below this level reach no sink (default Info; LANESONG_LOG=debug lowers it).
   static void SetMinimumLevel(LogLevel level);

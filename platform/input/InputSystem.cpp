@@ -51,7 +51,10 @@ void DispatchKey(const Queued& q) {
     return;
   }
   const int lane = InputSystem::LaneOfKey(q.name);
-  if (lane < 0) return;
+  if (lane < 0) {
+    if (q.down) InputSystem::onKeyDown.Invoke(q.name);
+    return;
+  }
   const int pointer = InputSystem::kKeyboardLanePointer + lane;
   auto& held = s.heldLanes[lane];
   if (q.down) {
@@ -158,6 +161,7 @@ void Enqueue(Queued q) {
 }  // namespace
 
 Event<> InputSystem::onBackKey;
+Event<const std::string&> InputSystem::onKeyDown;
 
 void InputSystem::PointerDown(int pointerId, Vector2 screen) {
   Enqueue(Make(Kind::Down, pointerId, screen));

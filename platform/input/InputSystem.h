@@ -60,6 +60,9 @@ class InputSystem {
 
   // Escape (and the mouse's back button, through the host).
   static Event<> onBackKey;
+  // A key pressed that is no lane's, no back key and not typed into a field (F12: the developer
+  // panel), by its lower-case name.
+  static Event<const std::string&> onKeyDown;
   // While blocked, Escape raises nothing: a layer that takes every input is up (a full-screen ad).
   static void SetBackKeyBlocked(bool blocked);
 

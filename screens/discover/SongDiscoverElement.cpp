@@ -59,9 +59,9 @@ void SongDiscoverElement::OnElementClick() {
   engine::Log::Info("SongDiscover Click");
   if (!_songData) return;
   const std::string type = _songData->typeData.value_or("");
-  if (type == "diamond" && ItemSongGUI::IsLocked(*_songData)) {
+  if (type == "diamond" && ItemSongGUI::LockStopsPlay(*_songData)) {
     AskToBuy();
-  } else if (type == "ads" && ItemSongGUI::IsLocked(*_songData)) {
+  } else if (type == "ads" && ItemSongGUI::LockStopsPlay(*_songData)) {
     if (AdsManager* ads = AdsManager::Instance())
       adSerial_ = ads->Rewarded_Show(AdsData(ItemSongGUI::SONG_PLAY_WITH_ADS, "song_item", *_songData));
   } else {

@@ -7,6 +7,8 @@
 #include "platform/ui/ScreenManager.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
+#include "screens/developer/DevPanelPopup.h"
+#include "screens/developer/LogViewerPopup.h"
 #include "screens/menu/MenuLayout.h"
 #include "screens/menu/SonglistLayout.h"
 #include "screens/popups/ConfirmPopup.h"
@@ -51,6 +53,8 @@ void MenuScreens::Install() {
   DeleteAcountPopup::Register();
   LoadingPopup::Register();
   WatchAdsPopup::Register();
+  DevPanelPopup::Register();
+  LogViewerPopup::Register();
   if (!PopupController::Instance()) BuildPopupController();
   engine::ScreenManager::LoadMenu(SceneConstant::Menu);
 }

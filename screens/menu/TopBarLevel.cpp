@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/ui/Image.h"
 #include "player/UserDataHelper.h"
+#include "screens/developer/DevPanelPopup.h"
 
 namespace game {
 
@@ -21,6 +23,7 @@ void TopBarLevel::OnGameProfileChange() {
 
 void TopBarLevel::OnElementClicked() {
   engine::Log::Info("OnElementClicked!");
+  if (developerTaps_.Tap(engine::Time::unscaledTime)) DevPanelPopup::Open();
 }
 
 }  // namespace game

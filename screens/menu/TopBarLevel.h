@@ -1,5 +1,7 @@
 #pragma once
-// The level badge: "LV. n" and a ring filled by the progress to the next level.
+// The level badge: "LV. n" and a ring filled by the progress to the next level. Seven taps on it
+// within two seconds open the developer panel.
+#include "screens/developer/TapBurst.h"
 #include "screens/menu/TopBarElement.h"
 
 namespace engine {
@@ -18,6 +20,9 @@ class TopBarLevel : public TopBarElement {
   void OnGameProfileChange() override;
   // Bound to the badge.
   void OnElementClicked();
+
+ private:
+  TapBurst developerTaps_{7, 2.0};
 };
 
 }  // namespace game

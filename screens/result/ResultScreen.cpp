@@ -239,9 +239,9 @@ void ResultScreen::OnNextClicked() {
 void ResultScreen::PlaySong(const SongDataModel* song) {
   if (!song) return;
   const std::string type = song->typeData.value_or("");
-  if (type == "diamond" && ItemSongGUI::IsLocked(*song))
+  if (type == "diamond" && ItemSongGUI::LockStopsPlay(*song))
     SongBuy(*song);
-  else if (type == "ads" && ItemSongGUI::IsLocked(*song))
+  else if (type == "ads" && ItemSongGUI::LockStopsPlay(*song))
     SongPlayWithAd(*song);
   else
     PlayGame(*song);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "data/config/DevSwitches.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/MultiStateVisual.h"
@@ -36,6 +37,10 @@ bool ItemSongGUI::IsLocked(const SongDataModel& song) {
   if (type != "diamond" && type != "ads") return false;
   const UserDataModel* record = UserDataHelper::CurrentRecord();
   return !(record && record->isSongBought(song.id));
+}
+
+bool ItemSongGUI::LockStopsPlay(const SongDataModel& song) {
+  return IsLocked(song) && !DevSwitches::On(DevSwitch::TestMode);
 }
 
 void ItemSongGUI::OnEnable() {
@@ -116,9 +121,9 @@ void ItemSongGUI::PlayBtnClick() {
   LogSongClick(Placement());
   if (!song) return;
   const std::string type = song->typeData.value_or("");
-  if (type == "diamond" && IsLocked(*song))
+  if (type == "diamond" && LockStopsPlay(*song))
     SongBuy();
-  else if (type == "ads" && IsLocked(*song))
+  else if (type == "ads" && LockStopsPlay(*song))
     SongPlayWithAd();
   else
     PlayGame();

@@ -76,6 +76,9 @@ class ItemSongGUI : public engine::RecyclingListCell {
   static int StarState(int star);
   // A "diamond" or "ads" song the player has not bought yet.
   static bool IsLocked(const SongDataModel& song);
+  // Whether a tap must buy or unlock the song before it plays: locked, and the developer test mode
+  // (which skips the lock checks) off.
+  static bool LockStopsPlay(const SongDataModel& song);
 
   void OnEnable() override;
   void OnDisable() override;

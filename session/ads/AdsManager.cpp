@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "data/config/DevSwitches.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunReport.h"
@@ -12,8 +13,14 @@
 #include "session/ads/AnalyticHelper.h"
 #include "session/config/RemoteConfigService.h"
 #include "session/l10n/Localization.h"
+#include "shell/navigation/PopupController.h"
 
 namespace game {
+namespace {
+
+constexpr const char* kTestToast = "TEST";  // marks a reward no ad paid for
+
+}  // namespace
 
 engine::Event<ADS_EVENT, const AdsData&> AdsManager::OnAdsEvent;
 std::function<void(const std::string&, const std::string&)> AdsManager::showNotice;
@@ -53,14 +60,33 @@ int AdsManager::Rewarded_Show(const AdsData& data) {
   AnalyticHelper::Log("rewarded_ads_click", {std::string("placement"), data.placement});
   AdsData numbered = data;
   numbered.number = nextSerial_;
+  if (DevSwitches::On(DevSwitch::AdsOff)) return GrantForTest(std::move(numbered));
   for (AdsBase* item : adsItems) {
     if (item && item->Rewarded_Show(numbered)) return nextSerial_++;
   }
   return 0;
 }
 
+int AdsManager::GrantForTest(AdsData numbered) {
+  engine::Log::Info("Rewarded_Show granted without an ad (adsOff): " + numbered.id);
+  if (PopupController* popups = PopupController::Instance()) popups->Toast(kTestToast);
+  testGrants_.push_back(std::move(numbered));
+  return nextSerial_++;
+}
+
+void AdsManager::Update() {
+  if (testGrants_.empty()) return;
+  // A listener may ask for another video while this one pays; that one waits for the next frame.
+  std::vector<AdsData> due;
+  due.swap(testGrants_);
+  for (const AdsData& grant : due) {
+    HandleOnAdsEvent(ADS_EVENT::REWARDED_ADS_SHOW_SUCCESS, grant);
+    HandleOnAdsEvent(ADS_EVENT::REWARDED_ADS_CLOSE, grant);
+  }
+}
+
 void AdsManager::Interstitial_Show(const AdsData& data) {
-  if (!AdsEnabled()) return;
+  if (!AdsEnabled() || DevSwitches::On(DevSwitch::AdsOff)) return;
   const double now = engine::Time::realtimeSinceStartup;
   if (now - lastTimeInterstitial_Show < CurrentRemoteConfig()->adsInterval) return;
   for (AdsBase* item : adsItems) {

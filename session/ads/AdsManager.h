@@ -37,12 +37,16 @@ class AdsManager : public engine::SingletonComponent<AdsManager> {
   // Starts the back ends and connects their events, once: "-----> AdsManager Inited!".
   void Init();
   // Logs "rewarded_ads_click" with the placement, then offers the request to the back ends. The
-  // serial of the video shown, or 0 when none was.
+  // serial of the video shown, or 0 when none was. With the developer switch "adsOff" no back end
+  // is asked: a "TEST" toast shows and the reward (then the close) comes in the next frame, after
+  // the caller has taken the serial.
   int Rewarded_Show(const AdsData& data);
   void Interstitial_Show(const AdsData& data);
   // Whether a rewarded ad is ready to show now.
   bool Rewarded_HasCache() const;
   void HandleOnAdsEvent(ADS_EVENT adsEvent, const AdsData& data);
+
+  void Update() override;
 
  protected:
   void OnSingletonAwake() override;
@@ -52,6 +56,9 @@ class AdsManager : public engine::SingletonComponent<AdsManager> {
   // Every ad's outcome goes to the run report (serial, id, outcome).
   static void ReportShow(ADS_EVENT adsEvent, const AdsData& data);
 
+  int GrantForTest(AdsData numbered);
+
+  std::vector<AdsData> testGrants_;  // rewarded shows answered at once, paid in the next frame
   int nextSerial_ = 1;
   int lastRewardedSerial_ = 0;  // serials rise, so a reward at or below this one was paid
 };

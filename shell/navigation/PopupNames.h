@@ -13,6 +13,9 @@ struct PopupNames {
   static inline const std::string Feedback = "Feedback";
   static inline const std::string DeleteAccount = "DeleteAccount";
   static inline const std::string Loading = "Loading";
+  // The developer tools: the hidden panel and its log viewer.
+  static inline const std::string DevPanel = "DevPanel";
+  static inline const std::string LogViewer = "LogViewer";
 };
 
 }  // namespace game

@@ -96,6 +96,23 @@ void SongCatalogue::ParseSongData(const std::string& fileName, const std::option
   BuildLocationMap(tabConfig);
 }
 
+std::string SongCatalogue::ReplaceFromTable(const std::string& text, const TabConfig& tabConfig) {
+  // Moving a list keeps its records where they are, so the pointers into it stay good either way.
+  std::vector<SongDataModel> previous = std::move(songs);
+  std::vector<ArtistInfo> previousArtists = std::move(artist);
+  songs.clear();
+  artist.clear();
+  if (!ReadTable(text)) {
+    songs = std::move(previous);
+    artist = std::move(previousArtists);
+    return text.empty() ? "the catalogue is empty"
+                        : "the catalogue holds no song (no tab-separated row with an id under a header row)";
+  }
+  replaced_.push_back(std::move(previous));
+  BuildLocationMap(tabConfig);
+  return {};
+}
+
 bool SongCatalogue::ReadTable(const std::string& text) {
   auto read = XReader::Load<SongDataModel>(text, '\t');
   // Rows without an id (an error page read as a table has only those) are no songs.

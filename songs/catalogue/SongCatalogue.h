@@ -38,6 +38,11 @@ class SongCatalogue {
   void ParseSongData(const std::string& fileName, const std::optional<std::string>& data,
                      const TabConfig& tabConfig);
 
+  // Puts the songs of a catalogue table (one from a developer address) in play in place of the
+  // current ones, without saving it. The records replaced stay alive: screens built before hold
+  // pointers to them. The reason the table was refused, leaving the catalogue as it was, or empty.
+  std::string ReplaceFromTable(const std::string& text, const TabConfig& tabConfig);
+
   std::vector<std::string> GetAllLocationSong() const;
   const std::vector<const SongDataModel*>* GetSongDataWithLocation(const std::string& location) const;
   const SongDataModel* GetSongModelWithId(int id) const;
@@ -58,6 +63,8 @@ class SongCatalogue {
   std::string BuiltInText(const std::string& fileName) const;
   void AddArtists(const std::string& author);
   void BuildLocationMap(const TabConfig& tabConfig);
+
+  std::vector<std::vector<SongDataModel>> replaced_;  // by ReplaceFromTable
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "data/config/DevSwitches.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/storage/Settings.h"
@@ -173,6 +174,18 @@ TEST_F(SongCellTest, AnAdUnlocksOnlyTheSongTheCellStillShows) {
   AdsManager::OnAdsEvent.Invoke(ADS_EVENT::REWARDED_ADS_SHOW_SUCCESS,
                                 event(ItemSongGUI::SONG_PLAY_WITH_ADS, Song(8, "ads"), 1));
   EXPECT_EQ(record->song_buy, std::vector<int>{8});
+}
+
+// The developer test mode: a locked song plays without being bought or unlocked first.
+TEST_F(SongCellTest, TheDeveloperTestModeSkipsTheLockChecks) {
+  for (bool testMode : {false, true}) {
+    DevSwitches::SetForRun(DevSwitch::TestMode, testMode);
+    EXPECT_EQ(ItemSongGUI::LockStopsPlay(Song(8, "diamond")), !testMode);
+    EXPECT_EQ(ItemSongGUI::LockStopsPlay(Song(9, "ads")), !testMode);
+    EXPECT_FALSE(ItemSongGUI::LockStopsPlay(Song(10, "free")));
+    EXPECT_TRUE(ItemSongGUI::IsLocked(Song(8, "diamond"))) << "the cell still shows its lock";
+  }
+  DevSwitches::ResetRun();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/config/DevSwitches.h"
 #include "data/config/RemoteConfig.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -395,6 +396,29 @@ TEST_F(AdsManagerTest, UnderTheOverlayEscapeDoesNothingAndTheGameIsQuietUntilItG
   Run(0.1);
   EXPECT_EQ(backKeys, 1);
   engine::Resources::SetRoot("assets");
+}
+
+// The developer switch "adsOff": no network is asked (here none would fill), the reward and the
+// close come in the next frame with the serial the caller got, and no interstitial shows.
+TEST_F(AdsManagerTest, WithAdsOffARewardIsGrantedInTheNextFrameAndNoInterstitialShows) {
+  AdNetworkSimulator::options.fill = 0.0;
+  DevSwitches::SetForRun(DevSwitch::AdsOff, true);
+  Start();
+  const int serial = manager->Rewarded_Show(AdsData("WatchAdsReward", "free_diamond"));
+  EXPECT_EQ(serial, 1);
+  EXPECT_TRUE(heard.empty()) << "paid only once the caller holds its serial";
+  manager->Interstitial_Show(AdsData("Interstitial_Show_ResultScreen", ""));
+  Run(kFrame);
+  ASSERT_EQ(Events(),
+            (std::vector<ADS_EVENT>{ADS_EVENT::REWARDED_ADS_SHOW_SUCCESS, ADS_EVENT::REWARDED_ADS_CLOSE}));
+  for (const Heard& h : heard) EXPECT_EQ(h.number, serial);
+  EXPECT_EQ(manager->Rewarded_Show(AdsData("WatchAdsReward", "free_diamond")), 2);
+  Run(0.5);
+  EXPECT_EQ(Count(ADS_EVENT::REWARDED_ADS_SHOW_SUCCESS), 2);
+  EXPECT_EQ(Count(ADS_EVENT::INTERSTITIAL_CLOSE) + Count(ADS_EVENT::INTERSTITIAL_NOT_AVAILABLE), 0);
+  EXPECT_TRUE(notices.empty());
+  EXPECT_EQ(DevSwitches::UsedThisRun(), std::vector<std::string>{"adsOff"});
+  DevSwitches::ResetRun();
 }
 
 }  // namespace

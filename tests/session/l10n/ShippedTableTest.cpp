@@ -24,6 +24,8 @@
 #include "platform/storage/Resources.h"
 #include "platform/ui/Text.h"
 #include "screens/calibration/CalibrationLayout.h"
+#include "screens/developer/DevPanelPopup.h"
+#include "screens/developer/LogViewerPopup.h"
 #include "screens/discover/DiscoverLayout.h"
 #include "screens/instruments/InstrumentsLayout.h"
 #include "screens/leaderboard/LeaderboardLayout.h"
@@ -193,8 +195,10 @@ class EveryWidget : public ::testing::Test {
     game::DeleteAcountPopup::Register();
     game::LoadingPopup::Register();
     game::SignInPopup::Install();
-    for (const char* name :
-         {"SongList", "Setting", "Rating", "Feedback", "DeleteAccount", "Loading", "SignIn"})
+    game::DevPanelPopup::Register();
+    game::LogViewerPopup::Register();
+    for (const char* name : {"SongList", "Setting", "Rating", "Feedback", "DeleteAccount", "Loading",
+                             "SignIn", "DevPanel", "LogViewer"})
       if (const auto* popup = game::PopupTemplates::Find(std::string("Popups/") + name))
         (*popup)(&parent->transform());
   }
@@ -268,6 +272,19 @@ TEST(ShippedTable, KeysTheCodeUsesHaveItsDefaults) {
       {"624", "You not sign in yet."},
       {"625", "Login Fail. Please try again"},
       {"634", "The store page could not be opened."},
+      {"814", "There is no player record yet."},
+      {"815", "{0} diamonds now."},
+      {"816", "{0} songs unlocked."},
+      {"817", "The first game's tutorial shows again."},
+      {"818", "Enter a catalogue address first."},
+      {"819", "The catalogue was not changed: {0}"},
+      {"820", "Reading the catalogue…"},
+      {"821", "Catalogue reloaded: {0} songs."},
+      {"822", "There is no scene named {0}."},
+      {"823", "Copied: {0}"},
+      {"824", "The clipboard did not take the text."},
+      {"834", "{0} lines copied."},
+      {"835", "{0} of {1} lines"},
   };
   for (const auto& [key, text] : used) EXPECT_EQ(English(rows, key), text) << key;
 }

@@ -168,3 +168,23 @@ TEST_F(SongCatalogueTest, EmptyTextGivesAnEmptyCatalogue) {
 }
 
 }  // namespace
+
+// A developer's catalogue: one that reads replaces the songs in play (not saved, the old records
+// still readable through pointers taken before); one that does not read says why and changes nothing.
+TEST_F(SongCatalogueTest, ReplacingFromATableKeepsTheOldCatalogueWhenItDoesNotRead) {
+  catalogue.ParseSongData("list.txt", std::string(kCatalogue), tabs);
+  const SongDataModel* shownBefore = catalogue.GetSongModelWithId(5);
+  const std::filesystem::file_time_type saved = std::filesystem::last_write_time(dir / "list.txt");
+  for (const std::string bad : {"", "<html><body>Not found</body></html>", "id\tsongName\n\tNo id\n"}) {
+    EXPECT_FALSE(catalogue.ReplaceFromTable(bad, tabs).empty()) << bad;
+    EXPECT_EQ(catalogue.songs.size(), 3u) << bad;
+    EXPECT_EQ(catalogue.GetSongModelWithId(5), shownBefore) << bad;
+    EXPECT_EQ(catalogue.Artist().size(), 3u) << bad;
+  }
+  EXPECT_EQ(catalogue.ReplaceFromTable("id\tsongName\tlocation\n11\tEleven\thot\n12\tTwelve\tnew\n", tabs),
+            "");
+  EXPECT_EQ(Ids(*catalogue.GetSongDataWithLocation("new")), (std::vector<int>{12}));
+  EXPECT_EQ(catalogue.GetSongModelWithId(5), nullptr);
+  EXPECT_EQ(shownBefore->songName, "Five");  // a cell built before the reload reads its record safely
+  EXPECT_EQ(std::filesystem::last_write_time(dir / "list.txt"), saved);
+}
