@@ -20,6 +20,7 @@ std::optional<InputScriptEvent::Type> TypeOf(const std::string& name) {
   if (name == "key") return InputScriptEvent::Type::Key;
   if (name == "click") return InputScriptEvent::Type::Click;
   if (name == "text") return InputScriptEvent::Type::Text;
+  if (name == "drop") return InputScriptEvent::Type::Drop;
   return std::nullopt;
 }
 
@@ -58,6 +59,7 @@ std::optional<InputScriptEvent> ReadEvent(const json& j, std::string* error) {
       e.down = j["down"].get<bool>();
       break;
     case InputScriptEvent::Type::Click:
+    case InputScriptEvent::Type::Drop:
       if (!j.contains("path") || !j["path"].is_string()) return fail("no text \"path\"");
       e.path = j["path"].get<std::string>();
       break;
@@ -120,6 +122,9 @@ void InputScript::Pump(double time) {
         break;
       case InputScriptEvent::Type::Text:
         InputSystem::Text(e.text);
+        break;
+      case InputScriptEvent::Type::Drop:
+        InputSystem::DropFile(e.path);
         break;
     }
   }

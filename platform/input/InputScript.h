@@ -4,6 +4,7 @@
 //   {"t": 2.0, "type": "key", "key": "f", "down": true}
 //   {"t": 3.0, "type": "click", "path": "Canvas/Skip"}
 //   {"t": 3.5, "type": "text", "text": "be"}   (typed into the focused text field)
+//   {"t": 4.0, "type": "drop", "path": "F.mid"}  (a file or folder dropped on the window)
 // played in time order (events of equal time in file order).
 #include <optional>
 #include <string>
@@ -15,7 +16,7 @@
 namespace engine {
 
 struct InputScriptEvent {
-  enum class Type { Down, Move, Up, Key, Click, Text };
+  enum class Type { Down, Move, Up, Key, Click, Text, Drop };
   double t = 0.0;
   Type type = Type::Down;
   int pointer = 0;

@@ -11,7 +11,7 @@
 namespace engine {
 namespace {
 
-enum class Kind { Down, Move, Up, Key, Scroll, Click, Text };
+enum class Kind { Down, Move, Up, Key, Scroll, Click, Text, Drop };
 
 struct Queued {
   Kind kind;
@@ -94,6 +94,12 @@ void Dispatch() {
         else
           Log::Warning("Input: no text field has focus for the text \"" + q.name + "\"");
         break;
+      case Kind::Drop:
+        if (InputSystem::onFileDropped.Count() > 0)
+          InputSystem::onFileDropped.Invoke(q.name);
+        else
+          Log::Warning("Input: nothing takes the dropped " + q.name);
+        break;
     }
   }
   s.dispatching.clear();
@@ -123,6 +129,7 @@ void Enqueue(Queued q) {
 }  // namespace
 
 Event<> InputSystem::onBackKey;
+Event<const std::string&> InputSystem::onFileDropped;
 
 void InputSystem::PointerDown(int pointerId, Vector2 screen) {
   Enqueue(Make(Kind::Down, pointerId, screen));
@@ -141,6 +148,10 @@ void InputSystem::Scroll(Vector2 screen, Vector2 delta) {
 }
 void InputSystem::ClickPath(std::string path) {
   Enqueue(Make(Kind::Click, 0, {}, {}, std::move(path)));
+}
+
+void InputSystem::DropFile(std::string path) {
+  Enqueue(Make(Kind::Drop, 0, {}, {}, std::move(path)));
 }
 
 void InputSystem::Text(std::string utf8) {
@@ -192,6 +203,7 @@ void InputSystem::Reset() {
   s.textReceiver = {};
   s.backKeyBlocked = false;
   onBackKey.Clear();
+  onFileDropped.Clear();
   EventSystem::Reset();
 }
 
