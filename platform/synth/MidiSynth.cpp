@@ -85,12 +85,18 @@ SynthRender MidiSynth::Render(const MidiFile& file, std::span<const int> tracks,
   std::unique_ptr<fluid_settings_t, SettingsDeleter> settings(new_fluid_settings());
   if (!settings) return {{}, "cannot set up the synthesizer"};
   fluid_settings_setnum(settings.get(), "synth.sample-rate", kSampleRate);
-  fluid_settings_setint(settings.get(), "synth.polyphony", 256);
+  fluid_settings_setint(settings.get(), "synth.polyphony", kPolyphony);
   fluid_settings_setint(settings.get(), "synth.threadsafe-api", 0);
+  // Chorus costs a tenth of the rendering and adds little under the game's sound; the soundfont's
+  // samples are loaded as presets use them, not all 140 MB.
+  fluid_settings_setint(settings.get(), "synth.chorus.active", 0);
+  fluid_settings_setint(settings.get(), "synth.dynamic-sample-loading", 1);
   std::unique_ptr<fluid_synth_t, SynthDeleter> synth(new_fluid_synth(settings.get()));
   if (!synth) return {{}, "cannot set up the synthesizer"};
   if (fluid_synth_sfload(synth.get(), soundFont.c_str(), 1) == FLUID_FAILED)
     return {{}, fmt::format("cannot load the soundfont {}", soundFont)};
+  // Linear interpolation: a third of the default's cost, and its aliasing lies under the music.
+  fluid_synth_set_interp_method(synth.get(), -1, FLUID_INTERP_LINEAR);
 
   const MidiClock clock(file);
   std::vector<Timed> events;
