@@ -138,7 +138,9 @@ std::string CheckParts(const std::string& durations, const std::string& speeds) 
 }  // namespace
 
 std::string HelpText() {
-  return R"(Usage: lanesong [options]
+  return R"(Usage: lanesong [options] [FILE.mid ...]
+
+  FILE.mid ...          import MIDI files (or folders of them) into "My songs", then open the first
 
   --headless            no window and no sound device; fixed 1/60 s frames, as fast as possible
   --frames N            stop after N frames
@@ -351,6 +353,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(v) || v.find('=') == std::string::npos || v.front() == '=')
         return fail("--set needs KEY=VALUE");
       o.settings.emplace_back(v.substr(0, v.find('=')), v.substr(v.find('=') + 1));
+    } else if (!a.starts_with("-")) {
+      o.importFiles.push_back(a);
     } else {
       return fail("unknown option " + a + " (see --help)");
     }

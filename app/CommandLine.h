@@ -59,7 +59,8 @@ struct Options {
   std::optional<bool> answerConfirm;      // --answer-confirm yes|no
   std::optional<std::string>
       openScreen;  // --open NAME[:ID] or --scene NAME: the screen shown at start in place of home
-  std::optional<int> openData;  // its ID, handed to the screen as its data
+  std::optional<int> openData;           // its ID, handed to the screen as its data
+  std::vector<std::string> importFiles;  // FILE.mid ...: imported into "My songs", the first then opened
 };
 
 struct ParseResult {

@@ -1,5 +1,7 @@
 #include "app/GameRunner.h"
 
+#include <cstdio>
+
 #include "app/GameScenes.h"
 #include "app/InstrumentRun.h"
 #include "app/StartTilePress.h"
@@ -16,6 +18,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
+#include "platform/storage/AppInfo.h"
 #include "platform/storage/DiskFile.h"
 #include "platform/storage/Resources.h"
 #include "platform/ui/CanvasGroup.h"
@@ -39,15 +42,23 @@
 #include "shell/navigation/SceneConstant.h"
 #include "shell/navigation/ScreenTransition.h"
 #include "songs/download/WebRequest.h"
+#include "songs/mysongs/MySongLibrary.h"
 
 namespace app {
+
+GameRunner::GameRunner(const Options& options) : options_(options) {}
+
+GameRunner::~GameRunner() = default;
 
 bool GameRunner::Start() {
   game::LocationService::languageOverride = options_.language;
   services_ = game::SessionStartup::BuildServices();
   // A built-in song plays from the resources whenever the data folder holds no copy of it, so a
   // read-only data folder (which can take no copy) still plays it without the server.
-  game::WebRequest::builtInFile = [](const std::string& fileName) -> std::optional<std::string> {
+  StartMySongs();
+  game::WebRequest::builtInFile = [this](const std::string& fileName) -> std::optional<std::string> {
+    // The player's own songs are read where they are stored.
+    if (auto stored = mySongs_->StoredFile(fileName)) return stored;
     game::PlaySessionServices* session = game::PlaySessionServices::current;
     const game::TextAsset* embedded = session ? session->TryGetEmbedData(fileName) : nullptr;
     if (!embedded || embedded->resourceName.empty()) return std::nullopt;
@@ -103,6 +114,11 @@ bool GameRunner::Start() {
   const bool ownStart = !options_.headless && options_.inputScript.empty() && !options_.playSongId &&
                         !options_.openScreen && options_.instrument.empty();
   if (ownStart || options_.offerCalibration) calibrationOffer_ = game::CalibrationOffer::Arm();
+  if (!options_.importFiles.empty() && !options_.playSongId && !options_.openScreen)
+    services_->firstScreenOverride = [this] {
+      firstScreenReached_ = true;
+      OpenFirstImported();
+    };
   rowsHook_ = engine::Engine::AddHook(engine::FramePhase::EndFrame, [this] { instrumentRun_.SampleRows(); });
   if (!options_.instrument.empty()) {
     std::function<void()> next = services_->firstScreenOverride;
@@ -124,6 +140,53 @@ bool GameRunner::Start() {
       }
     });
   return true;
+}
+
+void GameRunner::StartMySongs() {
+  // Headless, an import runs on the main thread, so the frame it ends in does not depend on the machine.
+  game::MySongImporter::SetBackgroundWork(!options_.headless);
+  mySongs_ = std::make_unique<game::MySongLibrary>(services_->catalogue, engine::AppInfo::DataFolder());
+  mySongs_->forgetBest = [](std::int32_t id) {
+    game::UserDataHelper* helper = game::UserDataHelper::instance;
+    if (!helper || !helper->user_data) return;
+    std::erase_if(helper->user_data->song_data, [id](const game::UserDataSong& s) { return s.id == id; });
+    helper->user_data->RemoveSongFavorite(id);
+    helper->SaveLocal();
+  };
+  mySongs_->Load();
+  dropped_ = engine::InputSystem::onFileDropped.Subscribe(
+      this, [this](const std::string& path) { mySongs_->Import({path}); });
+  importsPending_ = game::MySongImporter::MidiFilesIn(options_.importFiles).size();
+  if (importsPending_ > 0)
+    mySongs_->Import(options_.importFiles,
+                     [this](const game::MySongResult& result) { OpenImported(result); });
+}
+
+void GameRunner::OpenImported(const game::MySongResult& result) {
+  --importsPending_;
+  if (result.song) {
+    std::printf("lanesong: %s %s: song %d \"%s\", %s\n", result.storedBefore ? "kept" : "imported",
+                result.path.c_str(), result.song->id, result.song->songName.value_or("").c_str(),
+                result.summary.c_str());
+    if (!importedToOpen_) importedToOpen_ = result.song->id;
+  } else {
+    std::fprintf(stderr, "lanesong: %s refused: %s\n", result.path.c_str(), result.error.c_str());
+  }
+  std::fflush(stdout);
+  OpenFirstImported();
+}
+
+void GameRunner::OpenFirstImported() {
+  if (!firstScreenReached_ || importedOpened_) return;
+  const game::SongDataModel* song =
+      importedToOpen_ ? services_->catalogue.GetSongModelWithId(*importedToOpen_) : nullptr;
+  if (song) {
+    importedOpened_ = true;
+    services_->PlayGame(*song, game::GameMode::Normal, "play", game::SceneConstant::Songlist);
+  } else if (importsPending_ == 0) {
+    importedOpened_ = true;  // nothing could be imported: home, as without files
+    services_->GoHome();
+  }
 }
 
 void GameRunner::SignInOnce() {

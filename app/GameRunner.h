@@ -7,8 +7,11 @@
 // screen ends there, credited by the screen. With `--exit-at-home` the run ends on the first frame
 // the home song list can be used (start-up done, no fade, no popup). With `--instrument ID` that
 // instrument's pack is loaded and selected before the first screen or song. With `--open NAME[:ID]`
-// that screen is shown in place of home, with ID as its data.
+// that screen is shown in place of home, with ID as its data. The player's own songs ("My songs") are
+// loaded at start; FILE.mid arguments are imported and the first one played once start-up is done;
+// a file dropped on the window (or by the --input script) is imported.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -24,6 +27,8 @@
 
 namespace game {
 class GameServices;
+class MySongLibrary;
+struct MySongResult;
 }  // namespace game
 
 namespace app {
@@ -33,7 +38,8 @@ class GameRunner {
   static constexpr double kStartTapDelay = 0.5;  // seconds from the run's start to the start tile's press
   static constexpr double kEndAfterMiss = 1.0;   // seconds from a miss to the end of the run
 
-  explicit GameRunner(const Options& options) : options_(options) {}
+  explicit GameRunner(const Options& options);
+  ~GameRunner();
 
   // Builds the services and registers the scenes (the start-up manager then runs the start-up
   // sequence); false with a message on stderr when the --input script cannot be read.
@@ -67,11 +73,20 @@ class GameRunner {
   void End(const std::string& reason);
   void Credit(const std::string& reason);
   void SignInOnce();  // --sign-in, once the player record is loaded
+  void StartMySongs();
+  // FILE.mid arguments: the first song imported is played once start-up has reached its first screen.
+  void OpenImported(const game::MySongResult& result);
+  void OpenFirstImported();
 
   const Options& options_;
   game::GameServices* services_ = nullptr;
   engine::Subscription frameHook_, missed_, sceneChange_, scriptHook_, homeHook_;
-  engine::Subscription signInHook_, rowsHook_, calibrationOffer_, developerKey_;
+  engine::Subscription signInHook_, rowsHook_, calibrationOffer_, developerKey_, dropped_;
+  std::unique_ptr<game::MySongLibrary> mySongs_;
+  std::optional<int> importedToOpen_;  // FILE.mid: the song to play
+  std::size_t importsPending_ = 0;     // FILE.mid: files whose import has not ended
+  bool importedOpened_ = false;
+  bool firstScreenReached_ = false;
   InstrumentRun instrumentRun_;  // the instruments screen's rows, for the report
   bool signInSent_ = false;
   TapLog tapLog_;  // --play: the run's taps and misses

@@ -236,6 +236,12 @@ bool WindowHost::PumpEvents() {
       case SDL_TEXTINPUT:
         engine::InputSystem::Text(e.text.text);
         break;
+      case SDL_DROPFILE:
+        if (e.drop.file) {
+          engine::InputSystem::DropFile(e.drop.file);
+          SDL_free(e.drop.file);
+        }
+        break;
       default:
         break;
     }

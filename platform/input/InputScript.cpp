@@ -21,6 +21,7 @@ std::optional<InputScriptEvent::Type> TypeOf(const std::string& name) {
   if (name == "key") return InputScriptEvent::Type::Key;
   if (name == "click") return InputScriptEvent::Type::Click;
   if (name == "text") return InputScriptEvent::Type::Text;
+  if (name == "drop") return InputScriptEvent::Type::Drop;
   return std::nullopt;
 }
 
@@ -59,6 +60,7 @@ std::optional<InputScriptEvent> ReadEvent(const json& j, std::string* error) {
       e.down = j["down"].get<bool>();
       break;
     case InputScriptEvent::Type::Click:
+    case InputScriptEvent::Type::Drop:
       if (!j.contains("path") || !j["path"].is_string()) return fail("no text \"path\"");
       e.path = j["path"].get<std::string>();
       break;
@@ -85,13 +87,16 @@ const char* LetterOf(InputScriptEvent::Type type) {
       return "c";
     case InputScriptEvent::Type::Text:
       return "x";
+    case InputScriptEvent::Type::Drop:
+      return "f";
   }
   return "?";
 }
 
 std::optional<InputScriptEvent::Type> TypeOfLetter(const std::string& letter) {
   for (auto type : {InputScriptEvent::Type::Down, InputScriptEvent::Type::Move, InputScriptEvent::Type::Up,
-                    InputScriptEvent::Type::Key, InputScriptEvent::Type::Click, InputScriptEvent::Type::Text})
+                    InputScriptEvent::Type::Key, InputScriptEvent::Type::Click, InputScriptEvent::Type::Text,
+                    InputScriptEvent::Type::Drop})
     if (letter == LetterOf(type)) return type;
   return std::nullopt;
 }
@@ -161,8 +166,10 @@ bool ReadRow(const json& row, long long at, std::vector<InputScriptEvent>& out, 
       break;
     case InputScriptEvent::Type::Click:
     case InputScriptEvent::Type::Text:
-      if (row.size() != 3 || !row[2].is_string()) return fail("a click or text row is [ms, type, text]");
-      (e.type == InputScriptEvent::Type::Click ? e.path : e.text) = row[2].get<std::string>();
+    case InputScriptEvent::Type::Drop:
+      if (row.size() != 3 || !row[2].is_string())
+        return fail("a click, text or dropped-file row is [ms, type, text]");
+      (e.type == InputScriptEvent::Type::Text ? e.text : e.path) = row[2].get<std::string>();
       break;
   }
   out.push_back(std::move(e));
@@ -244,6 +251,7 @@ json InputScript::ToRows(std::span<const InputScriptEvent> events) {
         if (!press) row.push_back(e.down ? 1 : 0);
         break;
       case InputScriptEvent::Type::Click:
+      case InputScriptEvent::Type::Drop:
         row.push_back(e.path);
         break;
       case InputScriptEvent::Type::Text:
@@ -307,6 +315,9 @@ void InputScript::Pump(double time) {
         break;
       case InputScriptEvent::Type::Text:
         InputSystem::Text(e.text);
+        break;
+      case InputScriptEvent::Type::Drop:
+        InputSystem::DropFile(e.path);
         break;
     }
   }

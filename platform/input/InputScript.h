@@ -4,6 +4,7 @@
 //   {"t": 2.0, "type": "key", "key": "f", "down": true}
 //   {"t": 3.0, "type": "click", "path": "Canvas/Skip"}
 //   {"t": 3.5, "type": "text", "text": "be"}   (typed into the focused text field)
+//   {"t": 4.0, "type": "drop", "path": "F.mid"}  (a file or folder dropped on the window)
 // played in time order (events of equal time in file order).
 //
 // The same events also have a compact form, one short array per row, for files that hold many of
@@ -12,7 +13,7 @@
 //   [1250, "d", 0, 200.5, 700] [16, "m", ...] [17, "u", ...]   pointer down/move/up, x, y
 //   [300, "t", 0, 200, 700, 83]   a tap: down, then up at the same place 83 ms later
 //   [2000, "k", "f", 1]   key, 1 down, 0 up;   [40, "p", "f", 50]   a key pressed for 50 ms
-//   [3000, "c", "Canvas/Skip"]   [3500, "x", "be"]   click, text
+//   [3000, "c", "Canvas/Skip"]   [3500, "x", "be"]   [4000, "f", "song.mid"]   click, text, a dropped file
 // A tap or key-press row is written only for a release that directly follows its press, so the
 // events read back in the order they were written.
 #include <nlohmann/json_fwd.hpp>
@@ -27,7 +28,7 @@
 namespace engine {
 
 struct InputScriptEvent {
-  enum class Type { Down, Move, Up, Key, Click, Text };
+  enum class Type { Down, Move, Up, Key, Click, Text, Drop };
   double t = 0.0;
   Type type = Type::Down;
   int pointer = 0;

@@ -11,7 +11,7 @@
 namespace engine {
 namespace {
 
-enum class Kind { Down, Move, Up, Key, Scroll, Click, Text };
+enum class Kind { Down, Move, Up, Key, Scroll, Click, Text, Drop };
 
 struct Queued {
   Kind kind;
@@ -68,7 +68,7 @@ void DispatchKey(const Queued& q) {
   }
 }
 
-// The event as a script would state it; none for a scroll, which plays no part in a run.
+// The event as a script would state it; none for a scroll or a dropped file, which play no part in a run.
 std::optional<InputScriptEvent> AsScriptEvent(const Queued& q) {
   InputScriptEvent e;
   switch (q.kind) {
@@ -95,6 +95,7 @@ std::optional<InputScriptEvent> AsScriptEvent(const Queued& q) {
       e.text = q.name;
       return e;
     case Kind::Scroll:
+    case Kind::Drop:  // an import, no part of a run
       return std::nullopt;
   }
   return std::nullopt;
@@ -132,6 +133,12 @@ void Dispatch() {
         else
           Log::Warning("Input: no text field has focus for the text \"" + q.name + "\"");
         break;
+      case Kind::Drop:
+        if (InputSystem::onFileDropped.Count() > 0)
+          InputSystem::onFileDropped.Invoke(q.name);
+        else
+          Log::Warning("Input: nothing takes the dropped " + q.name);
+        break;
     }
   }
   s.dispatching.clear();
@@ -162,6 +169,7 @@ void Enqueue(Queued q) {
 
 Event<> InputSystem::onBackKey;
 Event<const std::string&> InputSystem::onKeyDown;
+Event<const std::string&> InputSystem::onFileDropped;
 
 void InputSystem::PointerDown(int pointerId, Vector2 screen) {
   Enqueue(Make(Kind::Down, pointerId, screen));
@@ -180,6 +188,10 @@ void InputSystem::Scroll(Vector2 screen, Vector2 delta) {
 }
 void InputSystem::ClickPath(std::string path) {
   Enqueue(Make(Kind::Click, 0, {}, {}, std::move(path)));
+}
+
+void InputSystem::DropFile(std::string path) {
+  Enqueue(Make(Kind::Drop, 0, {}, {}, std::move(path)));
 }
 
 void InputSystem::Text(std::string utf8) {
@@ -235,6 +247,7 @@ void InputSystem::Reset() {
   s.textReceiver = {};
   s.backKeyBlocked = false;
   onBackKey.Clear();
+  onFileDropped.Clear();
   EventSystem::Reset();
 }
 

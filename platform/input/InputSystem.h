@@ -41,6 +41,8 @@ class InputSystem {
   static void ClickPath(std::string path);
   // Typed UTF-8 text (the window's text input, a script's "text" event).
   static void Text(std::string utf8);
+  // A file or folder dropped on the window (its path), handed to onFileDropped in the input phase.
+  static void DropFile(std::string path);
 
   // The keys a focused text field takes in place of their usual meaning.
   static bool IsEditingKey(const std::string& name);
@@ -63,6 +65,7 @@ class InputSystem {
   // A key pressed that is no lane's, no back key and not typed into a field (F12: the developer
   // panel), by its lower-case name.
   static Event<const std::string&> onKeyDown;
+  static Event<const std::string&> onFileDropped;
   // While blocked, Escape raises nothing: a layer that takes every input is up (a full-screen ad).
   static void SetBackKeyBlocked(bool blocked);
 

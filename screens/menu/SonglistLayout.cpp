@@ -24,9 +24,9 @@ namespace {
 using engine::UIFactory;
 using S = MenuStyle;
 
-// Four tabs ("For you" and the three shipped locations) fit left of the new-songs button.
-constexpr float kTabWidth = 180.0f;
-constexpr float kTabGap = 10.0f;
+// Five tabs ("For you", the three shipped locations and "My songs") fit left of the new-songs button.
+constexpr float kTabWidth = 146.0f;
+constexpr float kTabGap = 6.0f;
 
 TabElement* BuildTab(engine::Transform* row, int position) {
   engine::Button* button = S::Pill("Tab", row, "", S::kCard, S::kInk);
@@ -35,7 +35,7 @@ TabElement* BuildTab(engine::Transform* row, int position) {
   engine::Image* highlight = S::Card("Highlight", &button->transform(), S::kAccent);
   highlight->raycastTarget = false;
   tab->highlight = highlight->gameObject();
-  tab->tabNameTxt = TextFromData::Mark(S::Label("Label", &button->transform(), "", 34.0f, S::kInk));
+  tab->tabNameTxt = TextFromData::Mark(S::Label("Label", &button->transform(), "", 28.0f, S::kInk));
   tab->tabNameTxt->fontStyle = engine::FontStyle::Bold;
   button->onClick.AddListener([tab] { tab->TabChange(); });
   highlight->gameObject()->SetActive(false);

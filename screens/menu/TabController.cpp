@@ -4,9 +4,11 @@
 #include "platform/core/Log.h"
 #include "platform/ui/Text.h"
 #include "screens/menu/TabElement.h"
+#include "screens/songlist/MySongsList.h"
 #include "screens/songlist/SonglistScrollView.h"
 #include "session/l10n/Localization.h"
 #include "session/services/GameServices.h"
+#include "songs/mysongs/MySongImport.h"
 
 namespace game {
 namespace {
@@ -58,6 +60,11 @@ void TabController::InitTabSong() {
     list->location = location;
     AddTab(location, TabName(location), list);
   }
+  // The player's own songs: always a tab, so there is a place to see what a drop imports.
+  SonglistScrollView* mine = listTemplate(scrollParent ? scrollParent : &transform());
+  mine->location = MySongImport::kLocation;
+  MySongsList::Attach(mine);
+  AddTab(MySongImport::kLocation, std::string(Localization::Get("700", "My songs")), mine);
 }
 
 void TabController::AddTab(const std::string& name, const std::string& label, SonglistScrollView* list) {

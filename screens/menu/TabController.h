@@ -1,6 +1,7 @@
 #pragma once
 // The home screen's tabs: a leading "For you" tab with the home list (when a template for it is
-// set), then one tab and one song list per catalogue location with songs, built once when the
+// set), then one tab and one song list per catalogue location with songs, then "My songs" (the
+// player's own, listed again as they change), built once when the
 // screen is created; the first location's tab is the one shown first; a tab's button switches to its list
 // (the others fade out but stay loaded). OnChangeElement tells the scroll-linked header which list is shown
 // now.

@@ -11,6 +11,7 @@
 #include "platform/ui/Text.h"
 #include "player/UserDataHelper.h"
 #include "screens/songlist/ItemSongTagElement.h"
+#include "screens/songlist/MySongDeleteButton.h"
 #include "screens/songlist/ScrollText.h"
 #include "session/ads/AdsManager.h"
 #include "session/ads/AnalyticHelper.h"
@@ -76,6 +77,7 @@ void ShowCover(ItemSongGUI* shownBy, const SongDataModel& shown) {
 void ItemSongGUI::ItemSongUpdate(const SongDataModel& newSong, int newIndex, const std::string& newPlacement,
                                  const std::string& scene) {
   song = newSong;
+  if (deleteButton) deleteButton->Show(newSong);
   currentScene = scene;
   placement = newPlacement;
   const std::string type = newSong.typeData.value_or("");

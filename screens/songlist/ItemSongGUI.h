@@ -27,6 +27,7 @@ class Transform;
 namespace game {
 
 class ItemSongTagElement;
+class MySongDeleteButton;
 class ScrollText;
 
 class ItemSongGUI : public engine::RecyclingListCell {
@@ -51,6 +52,7 @@ class ItemSongGUI : public engine::RecyclingListCell {
   engine::MultiStateVisual* favoriteVS = nullptr;
   engine::Image* coverImg = nullptr;
   ItemSongTagElement* tagElement = nullptr;
+  MySongDeleteButton* deleteButton = nullptr;  // shown on the player's own songs
   std::optional<SongDataModel> song;
   std::string placement;  // empty: "songlist"
   int m_index = 0;

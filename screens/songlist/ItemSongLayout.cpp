@@ -13,6 +13,7 @@
 #include "platform/ui/UIFactory.h"
 #include "screens/songlist/ItemSongGUI.h"
 #include "screens/songlist/ItemSongTagElement.h"
+#include "screens/songlist/MySongDeleteButton.h"
 #include "screens/songlist/ScrollText.h"
 #include "session/l10n/LocalizedText.h"
 #include "shell/look/MenuStyle.h"
@@ -191,6 +192,7 @@ ItemSongGUI* ItemSongLayout::Build(Transform* parent) {
       ->raycastTarget = false;
 
   PlayableSide(cell, c);
+  cell->deleteButton = MySongDeleteButton::Build(c);
   FreeReviveSide(cell, &root->transform());
   return cell;
 }

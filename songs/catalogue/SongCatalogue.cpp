@@ -172,6 +172,8 @@ void SongCatalogue::AddArtists(const std::string& author) {
 
 void SongCatalogue::BuildLocationMap(const TabConfig& tabConfig) {
   songLocationMapper.clear();
+  for (const SongDataModel& song : mySongs)
+    for (const std::string& location : song.location) songLocationMapper[location].push_back(&song);
   for (const std::string& location : GetAllLocationSong()) {
     auto& entry = songLocationMapper[location];
     if (const auto* tab = tabConfig.GetTabInfo(location)) {
@@ -201,8 +203,26 @@ const std::vector<const SongDataModel*>* SongCatalogue::GetSongDataWithLocation(
 }
 
 const SongDataModel* SongCatalogue::GetSongModelWithId(int id) const {
-  auto it = std::find_if(songs.begin(), songs.end(), [id](const SongDataModel& s) { return s.id == id; });
-  return it == songs.end() ? nullptr : &*it;
+  const auto hasId = [id](const SongDataModel& s) { return s.id == id; };
+  if (auto it = std::find_if(songs.begin(), songs.end(), hasId); it != songs.end()) return &*it;
+  auto own = std::find_if(mySongs.begin(), mySongs.end(), hasId);
+  return own == mySongs.end() ? nullptr : &*own;
+}
+
+const SongDataModel* SongCatalogue::AddMySong(SongDataModel song) {
+  RemoveMySong(song.id);
+  const SongDataModel& added = mySongs.emplace_back(std::move(song));
+  for (const std::string& location : added.location) songLocationMapper[location].push_back(&added);
+  return &added;
+}
+
+bool SongCatalogue::RemoveMySong(int id) {
+  const auto it =
+      std::find_if(mySongs.begin(), mySongs.end(), [id](const SongDataModel& s) { return s.id == id; });
+  if (it == mySongs.end()) return false;
+  for (auto& [location, list] : songLocationMapper) std::erase(list, &*it);
+  mySongs.erase(it);
+  return true;
 }
 
 std::vector<const SongDataModel*> SongCatalogue::GetNotPlayedSongs() const {

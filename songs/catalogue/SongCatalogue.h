@@ -2,6 +2,7 @@
 // The list of every playable song, read from the catalogue text (tab-separated, a header row of
 // song field names), with the artist list, the genre groups and the songs of each home tab derived
 // from it. Every lookup is a linear scan: the catalogue is read once per start.
+#include <list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,9 @@ class SongCatalogue {
   std::unordered_map<std::string, std::vector<const SongDataModel*>> songLocationMapper;
   std::vector<ArtistInfo> artist;
   SongGenreAssetData _songGenreAssetData;
+  // The player's own songs ("My songs"), found by every lookup by id and listed under their location;
+  // a list, so adding or removing one never moves the others' records.
+  std::list<SongDataModel> mySongs;
 
   // The catalogue address for that app version, from the version table.
   std::string GetSongUrlByVersion(const std::string& appVersion) const;
@@ -46,6 +50,11 @@ class SongCatalogue {
   std::vector<std::string> GetAllLocationSong() const;
   const std::vector<const SongDataModel*>* GetSongDataWithLocation(const std::string& location) const;
   const SongDataModel* GetSongModelWithId(int id) const;
+  // Adds one of the player's own songs (replacing the one with its id) and lists it under its
+  // locations; the record it gives stays in place until RemoveMySong.
+  const SongDataModel* AddMySong(SongDataModel song);
+  // False when no own song has that id.
+  bool RemoveMySong(int id);
   // Songs the player record has no entry for (all songs before the record exists), catalogue order.
   std::vector<const SongDataModel*> GetNotPlayedSongs() const;
 

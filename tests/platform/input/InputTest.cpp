@@ -279,6 +279,22 @@ TEST_F(InputTest, ScriptKeyNamesAreTheWindowsWhateverTheirCase) {
   EXPECT_EQ(backs, 1);
 }
 
+TEST_F(InputTest, AScriptedDropHandsThePathOverInItsFrame) {
+  std::vector<std::string> dropped;
+  const Subscription drop =
+      InputSystem::onFileDropped.Subscribe([&](const std::string& p) { dropped.push_back(p); });
+  std::string error;
+  auto script = InputScript::Parse(R"([{"t": 1, "type": "drop", "path": "F.mid"}])", &error);
+  ASSERT_TRUE(script) << error;
+  EXPECT_FALSE(InputScript::Parse(R"([{"t": 1, "type": "drop"}])", &error));
+  script->Pump(0.5);
+  Step();
+  EXPECT_TRUE(dropped.empty());
+  script->Pump(1.0);
+  Step();
+  EXPECT_EQ(dropped, std::vector<std::string>{"F.mid"});
+}
+
 }  // namespace
 
 namespace {

@@ -37,9 +37,11 @@ TEST(ForYouTabTest, LeadsTheRowWhileTheFirstLocationOpensFirst) {
   for (int i = 0; i < 5; ++i) engine::Engine::Step(kFrame);
 
   auto* tabs = engine::GameObject::Find("Songlist/Tabs")->GetComponent<TabController>();
-  ASSERT_EQ(tabs->tabElement.size(), 3u);
+  // "For you", the two locations, then the player's own songs.
+  ASSERT_EQ(tabs->tabElement.size(), 4u);
   EXPECT_EQ(tabs->tabElement[0]->tab_name, "for_you");
   EXPECT_EQ(tabs->tabElement[1]->tab_name, "hot");
+  EXPECT_EQ(tabs->tabElement[3]->tab_name, "MySongs");
   EXPECT_EQ(tabs->currTab, "hot");
   auto* home = dynamic_cast<HomeScrollView*>(tabs->tabElement[0]->panelTab);
   ASSERT_NE(home, nullptr);

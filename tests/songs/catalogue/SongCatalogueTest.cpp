@@ -90,6 +90,26 @@ TEST_F(SongCatalogueTest, DownloadedTextFillsSongsArtistsGenresAndTabs) {
   EXPECT_TRUE(std::filesystem::exists(dir / "list.txt"));
 }
 
+TEST_F(SongCatalogueTest, ThePlayersOwnSongsAreFoundByIdAndListedUnderTheirTab) {
+  SongDataModel own;
+  own.id = 1'500'000'000;
+  own.songName = "Mine";
+  own.location = {"MySongs"};
+  const SongDataModel* added = catalogue.AddMySong(own);
+  // A catalogue read after the songs were added keeps them, and their records stay where they were.
+  catalogue.ParseSongData("list.txt", std::string(kCatalogue), tabs);
+  EXPECT_EQ(catalogue.GetSongModelWithId(own.id), added);
+  EXPECT_EQ(Ids(*catalogue.GetSongDataWithLocation("MySongs")), (std::vector<int>{own.id}));
+  own.id += 1;
+  catalogue.AddMySong(own);
+  EXPECT_EQ(catalogue.GetSongModelWithId(own.id - 1), added);
+  EXPECT_TRUE(catalogue.RemoveMySong(own.id - 1));
+  EXPECT_FALSE(catalogue.RemoveMySong(own.id - 1));
+  EXPECT_EQ(catalogue.GetSongModelWithId(own.id - 1), nullptr);
+  EXPECT_EQ(Ids(*catalogue.GetSongDataWithLocation("MySongs")), (std::vector<int>{own.id}));
+  EXPECT_EQ(catalogue.GetSongModelWithId(7)->songName, "Seven");
+}
+
 TEST_F(SongCatalogueTest, OfflineReadUsesTheSavedListAsItWasSaved) {
   catalogue.ParseSongData("list.txt", std::string(kCatalogue), tabs);
   SongCatalogue offline;

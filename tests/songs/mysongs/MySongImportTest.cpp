@@ -1,0 +1,209 @@
+// Importing the player's own MIDI files: the tile track and level chosen, the note file the game
+// reads, refusals that store nothing, and a store that is whole or nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "gameplay/notes/TileSequenceBuilder.h"
+#include "platform/storage/DiskFile.h"
+#include "songs/mysongs/MySongFolder.h"
+#include "songs/mysongs/MySongIds.h"
+#include "songs/mysongs/MySongImport.h"
+#include "songs/mysongs/MySongImporter.h"
+#include "songs/mysongs/TileTrackChoice.h"
+#include "tests/support/MidiBytes.h"
+#include "tests/support/ScratchFolder.h"
+
+namespace {
+
+using testing_midi::Bytes;
+using testing_midi::MidiFileBytes;
+using testing_midi::TrackBytes;
+
+// `count` notes of key `key` every `step` ticks (480 a quarter, 120 bpm unless the conductor says).
+TrackBytes Notes(std::string_view name, int count, std::uint32_t step, int key = 72, int channel = 0) {
+  TrackBytes t;
+  if (!name.empty()) t.Name(name);
+  for (int i = 0; i < count; ++i) t.On(0, key, 100, channel).Off(step, key, channel);
+  return t.End();
+}
+
+TrackBytes Conductor(std::string_view title = "") {
+  TrackBytes t;
+  if (!title.empty()) t.Name(title);
+  return t.Tempo(0, 500000).TimeSignature(0, 3, 2).End();
+}
+
+bool HaveSoundFont() {
+  return std::filesystem::exists(engine::MidiSynth::kGeneralMidiSoundFont);
+}
+
+game::ImportOutcome Import(const Bytes& bytes, std::string_view name = "Song.mid") {
+  return game::MySongImport::FromBytes(bytes, name, {});
+}
+
+TEST(TileTrackChoice, NamesLikeAMelody) {
+  for (const char* name : {"Melody", "Right Hand", "RH", "Piano R.H.", "Lead synth", "Vocals"})
+    EXPECT_TRUE(game::TileTrackChoice::NamedLikeMelody(name)) << name;
+  for (const char* name : {"Rhythm guitar", "Bass", "Left hand", "Strings", ""})
+    EXPECT_FALSE(game::TileTrackChoice::NamedLikeMelody(name)) << name;
+}
+
+TEST(TileTrackChoice, TileLengthAndLevelFollowTheNotes) {
+  struct Case {
+    std::uint32_t step;        // ticks between notes, at 120 bpm
+    std::int32_t tickPerTile;  // in the note file's ticks (960 a second)
+    const char* level;
+  } cases[] = {
+      {960, 960, "easy"},    // half notes: 1 a second
+      {480, 480, "easy"},    // quarters: 2 a second, a quarter a tile
+      {240, 240, "medium"},  // eighths: 4 a second
+      {120, 120, "hard"},    // sixteenths: 8 a second, the hard level's limit
+      {60, 120, "hard"},     // thirty-seconds: thinned to sixteenths
+  };
+  for (const Case& c : cases) {
+    const game::ImportOutcome out = Import(MidiFileBytes({Conductor(), Notes("", 40, c.step)}));
+    ASSERT_TRUE(out) << out.error;
+    EXPECT_EQ(out.imported->song.tickPerTile, c.tickPerTile) << c.step;
+    EXPECT_EQ(out.imported->song.tag, c.level) << c.step;
+    EXPECT_LE(out.imported->fastestRate, game::TileTrackChoice::kHardRate + 1e-9) << c.step;
+  }
+}
+
+TEST(TileTrackChoice, PrefersAMelodyThenTheFastestPlayableTrack) {
+  if (!HaveSoundFont()) GTEST_SKIP() << "the General MIDI soundfont is not installed";
+  struct Case {
+    std::vector<TrackBytes> tracks;
+    const char* tileTrack;
+  } cases[] = {
+      {{Conductor(), Notes("Strings", 40, 480, 60, 1), Notes("Flute", 80, 240, 72, 2)}, "Flute"},
+      {{Conductor(), Notes("Bass", 80, 240, 40, 1), Notes("Melody", 40, 480, 72, 2)}, "Melody"},
+      // Drums never make tiles, however busy.
+      {{Conductor(), Notes("Kit", 200, 120, 38, 9), Notes("Organ", 40, 480, 72, 2)}, "Organ"},
+  };
+  for (const Case& c : cases) {
+    const game::ImportOutcome out = Import(MidiFileBytes(c.tracks));
+    ASSERT_TRUE(out) << out.error;
+    EXPECT_EQ(out.imported->tileTrack, c.tileTrack);
+  }
+}
+
+TEST(MySongImport, RefusesWithAClearReasonAndStoresNothing) {
+  testsupport::ScratchFolder scratch;
+  const game::MySongFolder folder(scratch.path().string());
+  Bytes damaged = MidiFileBytes({Conductor(), Notes("", 40, 240)});
+  damaged.resize(damaged.size() - 30);
+  struct Case {
+    Bytes bytes;
+    std::string reason;
+  } cases[] = {
+      {damaged, "runs past the end of the file"},
+      {Bytes{'R', 'I', 'F', 'F', 0, 0, 0, 0}, "not a Standard MIDI File"},
+      {MidiFileBytes({Conductor()}), game::MySongImport::kNoTilesMessage},
+      {MidiFileBytes({Conductor(), Notes("", game::TileTrackChoice::kMinTiles - 1, 240)}),
+       game::MySongImport::kNoTilesMessage},
+      {Bytes(engine::file_limits::kNoteFile.bytes + 1, 0), "limit for note files"},
+  };
+  std::filesystem::create_directories(scratch.path());
+  for (const Case& c : cases) {
+    const std::string path = (scratch.path() / "in.mid").string();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(c.bytes.data()), static_cast<std::streamsize>(c.bytes.size()));
+    const game::MySongResult result = game::MySongImporter::ImportOne(folder, path, {});
+    EXPECT_FALSE(result.song);
+    EXPECT_NE(result.error.find(c.reason), std::string::npos) << result.error;
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder.Root()));
+  EXPECT_TRUE(folder.List().empty());
+}
+
+TEST(MySongImport, AOneTrackFileIsAPianoSongTheGamePlays) {
+  const Bytes bytes = MidiFileBytes({Conductor("Little Waltz"), Notes("Piano", 48, 240)});
+  const game::ImportOutcome out = Import(bytes, "waltz_no_1.mid");
+  ASSERT_TRUE(out) << out.error;
+  const game::SongDataModel& song = out.imported->song;
+  EXPECT_EQ(song.songName, "Little Waltz");
+  EXPECT_EQ(song.author, "My songs");
+  EXPECT_EQ(song.urlSongFile, "");
+  EXPECT_TRUE(out.imported->backingTrack.empty());
+  EXPECT_TRUE(game::MySongIds::IsMySong(song.id));
+  EXPECT_EQ(song.id, game::MySongIds::FromContent(bytes));
+  game::TileSequenceBuilder builder;
+  const std::string& notes = out.imported->noteFile;
+  ASSERT_TRUE(builder.OnInitMidiFile({reinterpret_cast<const std::uint8_t*>(notes.data()), notes.size()},
+                                     song.tickPerTile, true, ".mid"))
+      << builder.LastError();
+  EXPECT_EQ(builder.list_group_notes.size(), 48u);
+  EXPECT_EQ(builder.bpm, 120);
+}
+
+TEST(MySongImport, ABackingTrackSongKeepsItsTimesThroughTempoChanges) {
+  if (!HaveSoundFont()) GTEST_SKIP() << "the General MIDI soundfont is not installed";
+  // Four beats at 120 bpm, then 60 bpm: quarters every 0.5 s, then every second.
+  TrackBytes conductor;
+  conductor.Name("Slowing").Tempo(0, 500000).Tempo(1920, 1000000).End();
+  const game::ImportOutcome out =
+      Import(MidiFileBytes({conductor, Notes("Melody", 24, 480, 72, 0), Notes("Bass", 12, 960, 40, 1)}));
+  ASSERT_TRUE(out) << out.error;
+  const game::SongDataModel& song = out.imported->song;
+  EXPECT_FALSE(out.imported->backingTrack.empty());
+  EXPECT_EQ(song.urlSongFile, "MySongs/" + std::to_string(song.id) + "/backing.mp3");
+  game::TileSequenceBuilder builder;
+  const std::string& notes = out.imported->noteFile;
+  ASSERT_TRUE(builder.OnInitMidiFile({reinterpret_cast<const std::uint8_t*>(notes.data()), notes.size()},
+                                     song.tickPerTile, false, ".mid"))
+      << builder.LastError();
+  ASSERT_EQ(builder.list_group_notes.size(), 24u);
+  EXPECT_NEAR(builder.list_group_notes[3].mainNote->timeAppear, 1.5, 0.002);
+  EXPECT_NEAR(builder.list_group_notes[5].mainNote->timeAppear, 3.0, 0.002);
+  EXPECT_NEAR(builder.list_group_notes[6].mainNote->timeAppear, 4.0, 0.002);
+}
+
+TEST(MySongFolder, StoresWholeListsAndRemoves) {
+  testsupport::ScratchFolder scratch;
+  const game::MySongFolder folder(scratch.path().string());
+  const game::ImportOutcome out = Import(MidiFileBytes({Conductor(), Notes("Piano", 40, 240)}), "Tune.mid");
+  ASSERT_TRUE(out);
+  std::string error;
+  ASSERT_TRUE(folder.Store(*out.imported, error)) << error;
+  ASSERT_TRUE(folder.Store(*out.imported, error)) << error;  // again: kept as it is
+  const std::vector<game::SongDataModel> listed = folder.List();
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0], out.imported->song);
+  const auto stored = folder.StoredFile(listed[0], std::to_string(listed[0].id) + "TuneMysongs.mid");
+  ASSERT_TRUE(stored);
+  EXPECT_TRUE(std::filesystem::is_regular_file(*stored));
+  EXPECT_FALSE(folder.StoredFile(listed[0], std::to_string(listed[0].id) + "TuneMysongs.mp3"));
+  ASSERT_TRUE(folder.Remove(listed[0].id, error)) << error;
+  EXPECT_TRUE(folder.List().empty());
+}
+
+TEST(MySongFolder, AKilledImportLeavesNothingAStartReads) {
+  testsupport::ScratchFolder scratch;
+  const game::MySongFolder folder(scratch.path().string());
+  // What a kill between the files and the rename leaves: a staging folder with part of a song.
+  const std::filesystem::path staging = std::filesystem::path(folder.Root()) / ".importing-1000000001-1-0";
+  std::filesystem::create_directories(staging);
+  std::ofstream(staging / "notes.mid") << "MThd";
+  // A song folder without its record (written last) is no song either.
+  std::filesystem::create_directories(std::filesystem::path(folder.Root()) / "1000000002");
+  EXPECT_TRUE(folder.List().empty());
+  EXPECT_EQ(folder.RemoveStaleStaging(), 1);
+  EXPECT_FALSE(std::filesystem::exists(staging));
+}
+
+TEST(MySongImporter, FindsTheMidiFilesOfAFolder) {
+  testsupport::ScratchFolder scratch;
+  std::filesystem::create_directories(scratch.path() / "album" / "disc2");
+  for (const char* name : {"album/b.MID", "album/a.mid", "album/disc2/c.midi", "album/notes.txt"})
+    std::ofstream(scratch.path() / name) << "x";
+  const std::string root = scratch.path().string();
+  const std::vector<std::string> found =
+      game::MySongImporter::MidiFilesIn({root + "/album", root + "/gone.mid"});
+  const std::vector<std::string> expected = {root + "/album/a.mid", root + "/album/b.MID",
+                                             root + "/album/disc2/c.midi", root + "/gone.mid"};
+  EXPECT_EQ(found, expected);
+}
+
+}  // namespace
