@@ -81,19 +81,26 @@ void GamePlayCtrl::OnGamePlayStart() {
       tilePerPixel *
       (static_cast<float>(builder.deltaTicksPerQuarterNote) / static_cast<float>(builder.tickPerTile)) *
       (static_cast<float>(builder.bpm) / 60.0f);
-  if (audioPlayer) audioPlayer->Scale(1.0f);
   timingOffsets = TimingOffsets::Read();
   visualLift_ = VisualLift(timingOffsets.visualMs);
   HitErrors::CurrentRun().Clear();
+  practice.reset();
   if (SessionGameData* session = Session(); session && session->song) {
     speedOnPart = session->song->SpeedOnpart;
     durationOnPart = session->song->DurationPart;
+    if (session->practice) practice.emplace(*session->practice, builder.list_group_notes, builder.bpm);
   }
+  if (audioPlayer) audioPlayer->Scale(practice ? practice->Speed() : 1.0f);
   themeSetting->OnInitTheme();
   if (themeSetting->currentTheme) themeSetting->currentTheme->PrepareLooks();
   tilePool->CachePoolTileForNewGame(themeSetting->currentTheme);
   if (tilePool->poolTf) PlayArt::PrepareHidden(tilePool->poolTf->gameObject());  // the tiles' labels
   vecForwardCam = gameCamera->transform().position();
+  if (practice) {
+    vecForwardCam.y += cameraSpeed * practice->StartTime();
+    gameCamera->transform().SetPosition(vecForwardCam);
+    currentNoteData = practice->StartGroup();
+  }
   InitEvent();
   AddTileStart();
   if (speedOnPart) engine::Log::Info(fmt::format("speed part : {}", *speedOnPart));
@@ -138,8 +145,9 @@ void GamePlayCtrl::AddTileStart() {
 }
 
 void GamePlayCtrl::AddTileSyncMusic() {
+  const int end = practice ? practice->EndGroup() : GroupCount();
   while (static_cast<int>(tileActives.size()) < GamePlayConfig::MAX_POOL_NOTES &&
-         currentNoteData < GroupCount())
+         (currentNoteData < end || (practice && practice->Repeat(currentNoteData))))
     AddTile();
 }
 
@@ -157,7 +165,8 @@ void GamePlayCtrl::AddTile() {
   }
   tile->transform().SetParent(tileActiveTf, false);
 
-  const float y = cameraSpeed * (m.timeAppear + GamePlayConfig::GAME_DELAY);
+  const float y =
+      cameraSpeed * (m.timeAppear + GamePlayConfig::GAME_DELAY + (practice ? practice->TimeOffset() : 0.0f));
   bool formsRow = false;
   if (!tileActives.empty()) {
     TileData* previous = tileActives.back();
@@ -193,6 +202,7 @@ void GamePlayCtrl::AddTile() {
 void GamePlayCtrl::Update() {
   if (gameState != GameState::Playing) return;
   AddTileSyncMusic();
+  if (practice) practice->KeepTrackInSection(*this);
   LogicGamePlay();
   MoveCamera();
   if (SessionGameData* session = Session()) session->playTime += engine::Time::deltaTime;
@@ -206,7 +216,8 @@ void GamePlayCtrl::LogicGamePlay() {
     const float y = tile->transform().position().y;
     if (tile->isTapped) {
       if (tile->GetTopTile() < bottomY) {
-        const bool lastOfSong = tile->note_index >= GroupCount() - 1;
+        const bool lastOfSong =
+            practice ? practice->EndsRunOrLap(tile->note_index) : tile->note_index >= GroupCount() - 1;
         RecycleActive(i);
         if (lastOfSong) NewLoopOrEndGame();
         continue;  // the next tile took this one's place
@@ -232,7 +243,9 @@ void GamePlayCtrl::RecycleActive(std::size_t index) {
 }
 
 void GamePlayCtrl::MoveCamera() {
+  const float songY = vecForwardCam.y;
   vecForwardCam.y += GetGameSpeed() * engine::Time::smoothDeltaTime;
+  if (practice) vecForwardCam.y = practice->CameraY(*this, songY, vecForwardCam.y);
   visualLift_.Apply(gameCamera->transform(), *alignCamera->musicLine, vecForwardCam, GetGameSpeed());
 }
 
@@ -240,7 +253,7 @@ float GamePlayCtrl::GetGameSpeed() const {
   float factor = 1.0f;
   if (durationOnPart && speedOnPart && audioPlayer && audioPlayer->HasClip())
     factor = SpeedParts(*durationOnPart, *speedOnPart).FactorAt(audioPlayer->CurrentTime());
-  return factor * cameraSpeed * speedAddToLoop;
+  return factor * cameraSpeed * speedAddToLoop * (practice ? practice->Speed() : 1.0f);
 }
 
 void GamePlayCtrl::Pause() {
@@ -265,15 +278,17 @@ void GamePlayCtrl::SeekMusicToTileAndPlay(TileData* tile) {
   if (!tile->noteData || !tile->noteData->mainNote) return;
   if (audioPlayer) {
     // From the second speed part on, the track runs ahead of the note file's clock.
-    const float noteTime = tile->noteData->mainNote->timeAppear;
-    audioPlayer->Seek(durationOnPart && speedOnPart
-                          ? SpeedParts(*durationOnPart, *speedOnPart).TrackTimeOf(noteTime)
-                          : noteTime);
+    audioPlayer->Seek(TrackTimeOf(tile->noteData->mainNote->timeAppear));
     audioPlayer->Play();
   }
   engine::Tween::Kill(gameCamera->gameObject());  // a resumed run takes the camera from where it stands
   vecForwardCam = visualLift_.SongPosition(gameCamera->transform());
   gameState = GameState::Playing;
+}
+
+float GamePlayCtrl::TrackTimeOf(float noteTime) const {
+  return durationOnPart && speedOnPart ? SpeedParts(*durationOnPart, *speedOnPart).TrackTimeOf(noteTime)
+                                       : noteTime;
 }
 
 bool GamePlayCtrl::CanHit(TileData* tileCheck) const {
@@ -305,7 +320,7 @@ void GamePlayCtrl::OnMoveCameraToTile(TileData* tile) {
 
 void GamePlayCtrl::NewLoopOrEndGame() {
   PlaySessionServices* services = PlaySessionServices::current;
-  if (services && services->IsFirstTime()) {
+  if ((services && services->IsFirstTime()) || (practice && practice->EndsAtSectionEnd())) {
     EndGame();
     return;
   }
@@ -313,7 +328,7 @@ void GamePlayCtrl::NewLoopOrEndGame() {
   speedAddToLoop = std::min(speedAddToLoop + kLoopSpeedStep, kMaxLoopSpeed);
   currentNoteData = 0;
   ++lapCount_;
-  if (audioPlayer) audioPlayer->Scale(speedAddToLoop);
+  if (audioPlayer) audioPlayer->Scale(speedAddToLoop * (practice ? practice->Speed() : 1.0f));
 }
 
 void GamePlayCtrl::EndGame() {
@@ -341,7 +356,10 @@ void GamePlayCtrl::ClearEvent() {
 }
 
 void GamePlayCtrl::OnTileTapped(TileData* tile) {
-  if (tile->note_index == 0 || gameState == GameState::Ready) SeekMusicToTileAndPlay(tile);
+  const bool releasesHold = practice && practice->ReleasesHold();
+  const int first = practice ? practice->StartGroup() : 0;
+  if (tile->note_index == first || gameState == GameState::Ready || releasesHold)
+    SeekMusicToTileAndPlay(tile);
 }
 
 void GamePlayCtrl::OnTileStartUp() {
@@ -373,6 +391,7 @@ void GamePlayCtrl::OnCameraHit(int laneWrong, engine::Vector3 wPosHit) {
       break;
     }
   if (!atTouch || atTouch->lane == laneWrong) return;
+  if (practice && practice->ForgivesWrongTap(*this, *current)) return;
   if (TileData* wrong = tilePool->GetTileWrong()) {
     wrong->transform().SetParent(tileActiveTf, false);
     const engine::Vector3 at = atTouch->transform().position();
