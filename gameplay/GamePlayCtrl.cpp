@@ -357,9 +357,8 @@ void GamePlayCtrl::ClearEvent() {
 
 void GamePlayCtrl::OnTileTapped(TileData* tile) {
   const bool releasesHold = practice && practice->ReleasesHold();
-  const int first = practice ? practice->StartGroup() : 0;
-  if (tile->note_index == first || gameState == GameState::Ready || releasesHold)
-    SeekMusicToTileAndPlay(tile);
+  const bool startsTrack = practice ? practice->StartsTrack(*tile) : tile->note_index == 0;
+  if (startsTrack || gameState == GameState::Ready || releasesHold) SeekMusicToTileAndPlay(tile);
 }
 
 void GamePlayCtrl::OnTileStartUp() {

@@ -69,6 +69,11 @@ float PracticeRun::CameraY(GamePlayCtrl& ctrl, float current, float wanted) {
   return std::max(held, current);  // a camera already past the point stays where it is
 }
 
+bool PracticeRun::StartsTrack(const TileData& tile) {
+  if (!tile.noteData || tile.note_index != startGroup_) return false;
+  return !choice_.loop || !std::exchange(trackStarted_, true);
+}
+
 bool PracticeRun::ReleasesHold() {
   return std::exchange(holding_, false);
 }

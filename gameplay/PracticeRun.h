@@ -56,6 +56,11 @@ class PracticeRun {
   // The camera's song position (before any visual lift) for this frame: `wanted`, or held in wait mode
   // (the music paused as it holds); `current` is where it stood, the music line kept above it.
   float CameraY(GamePlayCtrl& ctrl, float current, float wanted);
+  // A tap on a tile: true when the backing track starts at its note, as at a run's first tile: the
+  // section's first tile (not the start tile, which shares its index but has no note), and when
+  // looping only once (KeepTrackInSection keeps later repetitions in time; a seek at each would
+  // shift the music by the tap's lateness).
+  bool StartsTrack(const TileData& tile);
   // A tap on a tile: true when it ends a hold (the music then plays on from the tile's note).
   bool ReleasesHold();
   // A tap beside the tile to tap: in wait mode, lights its lane and returns true (no miss).
@@ -70,6 +75,7 @@ class PracticeRun {
   bool wholeSong_ = true;
   int repetitions_ = 0;
   bool holding_ = false;
+  bool trackStarted_ = false;
   engine::Ref<LaneHint> hint_;
 };
 
