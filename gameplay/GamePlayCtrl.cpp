@@ -146,9 +146,15 @@ void GamePlayCtrl::AddTileStart() {
 
 void GamePlayCtrl::AddTileSyncMusic() {
   const int end = practice ? practice->EndGroup() : GroupCount();
-  while (static_cast<int>(tileActives.size()) < GamePlayConfig::MAX_POOL_NOTES &&
-         (currentNoteData < end || (practice && practice->Repeat(currentNoteData))))
+  // A looped section starts again at most once a frame, so a pool that gives no tile cannot spin here.
+  bool repeated = false;
+  while (static_cast<int>(tileActives.size()) < GamePlayConfig::MAX_POOL_NOTES) {
+    if (currentNoteData >= end) {
+      if (repeated || !practice || !practice->Repeat(currentNoteData)) break;
+      repeated = true;
+    }
     AddTile();
+  }
 }
 
 void GamePlayCtrl::AddTile() {
@@ -294,7 +300,8 @@ float GamePlayCtrl::TrackTimeOf(float noteTime) const {
 bool GamePlayCtrl::CanHit(TileData* tileCheck) const {
   if (gameState != GameState::Ready && gameState != GameState::Playing) return false;
   const TileData* current = GetTileCurrentHit();
-  return current && (current->note_index == tileCheck->note_index || current->tileDual == tileCheck);
+  // The tile itself, not its note index: a looped section has several tiles of one note on screen.
+  return current && (current == tileCheck || current->tileDual == tileCheck);
 }
 
 TileData* GamePlayCtrl::GetTileCurrentHit() const {

@@ -30,7 +30,7 @@ PracticeRun::PracticeRun(const PracticeChoice& choice, const std::vector<NoteGro
 }
 
 bool PracticeRun::Repeat(int& nextGroup) {
-  if (!choice_.loop) return false;
+  if (!choice_.loop || endGroup_ <= startGroup_) return false;
   ++repetitions_;
   nextGroup = startGroup_;
   return true;

@@ -98,6 +98,7 @@ TEST_F(PracticeTest, ALoopLaysTheSectionAgainAboveAndTakesTheTrackBackFromBsEndT
   Practise(loop);
   ctrl->isAutoMode = true;
   ReleaseStartTile();
+  Step(2);  // a repetition is begun at most once a frame
   // The placed tiles run 4, 5, 6, 7, 4, 5, ... each repetition 4 s (19.2 units) higher.
   std::vector<int> indices;
   std::vector<float> heights;
@@ -110,6 +111,8 @@ TEST_F(PracticeTest, ALoopLaysTheSectionAgainAboveAndTakesTheTrackBackFromBsEndT
             (std::vector<int>{4, 5, 6, 7, 4, 5, 6, 7, 4}));
   EXPECT_NEAR(heights[4] - heights[0], 4.8f * 4.0f, 1e-3f);
   EXPECT_NEAR(heights[8] - heights[4], 4.8f * 4.0f, 1e-3f);
+  EXPECT_TRUE(ctrl->CanHit(ctrl->tileActives[0]));
+  EXPECT_FALSE(ctrl->CanHit(ctrl->tileActives[4])) << "the next repetition's copy of the same note";
 
   track.calls.clear();
   track.time = 7.9f;
