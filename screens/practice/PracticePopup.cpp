@@ -72,8 +72,10 @@ engine::GameObject* Build(engine::Transform* parent) {
   engine::RectTransform* root = PopupFrame::Root(PracticePopup::kName, parent);
   auto* popup = root->gameObject()->AddComponent<PracticePopup>();
   engine::Transform* p = &PopupFrame::Frame(root, popup, {kPanelWidth, 1260.0f})->transform();
-  S::CentreAt(LocalizedText::Attach(S::Label("Title", p, "<b>Practice</b>", 64.0f, S::kInk), "730"), 40.0f,
-              {kInner, 90.0f});
+  // Bold by style: the text comes from the table's plain "Practice", shared with the song cell's button.
+  engine::Text* title = LocalizedText::Attach(S::Label("Title", p, "Practice", 64.0f, S::kInk), "730");
+  title->fontStyle = engine::FontStyle::Bold;
+  S::CentreAt(title, 40.0f, {kInner, 90.0f});
 
   LeftLabel("SpeedLabel", p, "<b>Speed</b>", "731", 150.0f, 44.0f, S::kInk);
   const int steps = (PracticeChoice::kMaxSpeedPercent - PracticeChoice::kMinSpeedPercent) /
