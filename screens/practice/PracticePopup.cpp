@@ -137,7 +137,13 @@ void PracticePopup::Open(const SongDataModel& song, const std::string& from) {
 
 void PracticePopup::OnActived(const std::any& data) {
   Controller::OnActived(data);
-  if (const auto* given = std::any_cast<PracticePopupData>(&data)) data_ = *given;
+  const auto* given = std::any_cast<PracticePopupData>(&data);
+  if (!given) {
+    engine::Log::Error("Practice: opened without a song");
+    OnClose();
+    return;
+  }
+  data_ = *given;
   choice = PracticeChoice();
   SetSpeed(choice.speedPercent);
   if (loopToggle) loopToggle->SetIsOnWithoutNotify(false);
