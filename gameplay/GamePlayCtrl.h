@@ -101,7 +101,7 @@ class GamePlayCtrl : public engine::Component {
   void AddTileStart();
   // Places tiles while fewer than MAX_POOL_NOTES are active and groups remain.
   void AddTileSyncMusic();
-  // Current camera speed, world units per second (part factor x base speed x lap factor).
+  // Current camera speed, world units per second (part factor x base speed x lap factor x practice speed).
   float GetGameSpeed() const;
   // The backing track's position that sounds the note at this note-file time (the speed parts).
   float TrackTimeOf(float noteTime) const;
