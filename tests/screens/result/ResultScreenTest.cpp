@@ -202,8 +202,10 @@ TEST_F(ResultScreenTest, TheRunsTimingShowsWithTheBestRunsAndIsKeptOnlyWithANewB
 }
 
 TEST_F(ResultScreenTest, APracticeRunSaysPracticeAndPaysNothing) {
+  RunWithErrors({10.0f});
   Show(120, 250, 3);
   const int diamonds = record->diamond;
+  RunWithErrors({-40.0f, -30.0f});
   Show(500, 1000, 4, 3, 90, PracticeChoice());
   EXPECT_EQ(screen->tileUI->text(), "Practice");
   EXPECT_EQ(screen->newBest->currentState(), 0);
@@ -211,6 +213,7 @@ TEST_F(ResultScreenTest, APracticeRunSaysPracticeAndPaysNothing) {
   EXPECT_FALSE(screen->adDiamondOffer->activeSelf());
   EXPECT_EQ(record->diamond, diamonds);
   EXPECT_EQ(record->GetSongPlayed(7)->score, 120);
+  EXPECT_EQ(record->GetSongPlayed(7)->hit_taps, 1) << "the best run's timing stays the best run's";
 }
 
 TEST_F(ResultScreenTest, StarsOrCrownsAndReplayHiddenInChallenge) {
