@@ -164,6 +164,7 @@ std::string HelpText() {
   --backing-track FILE  with --play-file: an MP3 backing track (the "main" track places the tiles)
   --tick-per-tile N     with --play-file: MIDI ticks per tile (default 48)
   --parts DURATIONS SPEEDS  with --play-file: song parts, e.g. "0;30;60" "1;1.2;1.5"
+  --practice SPEC       with --play or --play-file: a practice run, e.g. speed=50,bars=3-6,loop,wait
   --input FILE.json     scripted input: pointer down/move/up, lane keys, clicks on UI paths
   --instrument ID       play with that instrument (piano, strings, ...): its pack is loaded before the first screen or the file's run
   --record-audio FILE.wav   record what was played
@@ -300,6 +301,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.partDurations = args[++i];
       o.partSpeeds = args[++i];
       if (std::string error = CheckParts(o.partDurations, o.partSpeeds); !error.empty()) return fail(error);
+    } else if (a == "--practice") {
+      std::string error;
+      if (!value(v) || !(o.practice = game::PracticeChoice::Parse(v, &error)))
+        return fail("--practice: " +
+                    (error.empty() ? std::string("needs speed=N,bars=A-B,loop,wait") : error));
     } else if (a == "--screenshot") {
       if (!value(v)) return fail("--screenshot needs FILE.png[@FRAME]");
       auto at = v.rfind('@');
@@ -371,6 +377,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     return fail("--video renders a replay headless: it needs --headless and --replay");
   if (!o.videoFile.empty() && !o.recordAudioFile.empty())
     return fail("--video records the run's sound into the video; it cannot be used with --record-audio");
+  if (o.practice && !o.playSongId && o.playFile.empty())
+    return fail("--practice changes how a song plays; it needs --play or --play-file");
   if (o.frameStats && o.headless)
     return fail("--frame-stats measures a window's frames; it cannot be used with --headless");
   return {o, ""};

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/records/PracticeChoice.h"
 #include "platform/services/AdNetworkSimulator.h"
 
 namespace app {
@@ -33,6 +34,8 @@ struct Options {
   std::optional<int> tickPerTile;  // --tick-per-tile N (with --play-file)
   std::string partDurations;       // --parts DURATIONS SPEEDS ("0;30;60" "1;1.2;1.5")
   std::string partSpeeds;
+  std::optional<game::PracticeChoice>
+      practice;             // --practice speed=N,bars=A-B,loop,wait (with --play or --play-file)
   std::string inputScript;  // --input FILE: scripted pointer, key and click events
   std::string instrument;   // --instrument ID: the instrument the notes sound with (its pack loaded first)
   std::string replayFile;   // --replay FILE: a run played again from its replay

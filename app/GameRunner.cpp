@@ -238,7 +238,8 @@ void GameRunner::PlayChosenSong() {
                         "no such song");
   if (replay_)
     replays_->Play(*replay_, true, [this](const std::string& why) { Fail("--replay: " + why, 1); });
-  services_->PlayGame(*song, game::GameMode::Normal, "play", game::SceneConstant::Songlist);
+  services_->PlayGame(*song, game::GameMode::Normal, "play", game::SceneConstant::Songlist,
+                      options_.practice);
 }
 
 void GameRunner::SelectInstrument(const std::function<void()>& next) {

@@ -14,6 +14,7 @@
 #include "screens/leaderboard/LeaderboardLayout.h"
 #include "screens/menu/MenuScreens.h"
 #include "screens/popups/SignInPopup.h"
+#include "screens/practice/PracticePopup.h"
 #include "screens/result/ResultLayout.h"
 #include "shell/navigation/SceneConstant.h"
 
@@ -35,6 +36,7 @@ void RegisterGameScenes() {
   game::MenuScreens::Install();
   game::SignInPopup::Install();
   game::AudioTestScenes::Register();
+  game::PracticePopup::Register();
 }
 
 }  // namespace app

@@ -66,6 +66,7 @@ int PlayFileRunner::Start() {
   session_.song = song;
   session_.gameMode = game::GameMode::Normal;
   session_.placement = "file";
+  session_.practice = o.practice;
   game::PlaySessionServices::current = this;
 
   game::DevSwitches::SetForRun(game::DevSwitch::AutoPlay, o.autoplay);

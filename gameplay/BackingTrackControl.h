@@ -15,7 +15,7 @@ class BackingTrackControl {
   virtual void Pause() = 0;
   // Ignored without a clip or past the clip's end.
   virtual void Seek(float seekTo) = 0;
-  // Lap speed factor: 1.0 in the first lap, 1.2, 1.4, ...
+  // Speed factor: the lap's (1.0 in the first lap, 1.2, 1.4, ...) times a practice run's (0.5 to 1.0).
   virtual void Scale(float _scale) = 0;
 };
 

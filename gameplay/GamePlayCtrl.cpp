@@ -81,19 +81,26 @@ void GamePlayCtrl::OnGamePlayStart() {
       tilePerPixel *
       (static_cast<float>(builder.deltaTicksPerQuarterNote) / static_cast<float>(builder.tickPerTile)) *
       (static_cast<float>(builder.bpm) / 60.0f);
-  if (audioPlayer) audioPlayer->Scale(1.0f);
   timingOffsets = TimingOffsets::Read();
   visualLift_ = VisualLift(timingOffsets.visualMs);
   HitErrors::CurrentRun().Clear();
+  practice.reset();
   if (SessionGameData* session = Session(); session && session->song) {
     speedOnPart = session->song->SpeedOnpart;
     durationOnPart = session->song->DurationPart;
+    if (session->practice) practice.emplace(*session->practice, builder.list_group_notes, builder.bpm);
   }
+  if (audioPlayer) audioPlayer->Scale(practice ? practice->Speed() : 1.0f);
   themeSetting->OnInitTheme();
   if (themeSetting->currentTheme) themeSetting->currentTheme->PrepareLooks();
   tilePool->CachePoolTileForNewGame(themeSetting->currentTheme);
   if (tilePool->poolTf) PlayArt::PrepareHidden(tilePool->poolTf->gameObject());  // the tiles' labels
   vecForwardCam = gameCamera->transform().position();
+  if (practice) {
+    vecForwardCam.y += cameraSpeed * practice->StartTime();
+    gameCamera->transform().SetPosition(vecForwardCam);
+    currentNoteData = practice->StartGroup();
+  }
   InitEvent();
   AddTileStart();
   if (speedOnPart) engine::Log::Info(fmt::format("speed part : {}", *speedOnPart));
@@ -138,9 +145,16 @@ void GamePlayCtrl::AddTileStart() {
 }
 
 void GamePlayCtrl::AddTileSyncMusic() {
-  while (static_cast<int>(tileActives.size()) < GamePlayConfig::MAX_POOL_NOTES &&
-         currentNoteData < GroupCount())
+  const int end = practice ? practice->EndGroup() : GroupCount();
+  // A looped section starts again at most once a frame, so a pool that gives no tile cannot spin here.
+  bool repeated = false;
+  while (static_cast<int>(tileActives.size()) < GamePlayConfig::MAX_POOL_NOTES) {
+    if (currentNoteData >= end) {
+      if (repeated || !practice || !practice->Repeat(currentNoteData)) break;
+      repeated = true;
+    }
     AddTile();
+  }
 }
 
 void GamePlayCtrl::AddTile() {
@@ -157,7 +171,8 @@ void GamePlayCtrl::AddTile() {
   }
   tile->transform().SetParent(tileActiveTf, false);
 
-  const float y = cameraSpeed * (m.timeAppear + GamePlayConfig::GAME_DELAY);
+  const float y =
+      cameraSpeed * (m.timeAppear + GamePlayConfig::GAME_DELAY + (practice ? practice->TimeOffset() : 0.0f));
   bool formsRow = false;
   if (!tileActives.empty()) {
     TileData* previous = tileActives.back();
@@ -193,6 +208,7 @@ void GamePlayCtrl::AddTile() {
 void GamePlayCtrl::Update() {
   if (gameState != GameState::Playing) return;
   AddTileSyncMusic();
+  if (practice) practice->KeepTrackInSection(*this);
   LogicGamePlay();
   MoveCamera();
   if (SessionGameData* session = Session()) session->playTime += engine::Time::deltaTime;
@@ -206,7 +222,8 @@ void GamePlayCtrl::LogicGamePlay() {
     const float y = tile->transform().position().y;
     if (tile->isTapped) {
       if (tile->GetTopTile() < bottomY) {
-        const bool lastOfSong = tile->note_index >= GroupCount() - 1;
+        const bool lastOfSong =
+            practice ? practice->EndsRunOrLap(tile->note_index) : tile->note_index >= GroupCount() - 1;
         RecycleActive(i);
         if (lastOfSong) NewLoopOrEndGame();
         continue;  // the next tile took this one's place
@@ -232,7 +249,9 @@ void GamePlayCtrl::RecycleActive(std::size_t index) {
 }
 
 void GamePlayCtrl::MoveCamera() {
+  const float songY = vecForwardCam.y;
   vecForwardCam.y += GetGameSpeed() * engine::Time::smoothDeltaTime;
+  if (practice) vecForwardCam.y = practice->CameraY(*this, songY, vecForwardCam.y);
   visualLift_.Apply(gameCamera->transform(), *alignCamera->musicLine, vecForwardCam, GetGameSpeed());
 }
 
@@ -240,7 +259,7 @@ float GamePlayCtrl::GetGameSpeed() const {
   float factor = 1.0f;
   if (durationOnPart && speedOnPart && audioPlayer && audioPlayer->HasClip())
     factor = SpeedParts(*durationOnPart, *speedOnPart).FactorAt(audioPlayer->CurrentTime());
-  return factor * cameraSpeed * speedAddToLoop;
+  return factor * cameraSpeed * speedAddToLoop * (practice ? practice->Speed() : 1.0f);
 }
 
 void GamePlayCtrl::Pause() {
@@ -265,10 +284,7 @@ void GamePlayCtrl::SeekMusicToTileAndPlay(TileData* tile) {
   if (!tile->noteData || !tile->noteData->mainNote) return;
   if (audioPlayer) {
     // From the second speed part on, the track runs ahead of the note file's clock.
-    const float noteTime = tile->noteData->mainNote->timeAppear;
-    audioPlayer->Seek(durationOnPart && speedOnPart
-                          ? SpeedParts(*durationOnPart, *speedOnPart).TrackTimeOf(noteTime)
-                          : noteTime);
+    audioPlayer->Seek(TrackTimeOf(tile->noteData->mainNote->timeAppear));
     audioPlayer->Play();
   }
   engine::Tween::Kill(gameCamera->gameObject());  // a resumed run takes the camera from where it stands
@@ -276,10 +292,16 @@ void GamePlayCtrl::SeekMusicToTileAndPlay(TileData* tile) {
   gameState = GameState::Playing;
 }
 
+float GamePlayCtrl::TrackTimeOf(float noteTime) const {
+  return durationOnPart && speedOnPart ? SpeedParts(*durationOnPart, *speedOnPart).TrackTimeOf(noteTime)
+                                       : noteTime;
+}
+
 bool GamePlayCtrl::CanHit(TileData* tileCheck) const {
   if (gameState != GameState::Ready && gameState != GameState::Playing) return false;
   const TileData* current = GetTileCurrentHit();
-  return current && (current->note_index == tileCheck->note_index || current->tileDual == tileCheck);
+  // The tile itself, not its note index: a looped section has several tiles of one note on screen.
+  return current && (current == tileCheck || current->tileDual == tileCheck);
 }
 
 TileData* GamePlayCtrl::GetTileCurrentHit() const {
@@ -305,7 +327,7 @@ void GamePlayCtrl::OnMoveCameraToTile(TileData* tile) {
 
 void GamePlayCtrl::NewLoopOrEndGame() {
   PlaySessionServices* services = PlaySessionServices::current;
-  if (services && services->IsFirstTime()) {
+  if ((services && services->IsFirstTime()) || (practice && practice->EndsAtSectionEnd())) {
     EndGame();
     return;
   }
@@ -313,7 +335,7 @@ void GamePlayCtrl::NewLoopOrEndGame() {
   speedAddToLoop = std::min(speedAddToLoop + kLoopSpeedStep, kMaxLoopSpeed);
   currentNoteData = 0;
   ++lapCount_;
-  if (audioPlayer) audioPlayer->Scale(speedAddToLoop);
+  if (audioPlayer) audioPlayer->Scale(speedAddToLoop * (practice ? practice->Speed() : 1.0f));
 }
 
 void GamePlayCtrl::EndGame() {
@@ -341,7 +363,9 @@ void GamePlayCtrl::ClearEvent() {
 }
 
 void GamePlayCtrl::OnTileTapped(TileData* tile) {
-  if (tile->note_index == 0 || gameState == GameState::Ready) SeekMusicToTileAndPlay(tile);
+  const bool releasesHold = practice && practice->ReleasesHold();
+  const bool startsTrack = practice ? practice->StartsTrack(*tile) : tile->note_index == 0;
+  if (startsTrack || gameState == GameState::Ready || releasesHold) SeekMusicToTileAndPlay(tile);
 }
 
 void GamePlayCtrl::OnTileStartUp() {
@@ -373,6 +397,7 @@ void GamePlayCtrl::OnCameraHit(int laneWrong, engine::Vector3 wPosHit) {
       break;
     }
   if (!atTouch || atTouch->lane == laneWrong) return;
+  if (practice && practice->ForgivesWrongTap(*this, *current)) return;
   if (TileData* wrong = tilePool->GetTileWrong()) {
     wrong->transform().SetParent(tileActiveTf, false);
     const engine::Vector3 at = atTouch->transform().position();

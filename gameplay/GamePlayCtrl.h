@@ -15,6 +15,7 @@
 
 #include "data/records/PlayEvents.h"
 #include "gameplay/GameState.h"
+#include "gameplay/PracticeRun.h"
 #include "gameplay/notes/TileSequenceBuilder.h"
 #include "gameplay/timing/TimingOffsets.h"
 #include "gameplay/timing/VisualLift.h"
@@ -74,6 +75,7 @@ class GamePlayCtrl : public engine::Component {
   std::optional<std::vector<float>> durationOnPart;  // start times of the song's parts, track seconds
   std::optional<std::vector<float>> speedOnPart;     // camera factor per part
   TimingOffsets timingOffsets;                       // the player's latency figures, read at run start
+  std::optional<PracticeRun> practice;               // set from the session's choice: a practice run
 
   static constexpr float kLoopSpeedStep = 0.2f;
   static constexpr float kMaxLoopSpeed = 3.0f;
@@ -99,8 +101,10 @@ class GamePlayCtrl : public engine::Component {
   void AddTileStart();
   // Places tiles while fewer than MAX_POOL_NOTES are active and groups remain.
   void AddTileSyncMusic();
-  // Current camera speed, world units per second (part factor x base speed x lap factor).
+  // Current camera speed, world units per second (part factor x base speed x lap factor x practice speed).
   float GetGameSpeed() const;
+  // The backing track's position that sounds the note at this note-file time (the speed parts).
+  float TrackTimeOf(float noteTime) const;
   // State Pause, backing track paused.
   void Pause();
   // After a continue: state Ready once the backing track is usable.

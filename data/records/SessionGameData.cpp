@@ -13,6 +13,7 @@ void SessionGameData::Clear() {
   continueCount = 0;
   perfectStreak = 0;
   placement.clear();
+  practice.reset();
 }
 
 void SessionGameData::AddTileRewards() {
@@ -21,17 +22,19 @@ void SessionGameData::AddTileRewards() {
 }
 
 nlohmann::ordered_json SessionGameData::ToJson() const {
-  return {{"songId", song ? song->id : 0},
-          {"placement", placement},
-          {"gameMode", static_cast<int>(gameMode)},
-          {"score", score},
-          {"star", star},
-          {"totalTile", totalTile},
-          {"perfectStreak", perfectStreak},
-          {"diamondCollected", diamondCollected},
-          {"expCollected", expCollected},
-          {"playTime", playTime},
-          {"continueCount", continueCount}};
+  nlohmann::ordered_json out = {{"songId", song ? song->id : 0},
+                                {"placement", placement},
+                                {"gameMode", static_cast<int>(gameMode)},
+                                {"score", score},
+                                {"star", star},
+                                {"totalTile", totalTile},
+                                {"perfectStreak", perfectStreak},
+                                {"diamondCollected", diamondCollected},
+                                {"expCollected", expCollected},
+                                {"playTime", playTime},
+                                {"continueCount", continueCount}};
+  if (practice) out["practice"] = practice->ToJson();
+  return out;
 }
 
 }  // namespace game

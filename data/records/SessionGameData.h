@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "data/records/GameMode.h"
+#include "data/records/PracticeChoice.h"
 #include "data/records/SongDataModel.h"
 
 namespace game {
@@ -25,11 +27,12 @@ class SessionGameData {
   float playTime = 0.0f;  // seconds
   std::int32_t continueCount = 0;
   std::int32_t perfectStreak = 0;
+  std::optional<PracticeChoice> practice;  // set: a practice run (no best, no diamonds)
 
   // Every hundredth tile of a finished run is worth a diamond, and every tile one experience point.
   static constexpr std::int32_t kTilesPerDiamond = 100;
 
-  // Resets the run's figures, song and placement; gameMode and totalNote are kept.
+  // Resets the run's figures, song, placement and practice choice; gameMode and totalNote are kept.
   void Clear();
   // What a finished run earns from its tiles, added to the run's own diamonds and experience.
   void AddTileRewards();

@@ -31,7 +31,11 @@ void GUISong::OnEnable() {
     if (const UserDataSong* played = player->user_data->GetSongPlayed(session->song->id))
       best = played->score;
   if (songNameUI) songNameUI->SetText(Localization::Format(kSongKey, kSongText, name));
-  if (highScoreUI) highScoreUI->SetText(Localization::Format(kBestKey, kBestText, best));
+  // A practice run plays for no best: the line says how it is practised instead.
+  if (highScoreUI)
+    highScoreUI->SetText(session && session->practice ? Localization::Format("742", "Practice at {0} %",
+                                                                             session->practice->speedPercent)
+                                                      : Localization::Format(kBestKey, kBestText, best));
   if (bg) bg->SetActive(true);
   if (songNameUI) songNameUI->gameObject()->SetActive(true);
   if (highScoreUI) highScoreUI->gameObject()->SetActive(true);

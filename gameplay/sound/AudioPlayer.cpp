@@ -54,8 +54,8 @@ void AudioPlayer::Scale(float _scale) {
   scale = _scale;
   source->SetPitch(_scale);
   if (source->outputAudioMixerGroup())
-    source->outputAudioMixerGroup()->SetFloat(kPitchParameter,
-                                              std::clamp(1.0f / scale, kMinPitchCorrection, 1.0f));
+    source->outputAudioMixerGroup()->SetFloat(
+        kPitchParameter, std::clamp(1.0f / scale, kMinPitchCorrection, kMaxPitchCorrection));
 }
 
 void AudioPlayer::Pause() {

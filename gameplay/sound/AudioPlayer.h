@@ -2,7 +2,8 @@
 // Plays a song's backing track. The game loop starts it at a tile's note, pauses it on a miss, reads
 // its position for the song's speed parts and speeds it up every lap. The track's source runs
 // through a mixer group whose pitch shifter is exposed as "MyPitch": speeding up keeps the pitch up
-// to a factor of 1 / 0.6, and beyond that the pitch rises with the speed.
+// to a factor of 1 / 0.6, and beyond that the pitch rises with the speed; slowing down (practice, down
+// to half speed) keeps the pitch all the way.
 #include <memory>
 #include <string>
 
@@ -23,6 +24,8 @@ class AudioPlayer : public engine::Component, public BackingTrackControl {
   static constexpr const char* kPitchParameter = "MyPitch";
   // The pitch correction stops here: at factor 1 / 0.6 and beyond the music sounds higher.
   static constexpr float kMinPitchCorrection = 0.6f;
+  // A slowed track is corrected up to the shifter's limit, a quarter of the speed.
+  static constexpr float kMaxPitchCorrection = 4.0f;
 
   engine::AudioClipPtr clip;              // the clip last handed over
   engine::AudioSource* source = nullptr;  // routed through the "MyPitch" group

@@ -139,7 +139,11 @@ void ResultScreen::UpdateState() {
                    std::string("diamond"), s.diamondCollected, std::string("placement"), s.placement});
     AnalyticHelper::Log("song_end", params);
   }
-  s.AddTileRewards();
+  // A practice run pays nothing, not even the diamonds it picked up.
+  if (s.practice)
+    s.diamondCollected = 0;
+  else
+    s.AddTileRewards();
   if (songNameUI && s.song) songNameUI->SetText(Text(s.song->songName));
   if (diamondUI) diamondUI->SetText(fmt::format("+{}", s.diamondCollected));
   if (doubleDiamondText)
@@ -154,7 +158,10 @@ void ResultScreen::UpdateState() {
   if (starBar) starBar->ShowStar(s.star);
   // A watched replay is the run already credited, played again.
   const bool credited = s.placement != Replays::kWatchPlacement;
-  if (newBest) {
+  if (newBest && s.practice) {
+    newBest->SetState(0);
+    if (tileUI) tileUI->SetText(std::string(Localization::Get("730", "Practice")));
+  } else if (newBest) {
     const UserDataModel* record = UserDataHelper::CurrentRecord();
     const UserDataSong* best = record && s.song ? record->GetSongPlayed(s.song->id) : nullptr;
     // Read before the run is credited below: it still holds the best before this run.
@@ -180,7 +187,7 @@ void ResultScreen::UpdateState() {
     if (APIClient* scores = APIClient::Instance()) scores->PostScoreToServer(s.score);
   if (replay) replay->SetActive(s.gameMode != GameMode::Challenge);
   const AdsManager* ads = AdsManager::Instance();
-  if (adDiamondOffer) adDiamondOffer->SetActive(ads && ads->Rewarded_HasCache());
+  if (adDiamondOffer) adDiamondOffer->SetActive(!s.practice && ads && ads->Rewarded_HasCache());
   engine::RunReport::Append("result", {{"t", engine::Time::time},
                                        {"songId", s.song ? s.song->id : 0},
                                        {"score", s.score},
@@ -188,7 +195,8 @@ void ResultScreen::UpdateState() {
                                        {"best", tileUI ? tileUI->text() : std::string()},
                                        {"diamonds", diamondUI ? diamondUI->text() : std::string()},
                                        {"continueCount", s.continueCount},
-                                       {"replayShown", replay && replay->activeSelf()}});
+                                       {"replayShown", replay && replay->activeSelf()},
+                                       {"practice", s.practice.has_value()}});
 }
 
 void ResultScreen::ShowRecommendations() {
@@ -227,9 +235,10 @@ void ResultScreen::Replay() {
                                sessionData->score, std::string("continue_count"), sessionData->continueCount,
                                std::string("diamond"), sessionData->diamondCollected});
   AnalyticHelper::Log("replay_click", params);
-  const SongDataModel song = *sessionData->song;  // PlayGame clears the session
+  const SongDataModel song = *sessionData->song;                         // PlayGame clears the session
+  const std::optional<PracticeChoice> practice = sessionData->practice;  // practised again the same way
   if (GameServices* services = GameServices::instance)
-    services->PlayGame(song, GameMode::Normal, "result", SceneConstant::Songlist);
+    services->PlayGame(song, GameMode::Normal, "result", SceneConstant::Songlist, practice);
 }
 
 void ResultScreen::OnNextClicked() {

@@ -72,8 +72,8 @@ void ResultTiming::Show(const HitErrors& run, const SessionGameData& session) {
   spreadMs_ = run.SpreadMs();
   const UserDataModel* record = UserDataHelper::CurrentRecord();
   const UserDataSong* best = record && session.song ? record->GetSongPlayed(session.song->id) : nullptr;
-  // As the crediting decides: a first finish, or a higher score than the best.
-  newBest_ = taps_ > 0 && session.song && (!best || best->score < session.score);
+  // As the crediting decides: a first finish, or a higher score than the best, and never a practice run.
+  newBest_ = taps_ > 0 && session.song && !session.practice && (!best || best->score < session.score);
   gameObject()->SetActive(taps_ > 0);
   if (taps_ == 0) return;
   if (runLine) runLine->SetText(Localization::Format("754", "Timing: {0}", Describe(meanMs_, spreadMs_)));

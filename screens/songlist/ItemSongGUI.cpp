@@ -10,6 +10,7 @@
 #include "platform/ui/MultiStateVisual.h"
 #include "platform/ui/Text.h"
 #include "player/UserDataHelper.h"
+#include "screens/practice/PracticePopup.h"
 #include "screens/songlist/ItemSongTagElement.h"
 #include "screens/songlist/MySongDeleteButton.h"
 #include "screens/songlist/ScrollText.h"
@@ -196,6 +197,10 @@ void ItemSongGUI::LeaderBoardBtnClick() {
     if (ScreenTransition* t = ScreenTransition::Instance())
       t->ChangeScreen(SceneConstant::LeaderboardEachSong, false, nullptr, shown);
   });
+}
+
+void ItemSongGUI::PracticeBtnClick() {
+  if (song) PracticePopup::Open(*song, currentScene);
 }
 
 }  // namespace game

@@ -69,6 +69,8 @@ class ItemSongGUI : public engine::RecyclingListCell {
   void GetFreeRevive();
   void AddSongToFavorite();
   void LeaderBoardBtnClick();
+  // Opens the practice popup for the cell's song.
+  void PracticeBtnClick();
 
   using Template = std::function<ItemSongGUI*(engine::Transform* parent)>;
   // A song cell for a row of `list`: one it can reuse, else a new one made from `cellTemplate`.

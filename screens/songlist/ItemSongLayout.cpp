@@ -80,6 +80,12 @@ void PlayableSide(ItemSongGUI* cell, Transform* card) {
   play->GetComponent<engine::RectTransform>()->Place({1.0f, 0.5f}, {1.0f, 0.5f}, {-30.0f, 0.0f},
                                                      {190.0f, 100.0f});
   play->onClick.AddListener([cell] { cell->PlayBtnClick(); });
+  engine::Button* practice = LocalizedText::Attach(
+      S::Pill("Practice", &unlock->transform(), "Practice", S::kPaper, S::kAccentInk, 30.0f), "743");
+  // Under Play, inside the card's bottom edge.
+  practice->GetComponent<engine::RectTransform>()->Place({1.0f, 0.0f}, {1.0f, 0.0f}, {-30.0f, 6.0f},
+                                                         {190.0f, 44.0f});
+  practice->onClick.AddListener([cell] { cell->PracticeBtnClick(); });
 
   engine::RectTransform* lock = UIFactory::CreateRect("Lock", card);
   cell->groupLock = lock->gameObject();

@@ -213,11 +213,12 @@ bool GameServices::PlayFirstSong() {
 }
 
 void GameServices::PlayGame(const SongDataModel& song, GameMode gameMode, const std::string& placement,
-                            const std::string& from) {
+                            const std::string& from, const std::optional<PracticeChoice>& practice) {
   sessionData.Clear();
   sessionData.song = std::make_shared<SongDataModel>(song);
   sessionData.placement = placement;
   sessionData.gameMode = gameMode;
+  sessionData.practice = practice;
   playSongFrom = from;
   if (ScreenTransition::Instance()) ScreenTransition::Instance()->HideMenu();
   ChangeScreen(SceneConstant::GamePlay);
@@ -229,10 +230,12 @@ void GameServices::RestartGame() {
   std::shared_ptr<SongDataModel> song = sessionData.song;
   const std::string placement = sessionData.placement;
   const GameMode mode = sessionData.gameMode;
+  std::optional<PracticeChoice> practice = sessionData.practice;
   sessionData.Clear();
   sessionData.song = std::move(song);
   sessionData.placement = placement;
   sessionData.gameMode = mode;
+  sessionData.practice = std::move(practice);
   // The play screen is the current one: it is built again rather than changed to.
   if (ScreenTransition::Instance()) ScreenTransition::Instance()->ReloadScreen();
   AnalyticHelper::Log("song_play", SongParams(*sessionData.song, placement));
@@ -287,12 +290,16 @@ void GameServices::RewardWhenGameFinish() {
   UserDataModel* record = UserDataHelper::CurrentRecord();
   if (!record || !sessionData.song) return;
   const SongDataModel& song = *sessionData.song;
-  // The reward first: UpdateSongPlayed then saves the score with it, so the record on the disk
-  // holds the whole run or none of it.
-  record->total_tile = engine::SaturatingAdd(record->total_tile, sessionData.totalTile);
-  record->diamond = engine::SaturatingAdd(record->diamond, sessionData.diamondCollected);
-  record->exp = engine::SaturatingAdd(record->exp, static_cast<std::int64_t>(sessionData.expCollected));
-  record->UpdateSongPlayed(song.id, sessionData.score, sessionData.star, sessionData.totalTile);
+  // A practice run (slowed down, a section, tiles that wait) is no achievement: no best, tiles,
+  // experience or diamonds.
+  if (!sessionData.practice) {
+    // The reward first: UpdateSongPlayed then saves the score with it, so the record on the disk
+    // holds the whole run or none of it.
+    record->total_tile = engine::SaturatingAdd(record->total_tile, sessionData.totalTile);
+    record->diamond = engine::SaturatingAdd(record->diamond, sessionData.diamondCollected);
+    record->exp = engine::SaturatingAdd(record->exp, static_cast<std::int64_t>(sessionData.expCollected));
+    record->UpdateSongPlayed(song.id, sessionData.score, sessionData.star, sessionData.totalTile);
+  }
   lastSongPlayed = song;
   totalSongPlay += 1;
   StoreLastSongPlayed();

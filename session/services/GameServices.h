@@ -65,8 +65,9 @@ class GameServices : public engine::Component, public PlaySessionServices, publi
   bool PlayFirstSong();
   bool IsFirstTime() const override;
   static void SetCompletedFirstSong();
+  // A run of `song`; with `practice`, a practice run with those choices (it earns no best and no diamonds).
   void PlayGame(const SongDataModel& song, GameMode gameMode, const std::string& placement,
-                const std::string& from);
+                const std::string& from, const std::optional<PracticeChoice>& practice = std::nullopt);
   void PlayChallengeMode(int idSong);
   const std::string& PlaySongFrom() const { return playSongFrom; }
   void GoHome() override;

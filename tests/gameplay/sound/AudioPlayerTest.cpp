@@ -56,8 +56,9 @@ class AudioPlayerTest : public ::testing::Test {
 };
 
 TEST_F(AudioPlayerTest, ScaleSetsTheRateAndCorrectsThePitchDownToPointSix) {
-  const std::pair<float, float> cases[] = {
-      {1.0f, 1.0f}, {1.2f, 0.8333f}, {1.4f, 0.7143f}, {1.8f, 0.6f}, {2.0f, 0.6f}};
+  // Below 1 (a practice run at half speed) the whole slowdown is corrected.
+  const std::pair<float, float> cases[] = {{0.5f, 2.0f},    {0.7f, 1.4286f}, {1.0f, 1.0f}, {1.2f, 0.8333f},
+                                           {1.4f, 0.7143f}, {1.8f, 0.6f},    {2.0f, 0.6f}};
   for (const auto& [factor, myPitch] : cases) {
     player->Scale(factor);
     EXPECT_FLOAT_EQ(player->scale, factor);

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "data/config/RemoteConfig.h"
 #include "gameplay/score/StarCrowState.h"
@@ -106,7 +107,8 @@ class ResultScreenTest : public ::testing::Test {
     std::filesystem::remove_all(dir);
   }
   // A finished run of song 7, then the screen opened on it.
-  ResultScreen* Show(int score, int totalTile, int bonusDiamonds, int star = 2, int settleFrames = 90) {
+  ResultScreen* Show(int score, int totalTile, int bonusDiamonds, int star = 2, int settleFrames = 90,
+                     std::optional<PracticeChoice> practice = std::nullopt) {
     if (screen) engine::GameObject::DestroyImmediate(screen->gameObject());
     SessionGameData& s = services->sessionData;
     s.Clear();
@@ -115,6 +117,7 @@ class ResultScreenTest : public ::testing::Test {
     s.totalTile = totalTile;
     s.diamondCollected = bonusDiamonds;
     s.star = star;
+    s.practice = practice;
     ResultLayout::Build();
     screen = engine::GameObject::Find("Result")->GetComponent<ResultScreen>();
     for (int i = 0; i < settleFrames; ++i) engine::Engine::Step(kFrame);  // the count-up and the stars
@@ -196,6 +199,21 @@ TEST_F(ResultScreenTest, TheRunsTimingShowsWithTheBestRunsAndIsKeptOnlyWithANewB
   EXPECT_EQ(screen->timing->bars[HitErrors::kBins / 2]->rectTransform()->sizeDelta.y,
             ResultTiming::kBarHeight);
   EXPECT_LT(screen->timing->bars[0]->rectTransform()->sizeDelta.y, 5.0f);
+}
+
+TEST_F(ResultScreenTest, APracticeRunSaysPracticeAndPaysNothing) {
+  RunWithErrors({10.0f});
+  Show(120, 250, 3);
+  const int diamonds = record->diamond;
+  RunWithErrors({-40.0f, -30.0f});
+  Show(500, 1000, 4, 3, 90, PracticeChoice());
+  EXPECT_EQ(screen->tileUI->text(), "Practice");
+  EXPECT_EQ(screen->newBest->currentState(), 0);
+  EXPECT_EQ(screen->diamondUI->text(), "+0") << "not even the diamonds picked up on the way";
+  EXPECT_FALSE(screen->adDiamondOffer->activeSelf());
+  EXPECT_EQ(record->diamond, diamonds);
+  EXPECT_EQ(record->GetSongPlayed(7)->score, 120);
+  EXPECT_EQ(record->GetSongPlayed(7)->hit_taps, 1) << "the best run's timing stays the best run's";
 }
 
 TEST_F(ResultScreenTest, StarsOrCrownsAndReplayHiddenInChallenge) {

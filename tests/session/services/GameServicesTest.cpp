@@ -241,6 +241,43 @@ TEST_F(GameServicesTest, CreditedRunIsKeptAndOfferedAsMenuMusicAfterARestart) {
   EXPECT_EQ(last->urlSongFile, "m5.mp3");
 }
 
+TEST_F(GameServicesTest, APracticeRunLeavesBestsDiamondsAndExperienceAsTheyWereAndARestartKeepsItsChoice) {
+  LoadCatalogueAndRecord();
+  const auto& song = *services->catalogue.GetSongModelWithId(5);
+  services->PlayGame(song, game::GameMode::Normal, "songlist", "Songlist");
+  services->sessionData.score = 300;
+  services->RewardWhenGameFinish();
+  const int diamonds = record().diamond;
+  const auto exp = record().exp;
+  const int tiles = record().total_tile;
+
+  game::PracticeChoice slow;
+  slow.speedPercent = 60;
+  slow.wait = true;
+  services->PlayGame(song, game::GameMode::Normal, "practice", "Songlist", slow);
+  auto& session = services->sessionData;
+  ASSERT_TRUE(session.practice);
+  session.score = 900;  // a better score, at 60 % with tiles that wait
+  session.totalTile = 400;
+  session.diamondCollected = 4;
+  session.expCollected = 400;
+  services->RewardWhenGameFinish();
+  EXPECT_EQ(record().GetSongPlayed(5)->score, 300);
+  EXPECT_EQ(record().diamond, diamonds);
+  EXPECT_EQ(record().exp, exp);
+  EXPECT_EQ(record().total_tile, tiles);
+  auto saved = game::FileHelper::LoadObjectFromLocal<game::UserDataModel>(UserDataHelper::PROFILE_KEY,
+                                                                          engine::file_limits::kPlayerRecord);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->GetSongPlayed(5)->score, 300);
+
+  services->RestartGame();
+  ASSERT_TRUE(session.practice) << "playing again from the pause menu practises the same way";
+  EXPECT_EQ(session.practice->speedPercent, 60);
+  services->PlayGame(song, game::GameMode::Normal, "songlist", "Songlist");
+  EXPECT_FALSE(session.practice) << "a run started without a choice is an ordinary run";
+}
+
 TEST_F(GameServicesTest, RetentionCountsWholeDaysSinceTheFirstStart) {
   const auto first = std::chrono::system_clock::now();
   GameServices::clock = [first] { return first; };
