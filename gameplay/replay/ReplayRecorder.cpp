@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "data/records/SessionGameData.h"
 #include "data/config/DevSwitches.h"
+#include "data/records/SessionGameData.h"
 #include "platform/core/Log.h"
 #include "platform/core/RandomSource.h"
 #include "platform/input/InputSystem.h"
