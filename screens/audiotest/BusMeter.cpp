@@ -18,9 +18,12 @@ float Share(float db) {
 }
 
 std::string Shown(float db) {
-  if (db <= BusMeter::kFloorDb) return "-∞";
   char text[16];
-  std::snprintf(text, sizeof text, "%.1f", db);
+  // Below the floor, the floor as a bound: the fonts have no infinity sign.
+  if (db <= BusMeter::kFloorDb)
+    std::snprintf(text, sizeof text, "< %.0f", BusMeter::kFloorDb);
+  else
+    std::snprintf(text, sizeof text, "%.1f", db);
   return text;
 }
 
