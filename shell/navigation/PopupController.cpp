@@ -60,6 +60,7 @@ Controller* PopupController::LoadPopup(const std::string& name) {
     engine::Log::Info("load popup: " + name);
     Controller* popup = it->second.Get();
     popup->transform().SetSiblingIndex(popup->order);
+    KeepToastOnTop();
     return popup;
   }
   const std::string path = resourcesPath + "/" + name;
@@ -73,6 +74,7 @@ Controller* PopupController::LoadPopup(const std::string& name) {
   }
   copy->SetName(name);
   copy->transform().SetSiblingIndex(popup->order);
+  KeepToastOnTop();
   _popups[name] = popup;
   engine::Log::Info("new popup: " + path);
   return popup;
@@ -170,6 +172,12 @@ std::string PopupController::Current() const {
   return "Empty";
 }
 
+// Popups are built and reordered under the same root as the toast, after it was made: without this
+// a toast would be drawn under the card of any popup open while it shows.
+void PopupController::KeepToastOnTop() {
+  if (engine::CanvasGroup* toast = _toast.Get()) toast->transform().SetAsLastSibling();
+}
+
 void PopupController::Toast(const std::string& text) {
   engine::CanvasGroup* toast = _toast.Get();
   engine::Text* label = _toastText.Get();
@@ -178,6 +186,7 @@ void PopupController::Toast(const std::string& text) {
   engine::Tween::Kill(toast->gameObject());
   toast->alpha = 0.0f;
   toast->gameObject()->SetActive(true);
+  KeepToastOnTop();
   label->SetText(text);
   engine::Ref<engine::CanvasGroup> ref = toast;
   toastSequence_ = engine::Sequence::Create();

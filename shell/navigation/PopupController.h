@@ -61,6 +61,7 @@ class PopupController : public engine::Component {
   Controller* LoadPopup(const std::string& name);
   void Hide(Controller& popup, bool doAnimation, Callback callback);
   void OnSceneLoaded();
+  void KeepToastOnTop();
 
   std::vector<std::string> _currentPopups;
   std::map<std::string, engine::Ref<Controller>> _popups;

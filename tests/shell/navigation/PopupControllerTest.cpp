@@ -107,6 +107,20 @@ TEST_F(PopupControllerTest, AToastShowsForAboutOneAndAHalfSecondsAndASecondOneWh
   EXPECT_FALSE(toast->activeSelf());
 }
 
+TEST_F(PopupControllerTest, AToastIsDrawnOverPopupsOpenBeforeAndWhileItShows) {
+  engine::Transform& toast = popups->_toast->transform();
+  const auto isLast = [&] { return toast.GetSiblingIndex() + 1 == toast.parent()->childCount(); };
+  popups->Popup("Plain");
+  popups->Toast("Saved");
+  EXPECT_TRUE(isLast());
+  popups->Popup("Animated");  // built while the toast shows
+  EXPECT_TRUE(isLast());
+  popups->Close(false, nullptr);
+  popups->Close(false, nullptr);
+  popups->Popup("Plain");  // opened again from its kept copy
+  EXPECT_TRUE(isLast());
+}
+
 TEST_F(PopupControllerTest, ASecondControllerDestroysItself) {
   auto* second = engine::GameObject::Create("Second")->AddComponent<game::PopupController>();
   EXPECT_EQ(game::PopupController::Instance(), popups);
