@@ -10,6 +10,7 @@ namespace {
 
 struct RunState {
   std::bitset<DevSwitches::kAll.size()> forRun;
+  std::array<std::optional<bool>, DevSwitches::kAll.size()> held;
   std::bitset<DevSwitches::kAll.size()> used;
   bool catalogueReplaced = false;
 };
@@ -49,7 +50,8 @@ std::string_view DevSwitches::Name(DevSwitch which) {
 }
 
 bool DevSwitches::On(DevSwitch which) {
-  const bool on = Run().forRun[Bit(which)] || Stored(which);
+  const std::optional<bool> held = Run().held[Bit(which)];
+  const bool on = held ? *held : Run().forRun[Bit(which)] || Stored(which);
   if (on) Run().used[Bit(which)] = true;
   return on;
 }
@@ -66,6 +68,11 @@ void DevSwitches::Set(DevSwitch which, bool on) {
 void DevSwitches::SetForRun(DevSwitch which, bool on) {
   Run().forRun[Bit(which)] = on;
   if (on) Run().used[Bit(which)] = true;
+}
+
+void DevSwitches::Hold(DevSwitch which, std::optional<bool> value) {
+  Run().held[Bit(which)] = value;
+  if (value.value_or(false)) Run().used[Bit(which)] = true;
 }
 
 std::string DevSwitches::CatalogueAddress() {

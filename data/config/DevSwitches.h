@@ -5,6 +5,7 @@
 // on during a run is remembered for the run report, so no result obtained with one is mistaken for
 // a real one.
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,9 @@ class DevSwitches {
   static void Set(DevSwitch which, bool on);
   // On for this run only, not stored (--autoplay).
   static void SetForRun(DevSwitch which, bool on);
+  // Fixes the switch at `value` whatever is stored or set for the run, until released with nullopt:
+  // a replay plays with the switch its run had, not the one this player keeps.
+  static void Hold(DevSwitch which, std::optional<bool> value);
 
   // The address "Reload catalogue" reads a catalogue from (a URL or a file path), or empty.
   static std::string CatalogueAddress();

@@ -27,6 +27,8 @@ void ReplayPlayer::Play(const ReplayFile& replay, bool charges,
                         std::function<void(const std::string&)> onFail) {
   End();
   replay_ = replay;
+  // Held from before the play scene is built: its controller reads the switch as it wakes.
+  DevSwitches::Hold(DevSwitch::AutoPlay, replay.autoplay);
   if (PlaySessionServices* real = PlaySessionServices::current) {
     realSession_ = real;
     session_.emplace(*real, replay.firstTime, replay.freeRevives, charges);
@@ -46,8 +48,6 @@ void ReplayPlayer::OnSceneLoaded(bool playScene) {
   loaded_ = true;
   if (!engine::RandomSource::Restore(replay_->randomState))
     return Fail("its random state cannot be restored");
-  autoplayBefore_ = DevSwitches::On(DevSwitch::AutoPlay);
-  DevSwitches::SetForRun(DevSwitch::AutoPlay, replay_->autoplay);
 }
 
 void ReplayPlayer::OnFrame() {
@@ -73,7 +73,7 @@ void ReplayPlayer::Fail(const std::string& why) {
 }
 
 void ReplayPlayer::End() {
-  if (loaded_) DevSwitches::SetForRun(DevSwitch::AutoPlay, autoplayBefore_);
+  if (replay_) DevSwitches::Hold(DevSwitch::AutoPlay, std::nullopt);
   if (session_ && PlaySessionServices::current == &*session_) PlaySessionServices::current = realSession_;
   session_.reset();
   realSession_ = nullptr;

@@ -39,7 +39,6 @@ class ReplayPlayer {
   std::function<void(const std::string&)> onFail_;
   bool loaded_ = false;   // the replay's scene has loaded
   bool checked_ = false;  // its note file matched
-  bool autoplayBefore_ = false;
 };
 
 }  // namespace game

@@ -49,5 +49,16 @@ TEST_F(DevSwitchesTest, TheReportNamesEverySwitchThatWasOnDuringTheRun) {
             (std::vector<std::string>{"autoPlay", "perfectBand", "catalogueAddress"}));
 }
 
+TEST_F(DevSwitchesTest, AHeldSwitchKeepsItsValueOverTheStoredOneUntilReleased) {
+  DevSwitches::Set(DevSwitch::AutoPlay, true);    // this player keeps automatic play on
+  DevSwitches::Hold(DevSwitch::AutoPlay, false);  // a replay recorded without it
+  EXPECT_FALSE(DevSwitches::On(DevSwitch::AutoPlay));
+  DevSwitches::Set(DevSwitch::AutoPlay, false);
+  DevSwitches::Hold(DevSwitch::AutoPlay, true);
+  EXPECT_TRUE(DevSwitches::On(DevSwitch::AutoPlay));
+  DevSwitches::Hold(DevSwitch::AutoPlay, std::nullopt);
+  EXPECT_FALSE(DevSwitches::On(DevSwitch::AutoPlay));  // released: the stored switch again, not a leftover
+}
+
 }  // namespace
 }  // namespace game

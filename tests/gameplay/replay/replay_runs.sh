@@ -76,6 +76,20 @@ export -f random_pair run only_replay
 export game assets work
 seq 0 19 | xargs -P 4 -I{} bash -c 'random_pair {}'
 
+# A run without automatic play replays without it for a player who keeps the developer switch on:
+# the start tile tapped, then nothing (with the switch, the replay would play on past its end).
+python3 - "$work/unplayed.json" <<'PY'
+import json, sys
+e = []
+for t, x in ((3.0, 202), (3.1, 472)):  # the start tile is in lane 1 or 3
+    e += [{"t": t, "type": "down", "pointer": 1, "x": x, "y": 720},
+          {"t": t + 0.03, "type": "up", "pointer": 1, "x": x, "y": 720}]
+json.dump(e, open(sys.argv[1], "w"))
+PY
+run "$work/unplayed" --play 49 --input "$work/unplayed.json" --seconds 60 2>"$work/unplayed.log"
+run "$work/held" --replay "$(only_replay "$work/unplayed")" --set dev.autoPlay=1 2>"$work/held.log" ||
+  { echo "a replay without automatic play played with the stored switch"; cat "$work/held.log"; exit 1; }
+
 # "Watch replay" on the result screen: the run just played again to the same score, and credited
 # once (the player record as after the run alone); the watched run writes no replay.
 python3 - "$work" <<'PY'
