@@ -17,7 +17,7 @@
 #include "platform/core/Log.h"
 #include "platform/storage/BuildSettings.h"
 #include "platform/storage/DiskFile.h"
-#include "tools/lanesong-tool/ToolCommand.h"
+#include "tools/lanesong-tool/command/ToolCommand.h"
 
 namespace tool {
 namespace {
