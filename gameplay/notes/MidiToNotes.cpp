@@ -75,12 +75,15 @@ void AdviseLargePages(void* data, std::size_t bytes) {
 class NoteCollector {
  public:
   NoteCollector(MidiSongNotes& song, std::span<const std::uint8_t> file,
-                const MidiToNotes::BytesDone& bytesDone)
-      : song_(song), file_(file), bytesDone_(bytesDone) {
+                const MidiToNotes::BytesDone& bytesDone, MidiToNotes::NoteParts parts)
+      : song_(song),
+        file_(file),
+        bytesDone_(bytesDone),
+        keepSounds_(parts == MidiToNotes::NoteParts::TimingsAndSounds) {
     // A note takes at least 6 bytes (two events of a delta time and two data bytes); memory the
     // notes do not reach is reserved but never touched.
     song_.timings.reserve(file.size() / 6);
-    song_.sounds.reserve(file.size() / 6);
+    if (keepSounds_) song_.sounds.reserve(file.size() / 6);
     AdviseLargePages(song_.timings.data(), song_.timings.capacity() * sizeof(NoteTiming));
   }
   std::string error;
@@ -117,11 +120,9 @@ class NoteCollector {
                           event.Key(), ticks);
       return true;
     }
-    const float tickDuration = song_.tickDuration;
-    song_.timings.push_back(NoteTiming{static_cast<float>(on.tick) * tickDuration,
-                                       ticks > 0 ? static_cast<float>(ticks) * tickDuration : 0.0f,
-                                       static_cast<std::int32_t>(ticks)});
-    song_.sounds.push_back(MidiSongNotes::Sound{event.Key(), on.velocity});
+    song_.timings.push_back(
+        NoteTiming{static_cast<float>(on.tick) * song_.tickDuration, static_cast<std::int32_t>(ticks)});
+    if (keepSounds_) song_.sounds.push_back(MidiSongNotes::Sound{event.Key(), on.velocity});
     return true;
   }
 
@@ -133,6 +134,7 @@ class NoteCollector {
   MidiSongNotes& song_;
   std::span<const std::uint8_t> file_;
   const MidiToNotes::BytesDone& bytesDone_;
+  const bool keepSounds_;
   std::size_t chunkEnd_ = 0;
   // One stack of open note-ons per key (keys are below 128), whatever the channel: the last one
   // opened closes first.
@@ -177,13 +179,13 @@ std::string SetFigures(const FigureFinder& found, int ticksPerQuarterNote, MidiS
 }  // namespace
 
 MidiToNotes::Result<MidiSongNotes> MidiToNotes::ReadMidiNotes(std::span<const std::uint8_t> data,
-                                                              const BytesDone& bytesDone) {
+                                                              const BytesDone& bytesDone, NoteParts parts) {
   FigureFinder found;
   const engine::MidiScanResult figures = engine::MidiReader::Scan(data, found);
   if (!figures) return Error<MidiSongNotes>("MIDI file refused: " + figures.error);
   MidiSongNotes song;
   const std::string figureError = SetFigures(found, found.ticksPerQuarterNote, song);
-  NoteCollector collector(song, data, bytesDone);
+  NoteCollector collector(song, data, bytesDone, parts);
   const engine::MidiScanResult scan = engine::MidiReader::Scan(data, collector);
   // A fault in the file's structure comes first, then broken tempo figures, then broken notes.
   if (!scan) return Error<MidiSongNotes>("MIDI file refused: " + scan.error);
@@ -203,7 +205,7 @@ MidiData MidiToNotes::ToMidiData(const MidiSongNotes& song) {
   for (std::size_t i = 0; i < notes.size(); ++i) {
     notes[i].pitch = song.sounds[i].pitch;
     notes[i].timeAppear = song.timings[i].timeAppear;
-    notes[i].duration = song.timings[i].duration;
+    notes[i].duration = song.timings[i].TickLength(song.tickDuration);
     notes[i].totalTick = song.timings[i].totalTick;
     notes[i].volume = static_cast<float>(song.sounds[i].velocity) / kVelocityForFullVolume;
   }

@@ -15,7 +15,8 @@
 namespace game {
 
 // A MIDI song's notes as plain values: every track's notes in one array, tracks in file order and
-// each track's notes in note-off order. About 14 bytes a note, where NoteData objects take over 60.
+// each track's notes in note-off order. 10 bytes a note (8 without the sounds), where NoteData
+// objects take over 60; a note's length is its ticks at the song's tick length.
 struct MidiSongNotes {
   struct Sound {
     std::uint8_t pitch = 0;
@@ -26,10 +27,10 @@ struct MidiSongNotes {
   std::int32_t deltaTicksPerQuarterNote = 0;
   float tickDuration = 0.0f;
   std::vector<NoteTiming> timings;
-  std::vector<Sound> sounds;  // parallel to timings
+  std::vector<Sound> sounds;  // parallel to timings; empty when read for the timings only
   std::vector<NoteTrackSpan> tracks;
 
-  TilePlanner::Song ForPlanning() const { return {timings, tracks, tickDuration}; }
+  TilePlanner::Song ForPlanning() const { return {timings, tracks, tickDuration, {}}; }
 };
 
 class MidiToNotes {
@@ -49,10 +50,13 @@ class MidiToNotes {
   // Told, as the reading passes the end of each track, that the bytes before `done` are not looked
   // at again (a caller holding a large file can let go of them).
   using BytesDone = std::function<void(std::size_t done)>;
+  // What a read keeps of each note: planning and counting tiles need the timings only.
+  enum class NoteParts { TimingsAndSounds, TimingsOnly };
   // The same song as plain values, read in one pass without keeping the file's events. A note-off
   // closes the last open note-on of its key, whatever the channel.
   static Result<MidiSongNotes> ReadMidiNotes(std::span<const std::uint8_t> data,
-                                             const BytesDone& bytesDone = {});
+                                             const BytesDone& bytesDone = {},
+                                             NoteParts parts = NoteParts::TimingsAndSounds);
   // Note objects for the plain values, all in one allocation.
   static MidiData ToMidiData(const MidiSongNotes& song);
 

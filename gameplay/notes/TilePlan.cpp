@@ -71,7 +71,7 @@ void PlanTileTrack(const TilePlanner::Song& song, TilePlan& plan) {
   std::size_t taken = 0;
   for (const std::uint32_t tile : tiles) {
     const NoteTiming& main = song.notes[tile];
-    const float limit = main.timeAppear + main.duration - TilePlanner::kInsideNoteMargin;
+    const float limit = main.timeAppear + song.Duration(tile) - TilePlanner::kInsideNoteMargin;
     std::size_t end = taken;
     while (end < byTime.size() && song.notes[byTime[end]].timeAppear <= limit) ++end;
     plan.tiles.push_back(TilePlan::Tile{tile, static_cast<std::uint32_t>(taken)});
@@ -126,21 +126,19 @@ std::vector<std::uint32_t> TilePlanner::SortedByTime(std::span<const NoteTiming>
     order[j] = note;
   }
   runs.push_back(order.size());
-  std::vector<std::uint32_t> merged;
+  // Merged in place, neighbours pairwise: the merge borrows room for the shorter run only (a third
+  // of a three-track pool, where a second array of the whole list took as much again as the list).
   while (runs.size() > 2) {
-    merged.resize(order.size());
     std::vector<std::size_t> next;
     for (std::size_t r = 0; r + 1 < runs.size(); r += 2) {
-      const auto from = order.begin() + static_cast<std::ptrdiff_t>(runs[r]);
-      const auto middle = order.begin() + static_cast<std::ptrdiff_t>(runs[r + 1]);
       const std::size_t endRun = std::min(r + 2, runs.size() - 1);
-      const auto to = order.begin() + static_cast<std::ptrdiff_t>(runs[endRun]);
       // Stable: a note of the first run goes before an equal one of the second.
-      std::merge(from, middle, middle, to, merged.begin() + static_cast<std::ptrdiff_t>(runs[r]), earlier);
+      std::inplace_merge(order.begin() + static_cast<std::ptrdiff_t>(runs[r]),
+                         order.begin() + static_cast<std::ptrdiff_t>(runs[r + 1]),
+                         order.begin() + static_cast<std::ptrdiff_t>(runs[endRun]), earlier);
       next.push_back(runs[r]);
     }
     next.push_back(order.size());
-    order.swap(merged);
     runs.swap(next);
   }
   return order;
@@ -169,12 +167,12 @@ bool TilePlanner::AutoGroup(std::span<const NoteTiming> notes, std::vector<std::
   //   A group holding a short note (half a tile or less) gets a silent twin right after it, which
   //   the placement turns into a two-tile row; the last group never does.
   const std::int32_t shortNoteTicks = tickPerTile / 2;
-  const NoteTiming normal{-1.0f, static_cast<float>(tickPerTile) * tickDuration, tickPerTile};
+  const TilePlan::Placeholder normal{-1.0f, static_cast<float>(tickPerTile) * tickDuration, tickPerTile};
   plan.tiles.reserve(plan.tiles.size() + order.size());
   for (std::size_t first = 0; first < order.size();) {
     const float t0 = start(order[first]);
     if (!plan.placeholders.empty()) {
-      NoteTiming& previous = plan.placeholders.back();
+      TilePlan::Placeholder& previous = plan.placeholders.back();
       previous.duration = t0 - previous.timeAppear;
       previous.totalTick = RoundTicks(previous.duration / tickDuration);
     }

@@ -10,11 +10,16 @@
 
 namespace game {
 
-// What the tile rules read of a note.
+// What the tile rules read of a note: 8 bytes, as a song may have a million notes. Its length in
+// seconds comes beside it (TilePlanner::Song::durations) or from its ticks, as a MIDI note's does.
 struct NoteTiming {
   float timeAppear = 0.0f;
-  float duration = 0.0f;
   std::int32_t totalTick = 0;
+
+  // The note's ticks at the song's tick length; 0 for a note of no ticks.
+  float TickLength(float tickDuration) const {
+    return totalTick > 0 ? static_cast<float>(totalTick) * tickDuration : 0.0f;
+  }
 };
 
 // One track's notes: [begin, end) of the song's note array.
@@ -42,7 +47,13 @@ struct TilePlan {
   std::vector<Tile> tiles;
   std::vector<std::uint32_t> members;  // note indices, each tile's in the order of the song's notes
   std::uint32_t membersUsed = 0;
-  std::vector<NoteTiming> placeholders;  // AutoGroup: pitch 60 and volume 1 besides these
+  // AutoGroup's main notes, made for its tiles: pitch 60 and volume 1 besides these.
+  struct Placeholder {
+    float timeAppear = 0.0f;
+    float duration = 0.0f;
+    std::int32_t totalTick = 0;
+  };
+  std::vector<Placeholder> placeholders;
   // AutoGroup: a long leading silence is cut by this many seconds from every grouped note's start.
   float shift = 0.0f;
 
@@ -61,6 +72,13 @@ class TilePlanner {
     std::span<const NoteTiming> notes;
     std::span<const NoteTrackSpan> tracks;  // in file order, covering the notes in order
     float tickDuration = 0.0f;
+    // Each note's length in seconds, parallel to notes; empty when every note lasts its ticks
+    // (NoteTiming::TickLength), as a MIDI file's notes do.
+    std::span<const float> durations;
+
+    float Duration(std::uint32_t note) const {
+      return durations.empty() ? notes[note].TickLength(tickDuration) : durations[note];
+    }
   };
 
   // The tiles by the rule that fits the song; false with the reason in error.

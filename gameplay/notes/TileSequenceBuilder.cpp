@@ -35,6 +35,7 @@ bool TileSequenceBuilder::Build(MidiData midi, std::int32_t _tickPerTile, bool _
   // The planner reads the notes' times as plain numbers; the groups share the very note objects.
   std::vector<const NoteRef*> refs;
   std::vector<NoteTiming> timings;
+  std::vector<float> durations;  // a JSON note's length is its own, not its ticks
   std::vector<NoteTrackSpan> tracks;
   if (midi.tracks) {
     for (const TrackData& track : *midi.tracks) {
@@ -43,15 +44,16 @@ bool TileSequenceBuilder::Build(MidiData midi, std::int32_t _tickPerTile, bool _
       if (track.notes)
         for (const NoteRef& note : *track.notes) {
           refs.push_back(&note);
-          timings.push_back(NoteTiming{note->timeAppear, note->duration, note->totalTick});
+          timings.push_back(NoteTiming{note->timeAppear, note->totalTick});
+          durations.push_back(note->duration);
         }
       span.end = static_cast<std::uint32_t>(refs.size());
     }
   }
   TilePlan plan;
   std::string error;
-  if (!TilePlanner::Plan(TilePlanner::Song{timings, tracks, tickDuration}, tickPerTile, isMidiSound, plan,
-                         error))
+  if (!TilePlanner::Plan(TilePlanner::Song{timings, tracks, tickDuration, durations}, tickPerTile,
+                         isMidiSound, plan, error))
     return Fail(std::move(error));
   AddGroups(plan, refs, timings);
   midiData = std::move(midi);
@@ -68,7 +70,7 @@ bool TileSequenceBuilder::AutoGroupMidiNotes(NoteList& notes) {
   for (const NoteRef& note : notes) {
     order.push_back(static_cast<std::uint32_t>(refs.size()));
     refs.push_back(&note);
-    timings.push_back(NoteTiming{note->timeAppear, note->duration, note->totalTick});
+    timings.push_back(NoteTiming{note->timeAppear, note->totalTick});
   }
   TilePlan plan;
   std::string error;

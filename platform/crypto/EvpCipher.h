@@ -3,6 +3,7 @@
 #include <openssl/types.h>
 
 #include "platform/crypto/CryptoResult.h"
+#include "platform/crypto/LibCrypto.h"
 
 namespace engine {
 
@@ -10,8 +11,8 @@ class EvpCipher {
  public:
   enum class Direction { Decrypt = 0, Encrypt = 1 };
   // `padding` turns PKCS#7 padding on; without it the input must be a multiple of the block size.
-  static CryptoResult Run(const EVP_CIPHER* cipher, Direction direction, const Bytes& key, const Bytes* iv,
-                          bool padding, const Bytes& input);
+  static CryptoResult Run(const LibCrypto& crypto, const EVP_CIPHER* cipher, Direction direction,
+                          const Bytes& key, const Bytes* iv, bool padding, const Bytes& input);
 };
 
 }  // namespace engine

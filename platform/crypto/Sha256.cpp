@@ -1,18 +1,18 @@
 #include "platform/crypto/Sha256.h"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
-#include <openssl/rand.h>
-
 #include <climits>
+
+#include "platform/crypto/LibCrypto.h"
 
 namespace engine {
 
 CryptoResult Sha256::Digest(std::string_view data) {
+  const LibCrypto* crypto = LibCrypto::Get();
+  if (!crypto) return LibCrypto::Unavailable();
   Bytes digest(EVP_MAX_MD_SIZE);
   unsigned int length = 0;
-  if (EVP_Digest(data.data(), data.size(), digest.data(), &length, EVP_sha256(), nullptr) != 1)
+  if (crypto->EVP_Digest(data.data(), data.size(), digest.data(), &length, crypto->EVP_sha256(), nullptr) !=
+      1)
     return CryptoResult::Failure("SHA-256 not available");
   digest.resize(length);
   return CryptoResult::Success(std::move(digest));
@@ -25,10 +25,13 @@ std::string Sha256::HexDigest(std::string_view data) {
 
 CryptoResult HmacSha256::Tag(const Bytes& key, std::string_view data) {
   if (key.size() > INT_MAX) return CryptoResult::Failure("HMAC key too long");
+  const LibCrypto* crypto = LibCrypto::Get();
+  if (!crypto) return LibCrypto::Unavailable();
   Bytes tag(EVP_MAX_MD_SIZE);
   unsigned int length = 0;
-  if (HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
-           reinterpret_cast<const unsigned char*>(data.data()), data.size(), tag.data(), &length) == nullptr)
+  if (crypto->HMAC(crypto->EVP_sha256(), key.data(), static_cast<int>(key.size()),
+                   reinterpret_cast<const unsigned char*>(data.data()), data.size(), tag.data(),
+                   &length) == nullptr)
     return CryptoResult::Failure("HMAC-SHA256 not available");
   tag.resize(length);
   return CryptoResult::Success(std::move(tag));
@@ -36,7 +39,12 @@ CryptoResult HmacSha256::Tag(const Bytes& key, std::string_view data) {
 
 bool ConstantTimeEquals(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  return CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
+  // Every byte's difference is gathered, none is looked at alone; volatile keeps the compiler from
+  // ending the loop at the first one.
+  volatile unsigned char difference = 0;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    difference = difference | static_cast<unsigned char>(a[i] ^ b[i]);
+  return difference == 0;
 }
 
 std::string HexEncode(const Bytes& data) {
@@ -51,8 +59,10 @@ std::string HexEncode(const Bytes& data) {
 }
 
 CryptoResult RandomBytes(std::size_t count) {
+  const LibCrypto* crypto = LibCrypto::Get();
+  if (!crypto) return LibCrypto::Unavailable();
   Bytes bytes(count);
-  if (count > INT_MAX || RAND_bytes(bytes.data(), static_cast<int>(count)) != 1)
+  if (count > INT_MAX || crypto->RAND_bytes(bytes.data(), static_cast<int>(count)) != 1)
     return CryptoResult::Failure("no random bytes available");
   return CryptoResult::Success(std::move(bytes));
 }

@@ -11,7 +11,8 @@ export LSAN_OPTIONS="suppressions=$suppressions${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 prefix="$work/usr"
 
 "$cmake" --install "$build" --prefix "$prefix" > "$work/install.log"
-for f in bin/lanesong bin/lanesong-tool share/lanesong/config/settings.json share/lanesong/Piano/60.mp3 \
+for f in bin/lanesong bin/lanesong-tool bin/lanesong-tool-import share/lanesong/config/settings.json \
+  share/lanesong/Piano/60.mp3 \
   share/applications/lanesong.desktop share/icons/hicolor/scalable/apps/lanesong.svg share/man/man6/lanesong.6.gz; do
   [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done

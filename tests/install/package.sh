@@ -13,7 +13,8 @@ for library in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image-2.0-0 libmpg123-0 l
   grep -q "\b$library\b" <<< "$depends" || { echo "the package does not declare $library: $depends"; exit 1; }
 done
 dpkg-deb -c "$deb" | awk '{print $6}' > "$work/files"
-for f in ./usr/bin/lanesong ./usr/bin/lanesong-tool ./usr/share/lanesong/config/settings.json \
+for f in ./usr/bin/lanesong ./usr/bin/lanesong-tool ./usr/bin/lanesong-tool-import \
+  ./usr/share/lanesong/config/settings.json \
   ./usr/share/applications/lanesong.desktop ./usr/share/icons/hicolor/scalable/apps/lanesong.svg \
   ./usr/share/man/man6/lanesong.6.gz ./usr/share/doc/lanesong/copyright; do
   grep -qx -- "$f" "$work/files" || { echo "not in the package: $f"; exit 1; }

@@ -6,7 +6,7 @@
 #include "data/records/SongDataModel.h"
 #include "data/tables/XReader.h"
 #include "platform/storage/DiskFile.h"
-#include "tools/lanesong-tool/ToolCommand.h"
+#include "tools/lanesong-tool/command/ToolCommand.h"
 
 namespace tool {
 namespace {

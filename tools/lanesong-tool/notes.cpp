@@ -17,7 +17,7 @@
 #include "platform/core/Log.h"
 #include "platform/storage/BuildSettings.h"
 #include "platform/storage/DiskFile.h"
-#include "tools/lanesong-tool/ToolCommand.h"
+#include "tools/lanesong-tool/command/ToolCommand.h"
 
 namespace tool {
 namespace {
@@ -128,8 +128,9 @@ std::string MidiSummary(const game::MidiSongNotes& song) {
   return MidiSummary(song.bpm, song.denominator, song.deltaTicksPerQuarterNote, song.tickDuration, tracks);
 }
 
-// --count of a MIDI file: the tiles are planned from the notes as plain values and counted, without
-// making the note and group objects the game plays from (most of the time and memory of a build).
+// --count of a MIDI file: the tiles are planned from the notes' timings as plain values and counted,
+// without the notes' sounds nor the note and group objects the game plays from (most of the time and
+// memory of a build).
 int CountMidiTiles(Bytes bytes, const NotesFlags& flags) {
   // The file's pages are given back as the reading leaves them behind (they would read as zeros,
   // but they are never read again), so a large file and its notes are not in memory together.
@@ -138,13 +139,15 @@ int CountMidiTiles(Bytes bytes, const NotesFlags& flags) {
   const std::size_t misalignment = reinterpret_cast<std::uintptr_t>(bytes.data()) % page;
   // Offsets into bytes; pages start where (offset + misalignment) is a multiple of page.
   std::size_t released = misalignment ? page - misalignment : 0;
-  game::MidiToNotes::Result<game::MidiSongNotes> song =
-      game::MidiToNotes::ReadMidiNotes(bytes, [&](std::size_t done) {
+  game::MidiToNotes::Result<game::MidiSongNotes> song = game::MidiToNotes::ReadMidiNotes(
+      bytes,
+      [&](std::size_t done) {
         const std::size_t end = (done + misalignment) / page * page - misalignment;
         if (done + misalignment < page || end <= released) return;
         ::madvise(bytes.data() + released, end - released, MADV_DONTNEED);
         released = end;
-      });
+      },
+      game::MidiToNotes::NoteParts::TimingsOnly);
   Bytes().swap(bytes);  // the notes are all that is needed from here on
   std::string error = std::move(song.error);
   game::TilePlan plan;

@@ -7,7 +7,7 @@
 #include "data/storage/StorageError.h"
 #include "platform/storage/BuildSettings.h"
 #include "platform/storage/DiskFile.h"
-#include "tools/lanesong-tool/ToolCommand.h"
+#include "tools/lanesong-tool/command/ToolCommand.h"
 
 namespace tool {
 namespace {

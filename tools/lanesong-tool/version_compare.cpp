@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "data/storage/SAExtension.h"
-#include "tools/lanesong-tool/ToolCommand.h"
+#include "tools/lanesong-tool/command/ToolCommand.h"
 
 namespace tool {
 namespace {

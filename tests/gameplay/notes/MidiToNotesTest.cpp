@@ -87,6 +87,40 @@ TEST(MidiToNotes, PairsNotesLastInFirstOutAcrossChannels) {
   EXPECT_NEAR(notes[1]->volume, 1.0948f, 1e-4f);
 }
 
+// The tool counts tiles from a read of the timings only; they and the tracks must be the full read's,
+// and each note's length (its ticks at the tick length) the note objects' duration.
+TEST(MidiToNotes, AReadOfTheTimingsOnlyKeepsTheFullReadsTimingsAndTracksWithoutSounds) {
+  TrackBytes tempo, piano;
+  tempo.Name("Tempo").Tempo(0, 461538).End();
+  piano.Name("Piano").On(0, 60, 127).On(10, 60, 58).Off(10, 60).Off(10, 60);
+  piano.On(0, 67).Off(0, 67).On(3, 62, 100, 1).Off(5, 62, 9).End();  // a note of no ticks, then one on
+                                                                     // channel 1
+  const testing_midi::Bytes bytes = MidiFileBytes({tempo, piano}, 1, 96);
+  const MidiToNotes::Result<game::MidiSongNotes> full = MidiToNotes::ReadMidiNotes(bytes);
+  const MidiToNotes::Result<game::MidiSongNotes> timings =
+      MidiToNotes::ReadMidiNotes(bytes, {}, MidiToNotes::NoteParts::TimingsOnly);
+  ASSERT_TRUE(full && timings) << full.error << timings.error;
+  ASSERT_EQ(full.value->sounds.size(), 4u);
+  EXPECT_TRUE(timings.value->sounds.empty());
+  ASSERT_EQ(timings.value->timings.size(), 4u);
+  ASSERT_EQ(timings.value->tracks.size(), 2u);
+  EXPECT_EQ(timings.value->tracks[1].name, "Piano");
+  EXPECT_EQ(timings.value->tracks[1].begin, 0u);
+  EXPECT_EQ(timings.value->tracks[1].end, 4u);
+  EXPECT_EQ(timings.value->tickDuration, full.value->tickDuration);
+  const MidiData midi = MidiToNotes::ToMidiData(*full.value);
+  const NoteList& notes = *(*midi.tracks)[1].notes;
+  for (std::size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(timings.value->timings[i].timeAppear, full.value->timings[i].timeAppear);
+    EXPECT_EQ(timings.value->timings[i].totalTick, full.value->timings[i].totalTick);
+    EXPECT_EQ(timings.value->timings[i].TickLength(midi.tickDuration), notes[i]->duration);
+    EXPECT_EQ(notes[i]->duration, static_cast<float>(notes[i]->totalTick) * midi.tickDuration);
+  }
+  EXPECT_EQ(notes[2]->totalTick, 0);
+  EXPECT_EQ(notes[2]->duration, 0.0f);
+}
+
 TEST(MidiToNotes, RefusesANoteOffWithoutAnOpenNoteOnAndBrokenTempoEvents) {
   struct Case {
     const char* name;

@@ -28,7 +28,7 @@ std::vector<std::uint32_t> StableSorted(const std::vector<NoteTiming>& notes) {
 
 std::vector<NoteTiming> Starts(const std::vector<float>& times) {
   std::vector<NoteTiming> notes;
-  for (const float t : times) notes.push_back(NoteTiming{t, 0.1f, 48});
+  for (const float t : times) notes.push_back(NoteTiming{t, 48});
   return notes;
 }
 

@@ -77,6 +77,21 @@ TEST(CryptoTest, Base64RoundTripsAndRejectsWhatIsNotBase64) {
     EXPECT_FALSE(Base64::Decode(bad).has_value()) << bad;
 }
 
+TEST(CryptoTest, Base64CarriesEveryByteValueAtEveryLength) {
+  EXPECT_EQ(Base64::Encode(Bytes{0x00, 0xff, 0xfe, 0x80}), "AP/+gA==");
+  EXPECT_EQ(Base64::Encode(Bytes{0xfb, 0xff, 0xbf}), "+/+/");
+  EXPECT_EQ(Base64::Decode("+/+/"), (Bytes{0xfb, 0xff, 0xbf}));
+  Bytes data;
+  for (int length = 0; length <= 300; ++length) {
+    const std::string text = Base64::Encode(data);
+    ASSERT_EQ(text.size(), (data.size() + 2) / 3 * 4);
+    EXPECT_EQ(Base64::Decode(text), data) << length;
+    data.push_back(static_cast<std::uint8_t>(length * 37 + 11));
+  }
+  for (std::string_view bad : {"Zg=A", "Zg\xc3\xa9", "Zm9\n", "Zm 9"})
+    EXPECT_FALSE(Base64::Decode(bad).has_value()) << bad;
+}
+
 }  // namespace
 
 TEST(CryptoTest, Sha256AndHmacMatchKnownVectors) {

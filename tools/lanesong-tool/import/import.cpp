@@ -6,12 +6,11 @@
 
 #include "platform/storage/AppInfo.h"
 #include "songs/mysongs/MySongImporter.h"
-#include "tools/lanesong-tool/ToolCommand.h"
+#include "tools/lanesong-tool/command/ImportCommand.h"
+#include "tools/lanesong-tool/command/ToolCommand.h"
 
 namespace tool {
 namespace {
-
-constexpr const char* kUsage = "import FILE|FOLDER... [--data-dir DIR]";
 
 int Run(const std::vector<std::string>& given) {
   std::vector<std::string> args = given, paths;
@@ -33,7 +32,7 @@ int Run(const std::vector<std::string>& given) {
     }
   }
   if (paths.empty()) {
-    std::fprintf(stderr, "Usage: lanesong-tool %s\n", kUsage);
+    std::fprintf(stderr, "Usage: lanesong-tool %s\n", kImportUsage);
     return kExitUsage;
   }
   engine::AppInfo::SetDataFolder(dataDir);
@@ -57,8 +56,7 @@ int Run(const std::vector<std::string>& given) {
   return refused > 0 || files.empty() ? kExitFailed : kExitOk;
 }
 
-const ToolCommand command{"import", kUsage, "import MIDI files as the player's own songs (\"My songs\")",
-                          Run};
+const ToolCommand command{"import", kImportUsage, kImportSummary, Run};
 
 }  // namespace
 }  // namespace tool

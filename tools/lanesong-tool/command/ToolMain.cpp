@@ -1,11 +1,12 @@
-// lanesong-tool: inspect and convert the game's files from the command line.
+// lanesong-tool: inspect and convert the game's files from the command line. The same main serves
+// lanesong-tool-import, with the commands its own files register.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/storage/ResourceFolder.h"
-#include "tools/lanesong-tool/ToolCommand.h"
+#include "tools/lanesong-tool/command/ToolCommand.h"
 
 namespace tool {
 
