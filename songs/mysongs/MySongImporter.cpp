@@ -7,6 +7,7 @@
 
 #include "data/storage/MainThread.h"
 #include "platform/core/Log.h"
+#include "platform/midi/MidiReader.h"
 #include "platform/storage/DiskFile.h"
 #include "songs/mysongs/MySongIds.h"
 
@@ -43,7 +44,10 @@ std::optional<std::string> ReadSource(const MySongFolder& folder, std::int32_t i
   const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(read.bytes->data()),
                                             read.bytes->size());
   if (MySongIds::FromContent(bytes) != id) {
-    error = std::string("its ") + MySongFolder::kSourceName + " is not the file it was made from";
+    // The id is the original's hash: a damaged file fails it too, and the reader says how.
+    const engine::MidiReadResult midi = engine::MidiReader::Read(bytes);
+    error = midi ? std::string("its ") + MySongFolder::kSourceName + " is not the file it was made from"
+                 : std::string("the file it was made from is damaged: ") + midi.error;
     return std::nullopt;
   }
   return std::move(*read.bytes);
