@@ -177,6 +177,10 @@ RechartResult MySongImporter::RechartOne(const MySongFolder& folder, std::int32_
 
 void MySongImporter::Import(const std::vector<std::string>& paths, Progress progress, Done done) {
   const std::vector<std::string> files = MidiFilesIn(paths);
+  {
+    std::lock_guard lock(mutex_);
+    imports_ += files.size();
+  }
   for (std::size_t i = 0; i < files.size(); ++i)
     Queue([this, job = Job{files[i], i, files.size(), progress, done}] { Run(job); });
 }
@@ -227,7 +231,7 @@ void MySongImporter::OnMainThread(std::function<void()> action) const {
 
 bool MySongImporter::Busy() const {
   std::lock_guard lock(mutex_);
-  return running_ > 0 || !tasks_.empty();
+  return imports_ > 0;
 }
 
 void MySongImporter::Work() {
@@ -239,11 +243,8 @@ void MySongImporter::Work() {
       if (stopping_) return;
       task = std::move(tasks_.front());
       tasks_.pop_front();
-      ++running_;
     }
     task();
-    std::lock_guard lock(mutex_);
-    --running_;
   }
 }
 
@@ -259,6 +260,10 @@ void MySongImporter::Run(const Job& job) {
     });
   };
   MySongResult result = ImportOne(folder_, job.path, options);
+  {
+    std::lock_guard lock(mutex_);
+    --imports_;
+  }
   if (result.error.empty())
     engine::Log::Info("My songs: imported " + job.path + ": " + result.summary);
   else

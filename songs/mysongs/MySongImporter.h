@@ -81,6 +81,7 @@ class MySongImporter {
   void ListTileTracks(std::int32_t id, std::function<void(const TileTrackChoices&)> done);
   // Staged off the main thread, put in place on it, then `done`.
   void Rechart(std::int32_t id, std::size_t number, std::function<void(const RechartResult&)> done);
+  // Files queued or being imported (a listing or a rechart is no import).
   bool Busy() const;
   const MySongFolder& Folder() const { return folder_; }
 
@@ -109,7 +110,7 @@ class MySongImporter {
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::function<void()>> tasks_;
-  std::size_t running_ = 0;
+  std::size_t imports_ = 0;  // files queued or importing
   bool stopping_ = false;
   std::thread worker_;
 };
