@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SoftMask.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
 #include "session/l10n/Localization.h"
@@ -40,12 +41,22 @@ TileTrackRow* TileTrackRow::Build(engine::Transform* parent, float width) {
     if (row->onChoose) row->onChoose(row->number_);
   });
   engine::Transform* c = &row->card->transform();
-  // A track's name is the file's text, shown as written.
-  row->name = TextFromData::Mark(S::Label("Name", c, "", 42.0f, S::kInk));
+  // A track's name is the file's text, shown as written on one line: shrunk a little when long, and
+  // faded out before the mark when longer still.
+  const float nameWidth = width - 2.0f * kPad - kMarkWidth;
+  engine::RectTransform* nameArea = engine::UIFactory::CreateRect("NameArea", c);
+  S::At(nameArea, {kPad, 14.0f}, {nameWidth, 60.0f});
+  auto* fade = nameArea->gameObject()->AddComponent<engine::SoftMask>();
+  fade->fadeLeft = fade->fadeTop = fade->fadeBottom = 0.0f;
+  fade->fadeRight = 30.0f;
+  row->name = TextFromData::Mark(S::Label("Name", &nameArea->transform(), "", 42.0f, S::kInk));
   row->name->richText = false;
+  row->name->wrap = false;
+  row->name->bestFit = true;
+  row->name->minFontSize = 32.0f;
   row->name->fontStyle = engine::FontStyle::Bold;
   row->name->alignment = engine::TextAnchor::MiddleLeft;
-  S::At(row->name, {kPad, 14.0f}, {width - 2.0f * kPad - kMarkWidth, 60.0f});
+  row->name->rectTransform()->Stretch();
   row->detail = TextFromData::Mark(S::Label("Detail", c, "", 32.0f, S::kMuted));
   row->detail->alignment = engine::TextAnchor::MiddleLeft;
   S::At(row->detail, {kPad, 76.0f}, {width - 2.0f * kPad - kMarkWidth, 48.0f});
