@@ -13,6 +13,7 @@
 #include "screens/instruments/InstrumentsScreen.h"
 #include "screens/leaderboard/LeaderboardLayout.h"
 #include "screens/menu/MenuScreens.h"
+#include "screens/mysongs/TileTrackPopup.h"
 #include "screens/popups/SignInPopup.h"
 #include "screens/practice/PracticePopup.h"
 #include "screens/result/ResultLayout.h"
@@ -37,6 +38,7 @@ void RegisterGameScenes() {
   game::SignInPopup::Install();
   game::AudioTestScenes::Register();
   game::PracticePopup::Register();
+  game::TileTrackPopup::Register();
 }
 
 }  // namespace app

@@ -94,15 +94,25 @@ GUIContinue* ContinueLayout::Build(GamePlayCtrl* ctrl) {
   engine::Button* diamond = S::Pill("Diamond", c, "", S::kAccent, S::kInk);
   S::CentreAt(diamond, 680.0f, {620.0f, 150.0f});
   diamond->onClick.AddListener([gui] { gui->ContinueWithDiamond(); });
-  engine::Image* gem = UIFactory::CreateImage("Icon", &diamond->transform(), engine::Color::White(),
+  // The gem and the price as one, so a practice run's free continue shows "Resume" in their place.
+  engine::RectTransform* priced = UIFactory::CreateRect("Priced", &diamond->transform());
+  priced->Stretch();
+  engine::Image* gem = UIFactory::CreateImage("Icon", &priced->transform(), engine::Color::White(),
                                               S::Picture("Art/UI/diamond"));
   gem->rectTransform()->Place({0.5f, 0.5f}, {-90.0f, 0.0f}, {90.0f, 90.0f});
   gem->raycastTarget = false;
-  engine::Text* price = TextFromData::Mark(S::Label("Price", &diamond->transform(), "-2", 64.0f, S::kInk));
+  engine::Text* price = TextFromData::Mark(S::Label("Price", &priced->transform(), "-2", 64.0f, S::kInk));
   price->fontStyle = engine::FontStyle::Bold;
   price->rectTransform()->Place({0.5f, 0.5f}, {50.0f, 0.0f}, {200.0f, 100.0f});
   gui->diamondGroup = diamond->gameObject();
+  gui->diamondPrice = priced->gameObject();
   gui->textDiamond = price;
+  engine::Text* resume = LocalizedText::Attach(
+      S::Label("Resume", &diamond->transform(), "<b>Resume</b>", 64.0f, S::kInk), "181");
+  resume->raycastTarget = false;
+  resume->rectTransform()->Stretch();
+  resume->gameObject()->SetActive(false);
+  gui->freeLabel = resume->gameObject();
 
   engine::Button* ad =
       LocalizedText::Attach(S::Pill("WatchAd", root, "Watch an ad", S::kGreen, S::kInk), "121");

@@ -41,6 +41,11 @@ void GameReady() {
 
 }  // namespace
 
+bool GUIContinue::IsPracticeRun() {
+  const SessionGameData* session = Session();
+  return session && session->practice.has_value();
+}
+
 void GUIContinue::Start() {
   maxContinueCount = CurrentRemoteConfig()->maxContinueCount;
 }
@@ -61,7 +66,8 @@ void GUIContinue::OnDisable() {
 void GUIContinue::OnGameMissTile() {
   if (isFinished) return;
   PlaySessionServices* services = PlaySessionServices::current;
-  if (services && services->CanUseFreeRevive() && !cancelFreeRevive) {
+  const bool practice = IsPracticeRun();
+  if (!practice && services && services->CanUseFreeRevive() && !cancelFreeRevive) {
     // The controller shows the ring over the missed tile; tapping it resumes the run.
     StartRoutine(ReadyAfter(kReadyDelay, false));
     return;
@@ -73,11 +79,13 @@ void GUIContinue::OnGameMissTile() {
   }
   if (session) session->continueCount = currentContinue;
   currentContinue += 1;
-  if (maxContinueCount != -1 && currentContinue > maxContinueCount) {
+  if (!practice && maxContinueCount != -1 && currentContinue > maxContinueCount) {
     FinishGameWithDelay();
     return;
   }
-  engine::SetActive(diamondGroup, Diamonds() >= Price());
+  engine::SetActive(diamondGroup, practice || Diamonds() >= Price());
+  engine::SetActive(diamondPrice, !practice);
+  engine::SetActive(freeLabel, practice);
   if (textDiamond) textDiamond->SetText(fmt::format("-{}", Price()));
   if (imageFill) imageFill->fillAmount = 1.0f;
   isFinished = false;
@@ -100,7 +108,7 @@ void GUIContinue::ShowScreen() {
   engine::SetActive(canvasContinue, true);
   isCountdown = true;
   const AdsManager* ads = AdsManager::Instance();
-  engine::SetActive(reviveBtn, ads && ads->Rewarded_HasCache());
+  engine::SetActive(reviveBtn, !IsPracticeRun() && ads && ads->Rewarded_HasCache());
   engine::RunReport::Append("continueScreen", {{"t", engine::Time::time},
                                                {"price", Price()},
                                                {"diamondButton", diamondGroup && diamondGroup->activeSelf()},
@@ -122,11 +130,13 @@ void GUIContinue::Update() {
 
 void GUIContinue::ContinueWithDiamond() {
   isCountdown = false;
-  Log("continue_click", "diamond");
-  if (PlaySessionServices* session = PlaySessionServices::current) session->MinusDiamond(Price());
+  const char* type = IsPracticeRun() ? "practice" : "diamond";
+  Log("continue_click", type);
+  if (PlaySessionServices* session = PlaySessionServices::current; session && Price() > 0)
+    session->MinusDiamond(Price());
   HideScreen();
   StartRoutine(ReadyAfter(kReadyDelay, true));
-  Log("continue", "diamond");
+  Log("continue", type);
 }
 
 void GUIContinue::ShowAdForContinue() {

@@ -5,6 +5,8 @@
 // maxContinueCount continues per run (-1: no limit). Challenge runs get no paid continue. Any
 // continue puts the game in Ready with the missed tile on the line; giving up finishes the run
 // through the session services. The countdown reaching 0 leaves the screen up until the player acts.
+// A practice run neither pays nor charges: its continue is free ("Resume", no diamonds, no ad, no free
+// revive spent) and has no limit.
 #include <string>
 
 #include "platform/core/Component.h"
@@ -33,6 +35,8 @@ class GUIContinue : public engine::Component {
   engine::Ref<engine::GameObject> canvasContinue;
   engine::Ref<engine::Image> imageFill;
   engine::Ref<engine::GameObject> diamondGroup;
+  engine::Ref<engine::GameObject> diamondPrice;  // the gem and the price inside diamondGroup
+  engine::Ref<engine::GameObject> freeLabel;     // "Resume" inside diamondGroup, for a practice run
   engine::Ref<engine::GameObject> skipBtn;
   engine::Ref<engine::GameObject> reviveBtn;
   engine::Ref<engine::Text> textDiamond;
@@ -65,7 +69,9 @@ class GUIContinue : public engine::Component {
   void FinishGameWithDelay();
 
   // The price of the continue being offered.
-  int Price() const { return 2 * currentContinue; }
+  int Price() const { return IsPracticeRun() ? 0 : 2 * currentContinue; }
+  // The run being played is a practice run.
+  static bool IsPracticeRun();
 
   void Start() override;
   void OnEnable() override;

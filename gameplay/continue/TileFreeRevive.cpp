@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gameplay/continue/GUIContinue.h"
 #include "gameplay/tiles/TileData.h"
 #include "gameplay/tiles/TileLong.h"
 #include "platform/core/GameObject.h"
@@ -21,6 +22,8 @@ void TileFreeRevive::Start() {
 }
 
 void TileFreeRevive::UpdateTile(TileData* tileData) {
+  // A practice run spends no free revive: its continue is free anyway.
+  if (GUIContinue::IsPracticeRun()) return;
   const engine::Vector3 tile = tileData->transform().position();
   posTile = {tile.x, tile.y + kTileHeight * 0.5f};
   transform().SetPosition({posTile.x, posTile.y, 0.0f});

@@ -87,6 +87,8 @@ engine::GameObject* Build(engine::Transform* parent) {
     engine::Button* speed =
         S::Pill("Speed" + std::to_string(percent), p, fmt::format("{}%", percent), S::kLine, S::kInk, 40.0f);
     S::At(speed, {kMargin + static_cast<float>(i) * (width + 20.0f), 220.0f}, {width, 100.0f});
+    // A number, the same in every language.
+    TextFromData::Mark(speed->gameObject()->GetComponentInChildren<engine::Text>(true));
     speed->onClick.AddListener([popup, percent] { popup->SetSpeed(percent); });
     popup->speedButtons.push_back(speed->GetComponent<engine::Image>());
   }

@@ -10,6 +10,7 @@
 #include "platform/ui/MultiStateVisual.h"
 #include "platform/ui/Text.h"
 #include "player/UserDataHelper.h"
+#include "screens/mysongs/TileTrackButton.h"
 #include "screens/practice/PracticePopup.h"
 #include "screens/songlist/ItemSongTagElement.h"
 #include "screens/songlist/MySongDeleteButton.h"
@@ -79,6 +80,7 @@ void ItemSongGUI::ItemSongUpdate(const SongDataModel& newSong, int newIndex, con
                                  const std::string& scene) {
   song = newSong;
   if (deleteButton) deleteButton->Show(newSong);
+  if (tracksButton) tracksButton->Show(newSong);
   currentScene = scene;
   placement = newPlacement;
   const std::string type = newSong.typeData.value_or("");

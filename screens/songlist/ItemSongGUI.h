@@ -28,6 +28,7 @@ namespace game {
 
 class ItemSongTagElement;
 class MySongDeleteButton;
+class TileTrackButton;
 class ScrollText;
 
 class ItemSongGUI : public engine::RecyclingListCell {
@@ -53,6 +54,7 @@ class ItemSongGUI : public engine::RecyclingListCell {
   engine::Image* coverImg = nullptr;
   ItemSongTagElement* tagElement = nullptr;
   MySongDeleteButton* deleteButton = nullptr;  // shown on the player's own songs
+  TileTrackButton* tracksButton = nullptr;     // shown on the player's own songs
   std::optional<SongDataModel> song;
   std::string placement;  // empty: "songlist"
   int m_index = 0;

@@ -11,6 +11,7 @@
 #include "platform/ui/SoftMask.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
+#include "screens/mysongs/TileTrackButton.h"
 #include "screens/songlist/ItemSongGUI.h"
 #include "screens/songlist/ItemSongTagElement.h"
 #include "screens/songlist/MySongDeleteButton.h"
@@ -199,6 +200,7 @@ ItemSongGUI* ItemSongLayout::Build(Transform* parent) {
 
   PlayableSide(cell, c);
   cell->deleteButton = MySongDeleteButton::Build(c);
+  cell->tracksButton = TileTrackButton::Build(c);
   FreeReviveSide(cell, &root->transform());
   return cell;
 }

@@ -65,11 +65,100 @@ int BeatsPerBar(const engine::MidiFile& file) {
   return data.size() >= 2 && data[1] == 2 && data[0] > 0 ? data[0] : 4;
 }
 
-std::string PartName(const SongPart& part) {
-  return part.name.empty() ? fmt::format("track {}", part.track + 1) : part.name;
+// A file read for its parts.
+struct Source {
+  engine::MidiFile file;
+  std::vector<SongPart> parts;
+  double quarterNoteSeconds = 0.0;  // at the first tempo
+};
+
+std::optional<Source> ReadSource(std::span<const std::uint8_t> bytes, std::string_view fileName,
+                                 std::string& error) {
+  if (bytes.size() > engine::file_limits::kNoteFile.bytes) {
+    error = fmt::format("{} is larger than the {} MiB limit for {}", fileName,
+                        engine::file_limits::kNoteFile.bytes / engine::file_limits::kMiB,
+                        engine::file_limits::kNoteFile.what);
+    return std::nullopt;
+  }
+  engine::MidiReadResult read = engine::MidiReader::Read(bytes);
+  if (!read) {
+    error = read.error;
+    return std::nullopt;
+  }
+  Source source{std::move(*read.file), {}, 0.0};
+  const engine::MidiClock clock(source.file);
+  source.parts = SongParts::Of(source.file, clock);
+  source.quarterNoteSeconds = clock.Seconds(source.file.ticksPerQuarterNote) - clock.Seconds(0);
+  return source;
+}
+
+std::string PartName(const Source& source, std::size_t part) {
+  const std::string& name = source.parts[part].name;
+  return name.empty() ? fmt::format("track {}", part + 1) : name;
+}
+
+// The tiles of track `number` (1, 2, ...), or of the best track when it is 0; none with the reason.
+std::optional<TileTrack> PickTiles(const Source& source, std::size_t number, std::string& error) {
+  if (number == 0) {
+    std::optional<TileTrack> best = TileTrackChoice::Choose(source.parts, source.quarterNoteSeconds);
+    if (best) return best;
+    const std::vector<TileTrack> options = TileTrackChoice::Options(source.parts, source.quarterNoteSeconds);
+    const bool tooFast = std::any_of(options.begin(), options.end(), [](const TileTrack& t) {
+      return t.unplayable == NoTilesBecause::TooFast;
+    });
+    error = tooFast ? MySongImport::kTooFastMessage : MySongImport::kNoTilesMessage;
+    return std::nullopt;
+  }
+  if (number > source.parts.size()) {
+    error = fmt::format("there is no track {}: the file has {} with notes", number, source.parts.size());
+    return std::nullopt;
+  }
+  TileTrack track = TileTrackChoice::Options(source.parts, source.quarterNoteSeconds)[number - 1];
+  if (!track.Playable()) {
+    error = fmt::format("track {} (\"{}\") cannot carry tiles: {}", number, PartName(source, number - 1),
+                        MySongImport::Why(track.unplayable));
+    return std::nullopt;
+  }
+  return track;
+}
+
+// The note file and the record's fields that follow from the tiles. A piano song groups every note
+// of its part into tiles, which sound them when tapped; a song with a backing track makes one tile
+// of each note of its "main" track, and the music is the rendering.
+std::string NoteFileOf(const Source& source, const TileTrack& tiles, std::string_view title) {
+  const SongPart& part = source.parts[tiles.part];
+  return source.parts.size() == 1
+             ? NoteFileWriter::Write(title, BeatsPerBar(source.file), PartName(source, tiles.part),
+                                     part.notes, part.channel)
+             : NoteFileWriter::Write(title, BeatsPerBar(source.file), "main", tiles.tiles, 0);
+}
+
+void ChartFields(SongDataModel& song, const TileTrack& tiles) {
+  song.tag = tiles.level;
+  song.tickPerTile = std::max(1, NoteFileWriter::Ticks(tiles.tileSeconds));
 }
 
 }  // namespace
+
+const TileTrackOption* TileTrackList::Find(const SongPartId& id) const {
+  for (const TileTrackOption& option : options)
+    if (option.id == id) return &option;
+  return nullptr;
+}
+
+std::string MySongImport::Why(NoTilesBecause unplayable) {
+  switch (unplayable) {
+    case NoTilesBecause::Playable:
+      break;
+    case NoTilesBecause::Drums:
+      return "it is a drum part";
+    case NoTilesBecause::TooFewNotes:
+      return fmt::format("it has fewer than {} notes to tap", TileTrackChoice::kMinTiles);
+    case NoTilesBecause::TooFast:
+      return "its notes come too fast to tap";
+  }
+  return {};
+}
 
 ImportOutcome MySongImport::FromBytes(std::span<const std::uint8_t> bytes, std::string_view fileName,
                                       const Options& options) {
@@ -77,38 +166,27 @@ ImportOutcome MySongImport::FromBytes(std::span<const std::uint8_t> bytes, std::
     if (options.progress) options.progress(std::clamp(done, 0.0f, 1.0f));
   };
   report(0.0f);
-  if (bytes.size() > engine::file_limits::kNoteFile.bytes)
-    return Refuse(fmt::format("{} is larger than the {} MiB limit for {}", fileName,
-                              engine::file_limits::kNoteFile.bytes / engine::file_limits::kMiB,
-                              engine::file_limits::kNoteFile.what));
-  engine::MidiReadResult read = engine::MidiReader::Read(bytes);
-  if (!read) return Refuse(read.error);
-  const engine::MidiFile& file = *read.file;
-  const engine::MidiClock clock(file);
-  const std::vector<SongPart> parts = SongParts::Of(file, clock);
-  const double quarterNote = clock.Seconds(file.ticksPerQuarterNote) - clock.Seconds(0);
-  const std::optional<TileTrack> tiles = TileTrackChoice::Choose(parts, quarterNote);
-  if (!tiles) return Refuse(kNoTilesMessage);
-  const SongPart& tilePart = parts[tiles->part];
+  std::string error;
+  const std::optional<Source> source = ReadSource(bytes, fileName, error);
+  if (!source) return Refuse(error);
+  const std::optional<TileTrack> tiles = PickTiles(*source, options.tileTrack, error);
+  if (!tiles) return Refuse(error);
   report(kReadShare);
 
   ImportedSong out;
   out.source.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  out.tileTrack = PartName(tilePart);
+  out.tilePart = source->parts[tiles->part].Id();
+  out.tileTrack = PartName(*source, tiles->part);
   out.tiles = tiles->tiles.size();
   out.fastestRate = tiles->fastestRate;
-  const std::string title = TitleOf(file, parts, fileName);
-  const bool pianoSong = parts.size() == 1;
-  // A piano song groups every note of its part into tiles, which sound them when tapped; a song with
-  // a backing track makes one tile of each note of its "main" track, and the music is the rendering.
-  out.noteFile = pianoSong ? NoteFileWriter::Write(title, BeatsPerBar(file), out.tileTrack, tilePart.notes,
-                                                   tilePart.channel)
-                           : NoteFileWriter::Write(title, BeatsPerBar(file), "main", tiles->tiles, 0);
+  const std::string title = TitleOf(source->file, source->parts, fileName);
+  const bool pianoSong = source->parts.size() == 1;
+  out.noteFile = NoteFileOf(*source, *tiles, title);
   if (!pianoSong) {
     // Every part is rendered, the tile track too: a tap on a backing-track song sounds nothing, so
     // the tune is heard only if the backing track plays it.
     const engine::SynthRender render = engine::MidiSynth::Render(
-        file, {}, options.soundFont, [&](float done) { report(kReadShare + kRenderShare * done); });
+        source->file, {}, options.soundFont, [&](float done) { report(kReadShare + kRenderShare * done); });
     if (!render) return Refuse("cannot render the accompaniment: " + render.error);
     const engine::Mp3Encoding mp3 = engine::Mp3Encoder::Encode(
         render.samples, engine::MidiSynth::kChannels, engine::MidiSynth::kSampleRate,
@@ -126,10 +204,9 @@ ImportOutcome MySongImport::FromBytes(std::span<const std::uint8_t> bytes, std::
   song.songName = title;
   song.author = kArtist;
   song.genres = "other";
-  song.tag = tiles->level;
   song.typeData = "free";
   song.location = {kLocation};
-  song.tickPerTile = std::max(1, NoteFileWriter::Ticks(tiles->tileSeconds));
+  ChartFields(song, *tiles);
   // Where the files live, relative to the data folder (MySongFolder); the loading flow reads the
   // note file's extension from here, and an empty backing-track address makes a piano song.
   song.urlMidiFile = fmt::format("{}/{}/{}", kLocation, song.id, "notes.mid");
@@ -137,6 +214,40 @@ ImportOutcome MySongImport::FromBytes(std::span<const std::uint8_t> bytes, std::
   song.OnAfterSerialize();
   report(1.0f);
   return ImportOutcome{std::move(out), {}};
+}
+
+TileTrackList MySongImport::TileTracks(std::span<const std::uint8_t> bytes) {
+  TileTrackList list;
+  const std::optional<Source> source = ReadSource(bytes, "the song's file", list.error);
+  if (!source) return list;
+  for (const TileTrack& track : TileTrackChoice::Options(source->parts, source->quarterNoteSeconds)) {
+    const SongPart& part = source->parts[track.part];
+    list.options.push_back(TileTrackOption{track.part + 1, part.name, part.Id(), part.notes.size(),
+                                           track.tiles.size(), track.fastestRate,
+                                           track.Playable() ? track.level : std::string(), track.unplayable});
+  }
+  if (const std::optional<TileTrack> best =
+          TileTrackChoice::Choose(source->parts, source->quarterNoteSeconds))
+    list.best = best->part + 1;
+  return list;
+}
+
+RechartOutcome MySongImport::FromTrack(std::span<const std::uint8_t> bytes, const SongDataModel& song,
+                                       std::size_t number) {
+  std::string error;
+  const std::optional<Source> source = ReadSource(bytes, "the song's file", error);
+  if (!source) return RechartOutcome{std::nullopt, error};
+  const std::optional<TileTrack> tiles = PickTiles(*source, number, error);
+  if (!tiles) return RechartOutcome{std::nullopt, error};
+  Rechart out;
+  out.song = song;
+  ChartFields(out.song, *tiles);
+  out.noteFile = NoteFileOf(*source, *tiles, song.songName.value_or(""));
+  out.tilePart = source->parts[tiles->part].Id();
+  out.tileTrack = PartName(*source, tiles->part);
+  out.tiles = tiles->tiles.size();
+  out.fastestRate = tiles->fastestRate;
+  return RechartOutcome{std::move(out), {}};
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "songs/mysongs/MySongLibrary.h"
 
+#include <algorithm>
+
 #include "platform/core/Log.h"
 #include "songs/catalogue/SongCatalogue.h"
 
@@ -51,6 +53,29 @@ bool MySongLibrary::Delete(std::int32_t id) {
   if (forgetBest) forgetBest(id);
   OnChanged.Invoke();
   return true;
+}
+
+void MySongLibrary::ListTileTracks(std::int32_t id, std::function<void(const TileTrackChoices&)> done) {
+  importer_.ListTileTracks(id, std::move(done));
+}
+
+void MySongLibrary::ChooseTileTrack(std::int32_t id, std::size_t number,
+                                    std::function<void(const RechartResult&)> whenDone) {
+  importer_.Rechart(id, number, [this, whenDone = std::move(whenDone)](const RechartResult& result) {
+    if (!result.song) {
+      if (whenDone) whenDone(result);
+      return;
+    }
+    // In place, so the song keeps its place in the lists.
+    const auto own = std::find_if(catalogue_.mySongs.begin(), catalogue_.mySongs.end(),
+                                  [&](const SongDataModel& song) { return song.id == result.id; });
+    if (own != catalogue_.mySongs.end())
+      *own = *result.song;
+    else
+      catalogue_.AddMySong(*result.song);
+    if (whenDone) whenDone(result);
+    OnChanged.Invoke();
+  });
 }
 
 std::optional<std::string> MySongLibrary::StoredFile(const std::string& cacheFileName) const {

@@ -1,8 +1,8 @@
 #pragma once
 // The player's own songs for the running game: the stored ones put into the catalogue at start, MIDI
 // files placed in the folder imported, new files imported off the main thread and added as they
-// finish, and songs deleted with their files. One exists while the game runs (GameRunner), reached by
-// `instance`.
+// finish, songs deleted with their files, and a song's tiles made again from another of its tracks.
+// One exists while the game runs (GameRunner), reached by `instance`.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -42,6 +42,14 @@ class MySongLibrary {
   bool Importing() const { return importer_.Busy(); }
   // Removes the song's files, its catalogue entry and its best; false with the reason logged.
   bool Delete(std::int32_t id);
+  // Song `id`'s tracks, read off the main thread; `done` on the main thread.
+  void ListTileTracks(std::int32_t id, std::function<void(const TileTrackChoices&)> done);
+  // Song `id`'s tiles made again from track `number` off the main thread and put in place; the
+  // catalogue has the new record (its level) when `whenDone` runs, and the lists are told after it.
+  // The song keeps its id, place and files. Its best was made on the old tiles: `whenDone` clears it
+  // (the player record lives above), so the lists never show it with the new level.
+  void ChooseTileTrack(std::int32_t id, std::size_t number,
+                       std::function<void(const RechartResult&)> whenDone);
   // The stored file a song's loading asks for by its cache name, or none.
   std::optional<std::string> StoredFile(const std::string& cacheFileName) const;
   const MySongFolder& Folder() const { return importer_.Folder(); }

@@ -17,6 +17,13 @@ struct PartNote {
   std::uint8_t velocity = 0;
 };
 
+// A part by where it is in the file, the same however the file's parts are listed.
+struct SongPartId {
+  int track = 0;
+  int channel = 0;
+  bool operator==(const SongPartId&) const = default;
+};
+
 struct SongPart {
   static constexpr int kDrumChannel = 9;  // channel 10 as players count
 
@@ -26,6 +33,7 @@ struct SongPart {
   std::vector<PartNote> notes;  // by start
 
   bool IsDrums() const { return channel == kDrumChannel; }
+  SongPartId Id() const { return {track, channel}; }
 };
 
 class SongParts {

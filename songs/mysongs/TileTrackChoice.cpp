@@ -98,19 +98,41 @@ TileTrack TileTrackChoice::TilesOf(const std::vector<SongPart>& parts, std::size
   return track;
 }
 
+std::vector<TileTrack> TileTrackChoice::Options(const std::vector<SongPart>& parts,
+                                                double quarterNoteSeconds) {
+  std::vector<TileTrack> options;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (parts[i].IsDrums()) {
+      TileTrack drums;
+      drums.part = i;
+      drums.unplayable = NoTilesBecause::Drums;
+      options.push_back(std::move(drums));
+      continue;
+    }
+    TileTrack track = TilesOf(parts, i, TileSecondsFor(parts[i], quarterNoteSeconds));
+    // Thinned by the hard level's limit itself (half a tile would be faster than it allows), not by
+    // a long tile chosen for an uneven rhythm.
+    const bool atHardLimit = track.tileSeconds / 2.0 < 1.0 / kHardRate - 1e-9;
+    const double kept =
+        static_cast<double>(track.tiles.size()) / static_cast<double>(Onsets(parts[i]).size());
+    if (track.tiles.size() < kMinTiles)
+      track.unplayable = NoTilesBecause::TooFewNotes;
+    else if (atHardLimit && kept < kMinKeptShare)
+      track.unplayable = NoTilesBecause::TooFast;
+    options.push_back(std::move(track));
+  }
+  return options;
+}
+
 std::optional<TileTrack> TileTrackChoice::Choose(const std::vector<SongPart>& parts,
                                                  double quarterNoteSeconds) {
-  std::vector<TileTrack> candidates;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (parts[i].IsDrums()) continue;
-    TileTrack track = TilesOf(parts, i, TileSecondsFor(parts[i], quarterNoteSeconds));
-    if (track.tiles.size() >= kMinTiles) candidates.push_back(std::move(track));
-  }
-  if (candidates.empty()) return std::nullopt;
+  std::vector<TileTrack> options = Options(parts, quarterNoteSeconds);
+  std::erase_if(options, [](const TileTrack& t) { return !t.Playable(); });
+  if (options.empty()) return std::nullopt;
   const auto rank = [&](const TileTrack& t) {
     return std::make_tuple(NamedLikeMelody(parts[t.part].name), t.fastestRate, t.tiles.size());
   };
-  return *std::max_element(candidates.begin(), candidates.end(),
+  return *std::max_element(options.begin(), options.end(),
                            [&](const TileTrack& a, const TileTrack& b) { return rank(a) < rank(b); });
 }
 

@@ -5,8 +5,10 @@
 // than one tile: then no tile overlaps the next and the fastest rate is at most one tile a tile's
 // time. The tile length is the longest note value (a sixteenth to a half note at the song's first
 // tempo) that keeps nine in ten of the part's onsets, and never shorter than the "hard" level's rate
-// allows. Among the parts with enough tiles (drums never make tiles), one named like a melody or a
-// right hand is preferred; then the fastest rate, then the most tiles.
+// allows. A part can carry tiles when it is no drum part, gives kMinTiles tiles and is not too fast:
+// a part whose tiles, at the shortest length the hard level allows, keep under kMinKeptShare of its
+// onsets would no longer be its tune. Among those, one named like a melody or a right hand is
+// preferred; then the fastest rate, then the most tiles.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,12 +19,18 @@
 
 namespace game {
 
+// Why a part carries no tiles.
+enum class NoTilesBecause { Playable, Drums, TooFewNotes, TooFast };
+
 struct TileTrack {
   std::size_t part = 0;         // index into the parts
   std::vector<PartNote> tiles;  // one note a tile, each ending by the next tile's start
   double tileSeconds = 0.0;     // one tile's height in time
   double fastestRate = 0.0;     // tiles a second at their closest, lap 1
   std::string level;            // "easy", "medium" or "hard"
+  NoTilesBecause unplayable = NoTilesBecause::Playable;
+
+  bool Playable() const { return unplayable == NoTilesBecause::Playable; }
 };
 
 class TileTrackChoice {
@@ -33,8 +41,12 @@ class TileTrackChoice {
   static constexpr double kHardRate = 8.0;
   // Fewer tiles than this is no song to play (a count-in, a lone chord, a jingle of a few notes).
   static constexpr std::size_t kMinTiles = 16;
+  // A part at the hard level's limit whose tiles keep fewer of its onsets than this is too fast.
+  static constexpr double kMinKeptShare = 0.5;
 
-  // None when no part has kMinTiles tiles.
+  // Every part as it would be played, or why it cannot be, in the parts' order.
+  static std::vector<TileTrack> Options(const std::vector<SongPart>& parts, double quarterNoteSeconds);
+  // The best of the playable options; none when no part can carry tiles.
   static std::optional<TileTrack> Choose(const std::vector<SongPart>& parts, double quarterNoteSeconds);
   // The part's tiles for one tile length.
   static TileTrack TilesOf(const std::vector<SongPart>& parts, std::size_t part, double tileSeconds);

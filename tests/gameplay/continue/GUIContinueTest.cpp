@@ -169,6 +169,40 @@ TEST_F(GUIContinueTest, AnUnusedFreeReviveLeadsStraightToTheContinueScreen) {
   EXPECT_FALSE(gui->cancelFreeRevive);
 }
 
+TEST_F(GUIContinueTest, APracticeRunsContinueIsFreeWithNoLimitAndSpendsNoFreeRevive) {
+  fake.data.practice = PracticeChoice();
+  fake.freeRevive = true;
+  UserDataHelper::instance->user_data->total_free_revive = 1;
+  Diamonds() = 0;
+  gui->maxContinueCount = 2;
+  for (int miss = 1; miss <= 4; ++miss) {
+    Miss();
+    ASSERT_TRUE(Shown()) << miss;  // no free revive ring first, and no limit
+    EXPECT_EQ(gui->Price(), 0);
+    EXPECT_TRUE(DiamondShown()) << miss;
+    EXPECT_TRUE(gui->freeLabel->activeSelf());
+    EXPECT_FALSE(gui->diamondPrice->activeSelf());
+    gui->ContinueWithDiamond();
+    StepSeconds(0.1);
+    EXPECT_EQ(ctrl->gameState, GameState::Ready) << miss;
+  }
+  EXPECT_EQ(Diamonds(), 0);
+  EXPECT_EQ(UserDataHelper::instance->user_data->total_free_revive, 1);
+  EXPECT_EQ(fake.finished, 0);
+
+  // The next ordinary run pays again, with the gem and the price.
+  fake.data.practice.reset();
+  gui->currentContinue = 0;
+  Diamonds() = 10;
+  Miss();
+  EXPECT_FALSE(Shown());  // the free revive ring comes first again
+  TileFreeRevive::OnCancelRevive.Invoke();
+  EXPECT_TRUE(gui->diamondPrice->activeSelf());
+  EXPECT_FALSE(gui->freeLabel->activeSelf());
+  gui->ContinueWithDiamond();
+  EXPECT_EQ(Diamonds(), 8);
+}
+
 TEST(ContinueTimeTest, AtMostTwoDecimalsWithoutTrailingZeros) {
   struct Case {
     float seconds;

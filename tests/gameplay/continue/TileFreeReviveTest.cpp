@@ -16,6 +16,7 @@
 #include "player/UserDataHelper.h"
 #include "session/services/GameServices.h"
 #include "session/services/PlaySessionServices.h"
+#include "tests/support/FakePlaySession.h"
 
 namespace game {
 namespace {
@@ -83,6 +84,16 @@ TEST_F(TileFreeReviveTest, EachTouchTakesASecondOffAndTappingTheTileUsesTheReviv
   EXPECT_EQ(UserDataHelper::instance->user_data->total_free_revive, 0);
   Step(400);
   EXPECT_EQ(cancels, 0);  // a used revive never runs out
+}
+
+TEST_F(TileFreeReviveTest, APracticeRunShowsNoRingSoItsRevivesStayOwned) {
+  testsupport::FakePlaySession practice;
+  practice.data.practice = PracticeChoice();
+  PlaySessionServices::current = &practice;
+  ring->UpdateTile(tile);
+  EXPECT_FALSE(ring->gameObject()->activeSelf());
+  TileData::OnTileTapped.Invoke(tile);
+  EXPECT_EQ(UserDataHelper::instance->user_data->total_free_revive, 1);
 }
 
 }  // namespace

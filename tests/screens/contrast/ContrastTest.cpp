@@ -26,12 +26,15 @@
 #include "screens/instruments/InstrumentsLayout.h"
 #include "screens/menu/MenuLayout.h"
 #include "screens/menu/SonglistLayout.h"
+#include "screens/mysongs/TileTrackPopup.h"
+#include "screens/mysongs/TileTrackRow.h"
 #include "screens/popups/ConfirmPopup.h"
 #include "screens/popups/DeleteAcountPopup.h"
 #include "screens/popups/FeedbackPopup.h"
 #include "screens/popups/LoadingPopup.h"
 #include "screens/popups/RatePopUp.h"
 #include "screens/popups/SettingPopup.h"
+#include "screens/practice/PracticePopup.h"
 #include "screens/result/ResultLayout.h"
 #include "screens/songlist/ItemSongLayout.h"
 #include "screens/songlist/SongListPopup.h"
@@ -147,6 +150,8 @@ TEST_F(ContrastTest, EveryTextOfEveryScreenReadsAgainstWhatItIsDrawnOn) {
          game::FeedbackPopup::Register();
          game::DeleteAcountPopup::Register();
          game::LoadingPopup::Register();
+         game::PracticePopup::Register();
+         game::TileTrackPopup::Register();
          engine::GameObject* canvas = engine::UIFactory::CreateCanvas("Popups", 300);
          auto* popups = canvas->AddComponent<game::PopupController>();
          popups->_root = canvas;
@@ -157,6 +162,18 @@ TEST_F(ContrastTest, EveryTextOfEveryScreenReadsAgainstWhatItIsDrawnOn) {
               {game::PopupNames::Setting, game::PopupNames::Rating, game::PopupNames::Feedback,
                game::PopupNames::DeleteAccount, game::PopupNames::Loading})
            popups->Popup(name);
+         game::SongDataModel song(1'000'000'001, "Two Tunes", "My songs", "free", 0, "MySongs", "", "");
+         popups->Popup(game::PracticePopup::kName, game::PracticePopupData{song});
+         popups->Popup(game::TileTrackPopup::kName, song);
+       }},
+      {"tile track rows",
+       [] {
+         engine::GameObject* canvas = engine::UIFactory::CreateCanvas("Rows");
+         engine::UIFactory::CreateImage("Background", &canvas->transform(), game::MenuStyle::kLine);
+         game::TileTrackOption playable{1, "Melody", {1, 0}, 40, 40, 2.0, "easy"};
+         game::TileTrackOption drums{2, "Kit", {2, 9}, 40, 0, 0.0, "", game::NoTilesBecause::Drums};
+         game::TileTrackRow::Build(&canvas->transform(), 880.0f)->Show(playable, true);
+         game::TileTrackRow::Build(&canvas->transform(), 880.0f)->Show(drums, false);
        }},
   };
   for (const auto& [name, build] : screens) {

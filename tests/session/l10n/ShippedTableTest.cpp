@@ -31,12 +31,15 @@
 #include "screens/leaderboard/LeaderboardLayout.h"
 #include "screens/menu/MenuLayout.h"
 #include "screens/menu/SonglistLayout.h"
+#include "screens/mysongs/TileTrackPopup.h"
+#include "screens/mysongs/TileTrackRow.h"
 #include "screens/popups/DeleteAcountPopup.h"
 #include "screens/popups/FeedbackPopup.h"
 #include "screens/popups/LoadingPopup.h"
 #include "screens/popups/RatePopUp.h"
 #include "screens/popups/SettingPopup.h"
 #include "screens/popups/SignInPopup.h"
+#include "screens/practice/PracticePopup.h"
 #include "screens/result/ResultLayout.h"
 #include "screens/songlist/ItemSongLayout.h"
 #include "screens/songlist/SongListPopup.h"
@@ -197,8 +200,11 @@ class EveryWidget : public ::testing::Test {
     game::SignInPopup::Install();
     game::DevPanelPopup::Register();
     game::LogViewerPopup::Register();
+    game::PracticePopup::Register();
+    game::TileTrackPopup::Register();
+    game::TileTrackRow::Build(&parent->transform(), 880.0f);  // the popup's rows come with a song's tracks
     for (const char* name : {"SongList", "Setting", "Rating", "Feedback", "DeleteAccount", "Loading",
-                             "SignIn", "DevPanel", "LogViewer"})
+                             "SignIn", "DevPanel", "LogViewer", "Practice", "TileTracks"})
       if (const auto* popup = game::PopupTemplates::Find(std::string("Popups/") + name))
         (*popup)(&parent->transform());
   }
@@ -272,6 +278,19 @@ TEST(ShippedTable, KeysTheCodeUsesHaveItsDefaults) {
       {"624", "You not sign in yet."},
       {"625", "Login Fail. Please try again"},
       {"634", "The store page could not be opened."},
+      {"707", "The tiles stay as they were: {0}"},
+      {"708", "Track {0}"},
+      {"709", "{0} notes · {1} · up to {2} tiles a second"},
+      {"710", "{0} notes · drums make no tiles"},
+      {"711", "{0} notes · too few to play"},
+      {"712", "{0} notes · too fast to play"},
+      {"714", "Change the tiles?"},
+      {"715", "The tiles will come from “{0}”, and the song's best will be cleared."},
+      {"733", "Bar {0}"},
+      {"734", "Bars {0}–{1}"},
+      {"739", "Reading the song…"},
+      {"740", "The song's bars could not be read: the whole song will be practised."},
+      {"741", "Tap or drag over the bars to choose a section."},
       {"814", "There is no player record yet."},
       {"815", "{0} diamonds now."},
       {"816", "{0} songs unlocked."},

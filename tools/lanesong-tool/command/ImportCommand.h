@@ -4,7 +4,7 @@
 namespace tool {
 
 inline constexpr const char* kImportProgram = "lanesong-tool-import";
-inline constexpr const char* kImportUsage = "import FILE|FOLDER... [--data-dir DIR]";
+inline constexpr const char* kImportUsage = "import FILE|FOLDER... [--track N] [--data-dir DIR]";
 inline constexpr const char* kImportSummary = "import MIDI files as the player's own songs (\"My songs\")";
 
 }  // namespace tool
