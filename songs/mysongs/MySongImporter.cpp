@@ -97,7 +97,11 @@ void MySongImporter::Import(const std::vector<std::string>& paths, Progress prog
   for (std::size_t i = 0; i < files.size(); ++i)
     jobs.push_back(Job{files[i], i, files.size(), progress, done});
   if (!background_) {
-    for (const Job& job : jobs) Run(job);
+    for (const Job& job : jobs) {
+      MySongResult result = Run(job);
+      result.queued = job.count - job.index - 1;
+      Report(job, std::move(result));
+    }
     return;
   }
   {
@@ -124,13 +128,18 @@ void MySongImporter::Work() {
       jobs_.pop_front();
       ++running_;
     }
-    Run(job);
-    std::lock_guard lock(mutex_);
-    --running_;
+    MySongResult result = Run(job);
+    {
+      // Counted before the result is posted, so a listener asking Busy() about the last file hears no.
+      std::lock_guard lock(mutex_);
+      --running_;
+      result.queued = jobs_.size();
+    }
+    Report(job, std::move(result));
   }
 }
 
-void MySongImporter::Run(const Job& job) {
+MySongResult MySongImporter::Run(const Job& job) {
   const std::shared_ptr<Shared> shared = shared_;
   MySongImport::Options options = options_;
   // At most a report every 5 %: each is a main-thread action.
@@ -147,6 +156,11 @@ void MySongImporter::Run(const Job& job) {
     engine::Log::Info("My songs: imported " + job.path + ": " + result.summary);
   else
     engine::Log::Warning("My songs: " + job.path + " refused: " + result.error);
+  return result;
+}
+
+void MySongImporter::Report(const Job& job, MySongResult result) {
+  const std::shared_ptr<Shared> shared = shared_;
   MainThread::Do([shared, done = job.done, result = std::move(result)] {
     if (shared->alive && done) done(result);
   });

@@ -27,6 +27,7 @@ struct MySongResult {
   bool storedBefore = false;          // the same file was imported before
   std::string error;                  // why it was refused
   std::string summary;                // what was made, for people: level, tiles, tile track, accompaniment
+  std::size_t queued = 0;             // files still waiting to be imported when this one ended
 };
 
 class MySongImporter {
@@ -67,7 +68,8 @@ class MySongImporter {
     bool alive = true;  // main thread only
   };
   void Work();
-  void Run(const Job& job);
+  MySongResult Run(const Job& job);
+  void Report(const Job& job, MySongResult result);
 
   static inline std::atomic<bool> background_{true};
   MySongFolder folder_;

@@ -27,6 +27,7 @@
 #include "screens/developer/DevPanelPopup.h"
 #include "screens/developer/LogViewerPopup.h"
 #include "screens/discover/DiscoverLayout.h"
+#include "screens/importstatus/ImportStatusLayout.h"
 #include "screens/instruments/InstrumentsLayout.h"
 #include "screens/leaderboard/LeaderboardLayout.h"
 #include "screens/menu/MenuLayout.h"
@@ -188,6 +189,7 @@ class EveryWidget : public ::testing::Test {
     game::LeaderboardLayout::BuildLeaderboardEachSong();
     game::LeaderboardLayout::BuildRow(&parent->transform());
     game::ItemSongLayout::Build(&parent->transform());
+    game::ImportStatusLayout::Build();
     game::SongListPopup::Register();
     game::SettingPopup::Register();
     game::RatePopUp::Register();
@@ -272,6 +274,11 @@ TEST(ShippedTable, KeysTheCodeUsesHaveItsDefaults) {
       {"624", "You not sign in yet."},
       {"625", "Login Fail. Please try again"},
       {"634", "The store page could not be opened."},
+      {"704", "Importing {0} ({1} of {2})"},
+      {"705", "{0} cannot be played: {1}"},
+      {"716", "“{0}” is in My songs."},
+      {"717", "“{0}” and {1} more are in My songs."},
+      {"718", "{0} more files cannot be played."},
       {"814", "There is no player record yet."},
       {"815", "{0} diamonds now."},
       {"816", "{0} songs unlocked."},
