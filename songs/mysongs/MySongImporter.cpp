@@ -1,6 +1,9 @@
 #include "songs/mysongs/MySongImporter.h"
 
 #include <fmt/format.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -118,6 +121,11 @@ bool MySongImporter::Busy() const {
 }
 
 void MySongImporter::Work() {
+  // The frame comes first: on a two-core machine the worker otherwise takes a core from the main
+  // thread and the renderer's threads (nice 10 weighs about a tenth of a normal thread), and an
+  // import only takes longer while a frame needs the core.
+  if (setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kWorkerNice) != 0)
+    engine::Log::Warning("My songs: the import's worker keeps its priority");
   for (;;) {
     Job job;
     {

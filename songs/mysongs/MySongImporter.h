@@ -43,6 +43,8 @@ class MySongImporter {
   MySongImporter(const MySongImporter&) = delete;
   MySongImporter& operator=(const MySongImporter&) = delete;
 
+  static constexpr int kWorkerNice = 10;
+
   static void SetBackgroundWork(bool enabled) { background_ = enabled; }
 
   // The MIDI files among `paths`, a folder standing for the MIDI files in it and its sub-folders, in
