@@ -174,6 +174,7 @@ std::string HelpText() {
   --window-size WxH     the window (or the headless surface) in pixels (default 540x960)
   --audio-buffer N      audio device buffer in frames (default 256)
   --frame-stats         print main-thread time per frame (p50, p99, max) and missed refreshes, in play and in menus
+  --frame-stats-from S  count the window's frames from S seconds of game time on (leaves start-up out)
   --gallery             the widget and sound gallery scene
   --list-ui SECONDS     print the clickable UI paths (for --input clicks) of the screen shown then, and stop
   --version             print the version
@@ -270,6 +271,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--lang") {
       if (!value(o.language) || !IsLanguageName(o.language))
         return fail("--lang needs a language name (English, Vietnamese, Spanish, German, ...)");
+    } else if (a == "--frame-stats-from") {
+      double s = 0;
+      if (!value(v) || !ReadSeconds(v, s))
+        return fail(
+            fmt::format("--frame-stats-from needs a number of seconds from 0 to {}", kLongestRunSeconds));
+      o.frameStatsFrom = s;
     } else if (a == "--frame-stats") {
       o.frameStats = true;
     } else if (a == "--play-file") {

@@ -51,10 +51,11 @@ struct Options {
   std::optional<int> audioBufferFrames;  // --audio-buffer N
   bool gallery = false;                  // the widget and sound gallery scene
   bool frameStats = false;               // --frame-stats: print the window's frame times at the end
-  std::optional<double> listUiAt;        // --list-ui SECONDS: print the clickable paths then, and stop
-  bool exitAtHome = false;               // end the run on the first usable home frame
-  bool offerCalibration = false;         // --offer-calibration: offer it even in a headless or scripted run
-  std::string language;                  // --lang NAME: in place of the device's language
+  double frameStatsFrom = 0;       // --frame-stats-from S: frames before S seconds of game time not counted
+  std::optional<double> listUiAt;  // --list-ui SECONDS: print the clickable paths then, and stop
+  bool exitAtHome = false;         // end the run on the first usable home frame
+  bool offerCalibration = false;   // --offer-calibration: offer it even in a headless or scripted run
+  std::string language;            // --lang NAME: in place of the device's language
   std::optional<long long>
       now;  // --now YYYY-MM-DDTHH:MM: the wall clock at start (local time, seconds since the epoch)
   std::optional<std::string> devAccount;  // --dev-account NAME: the answer to the sign-in's question

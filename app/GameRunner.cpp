@@ -27,6 +27,7 @@
 #include "player/UserDataHelper.h"
 #include "screens/calibration/CalibrationOffer.h"
 #include "screens/developer/DevPanelPopup.h"
+#include "screens/importstatus/ImportStatusLayout.h"
 #include "screens/instruments/InstrumentChoice.h"
 #include "screens/menu/MenuScreen.h"
 #include "screens/songlist/SonglistScrollView.h"
@@ -146,6 +147,9 @@ void GameRunner::StartMySongs() {
   // Headless, an import runs on the main thread, so the frame it ends in does not depend on the machine.
   game::MySongImporter::SetBackgroundWork(!options_.headless);
   mySongs_ = std::make_unique<game::MySongLibrary>(services_->catalogue, engine::AppInfo::DataFolder());
+  // Before the first import, which the folder's loose files may start.
+  game::ImportStatusLayout::Build();
+  importTimes_.Start();
   mySongs_->forgetBest = [](std::int32_t id) {
     game::UserDataHelper* helper = game::UserDataHelper::instance;
     if (!helper || !helper->user_data) return;
@@ -365,6 +369,7 @@ void GameRunner::WriteReport() const {
   game::OnlineServices::WriteReport();
   WriteNotificationsReport();
   instrumentRun_.ReportRows();
+  importTimes_.WriteReport();
   if (!options_.playSongId) return;
   auto& report = engine::RunReport::Root();
   const game::SessionGameData& s = services_->sessionData;

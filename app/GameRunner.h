@@ -17,6 +17,7 @@
 
 #include "app/AppEvents.h"
 #include "app/CommandLine.h"
+#include "app/ImportTimes.h"
 #include "app/InstrumentRun.h"
 #include "app/TapLog.h"
 #include "app/VideoChild.h"
@@ -90,6 +91,7 @@ class GameRunner {
   InstrumentRun instrumentRun_;  // the instruments screen's rows, for the report
   bool signInSent_ = false;
   TapLog tapLog_;  // --play: the run's taps and misses
+  ImportTimes importTimes_;
   std::optional<game::Replays> replays_;
   VideoChild videoChild_{options_};         // "Save video"
   std::optional<game::ReplayFile> replay_;  // --replay

@@ -281,8 +281,9 @@ int WindowHost::RunWindowed(const std::function<bool()>& shouldStop, const std::
     const Uint64 presented = SDL_GetPerformanceCounter();
     // A real vsync blocks in Present until the refresh: that wait is not the main thread's work.
     const double work = seconds(start, pacer.PacesItself() ? presented : beforePresent);
-    frameStats_.Record(play ? engine::FrameKind::Play : engine::FrameKind::Menus, work,
-                       lastPresent ? seconds(lastPresent, presented) : 0.0);
+    if (engine::Time::time >= options_.frameStatsFrom)
+      frameStats_.Record(play ? engine::FrameKind::Play : engine::FrameKind::Menus, work,
+                         lastPresent ? seconds(lastPresent, presented) : 0.0);
     lastPresent = presented;
     const double wait = pacer.AfterPresent(seconds(origin, presented));
     if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));

@@ -1,9 +1,13 @@
 // Import of a 3-minute, 10-track song as one of the player's own: notes read, tile track chosen, note
 // file written, accompaniment rendered and encoded. The goal is under 3 s on one core
-// (taskset -c 0 build/bench/bench/mysongs/bench_mysongs).
+// (taskset -c 0 build/bench/bench/mysongs/bench_mysongs). `bench_mysongs --write-song FILE.mid`
+// writes the song instead, for the window's benchmark (bench/mysongs-window) to drop.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <vector>
 
 #include "songs/mysongs/MySongImport.h"
@@ -53,4 +57,20 @@ BENCHMARK(ImportTenTrackSong)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--write-song") == 0) {
+    const std::vector<std::uint8_t> song = TenTrackSong();
+    std::ofstream out(argv[2], std::ios::binary);
+    out.write(reinterpret_cast<const char*>(song.data()), static_cast<std::streamsize>(song.size()));
+    if (!out) {
+      std::fprintf(stderr, "bench_mysongs: cannot write %s\n", argv[2]);
+      return 1;
+    }
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,6 +1,9 @@
 #include "songs/mysongs/MySongImporter.h"
 
 #include <fmt/format.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -235,6 +238,11 @@ bool MySongImporter::Busy() const {
 }
 
 void MySongImporter::Work() {
+  // The frame comes first: on a two-core machine the worker otherwise takes a core from the main
+  // thread and the renderer's threads (nice 10 weighs about a tenth of a normal thread), and an
+  // import only takes longer while a frame needs the core.
+  if (setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kWorkerNice) != 0)
+    engine::Log::Warning("My songs: the import's worker keeps its priority");
   for (;;) {
     std::function<void()> task;
     {
@@ -261,8 +269,10 @@ void MySongImporter::Run(const Job& job) {
   };
   MySongResult result = ImportOne(folder_, job.path, options);
   {
+    // Counted before the result is posted, so a listener asking Busy() about the last file hears no.
     std::lock_guard lock(mutex_);
     --imports_;
+    result.queued = imports_;
   }
   if (result.error.empty())
     engine::Log::Info("My songs: imported " + job.path + ": " + result.summary);

@@ -30,6 +30,7 @@ struct MySongResult {
   bool recharted = false;             // ... with tiles from another track, made again now
   std::string error;                  // why it was refused
   std::string summary;                // what was made, for people: level, tiles, tile track, accompaniment
+  std::size_t queued = 0;             // files still waiting to be imported when this one ended
 };
 
 // A stored song's tracks, read from the file it was made from.
@@ -58,6 +59,8 @@ class MySongImporter {
   ~MySongImporter();  // waits for the file being imported; drops the rest
   MySongImporter(const MySongImporter&) = delete;
   MySongImporter& operator=(const MySongImporter&) = delete;
+
+  static constexpr int kWorkerNice = 10;
 
   static void SetBackgroundWork(bool enabled) { background_ = enabled; }
 

@@ -90,6 +90,8 @@ TEST(CommandLineTest, RefusesBadInputWithAMessage) {
       {"--scene", "TempoPitch", "--scene", "TapSounds"},
       {"--scene", "TapSounds", "--play", "49"},
       {"--headless", "--frame-stats"},  // nothing to measure without a window
+      {"--frame-stats-from", "-1"},
+      {"--frame-stats-from", "nan"},
       {"--replay"},
       {"--replay", "r.json", "--play", "49"},  // a replay names its own song
       {"--replay", "r.json", "--input", "s.json"},

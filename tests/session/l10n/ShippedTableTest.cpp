@@ -27,6 +27,7 @@
 #include "screens/developer/DevPanelPopup.h"
 #include "screens/developer/LogViewerPopup.h"
 #include "screens/discover/DiscoverLayout.h"
+#include "screens/importstatus/ImportStatusLayout.h"
 #include "screens/instruments/InstrumentsLayout.h"
 #include "screens/leaderboard/LeaderboardLayout.h"
 #include "screens/menu/MenuLayout.h"
@@ -191,6 +192,7 @@ class EveryWidget : public ::testing::Test {
     game::LeaderboardLayout::BuildLeaderboardEachSong();
     game::LeaderboardLayout::BuildRow(&parent->transform());
     game::ItemSongLayout::Build(&parent->transform());
+    game::ImportStatusLayout::Build();
     game::SongListPopup::Register();
     game::SettingPopup::Register();
     game::RatePopUp::Register();
@@ -278,6 +280,8 @@ TEST(ShippedTable, KeysTheCodeUsesHaveItsDefaults) {
       {"624", "You not sign in yet."},
       {"625", "Login Fail. Please try again"},
       {"634", "The store page could not be opened."},
+      {"704", "Importing {0} ({1} of {2})"},
+      {"705", "{0} cannot be played: {1}"},
       {"707", "The tiles stay as they were: {0}"},
       {"708", "Track {0}"},
       {"709", "{0} notes · {1} · up to {2} tiles a second"},
@@ -286,6 +290,9 @@ TEST(ShippedTable, KeysTheCodeUsesHaveItsDefaults) {
       {"712", "{0} notes · too fast to play"},
       {"714", "Change the tiles?"},
       {"715", "The tiles will come from “{0}”, and the song's best will be cleared."},
+      {"716", "“{0}” is in My songs."},
+      {"717", "“{0}” and {1} more are in My songs."},
+      {"718", "{0} more files cannot be played."},
       {"733", "Bar {0}"},
       {"734", "Bars {0}–{1}"},
       {"739", "Reading the song…"},

@@ -2,9 +2,12 @@
 // reads, refusals that store nothing, and a store that is whole or nothing.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
+#include "data/storage/MainThread.h"
 #include "gameplay/notes/TileSequenceBuilder.h"
 #include "platform/storage/DiskFile.h"
 #include "songs/mysongs/MySongFolder.h"
@@ -204,6 +207,41 @@ TEST(MySongImporter, FindsTheMidiFilesOfAFolder) {
   const std::vector<std::string> expected = {root + "/album/a.mid", root + "/album/b.MID",
                                              root + "/album/disc2/c.midi", root + "/gone.mid"};
   EXPECT_EQ(found, expected);
+}
+
+// Two drops, the second while the first imports: one worker takes them in turn, each result says how
+// many files still wait, and the last one's listener finds the importer idle.
+TEST(MySongImporter, DropsWaitTheirTurnAndTheLastResultFindsItIdle) {
+  testsupport::ScratchFolder scratch;
+  std::vector<std::string> files;
+  for (int key : {60, 62, 64}) {
+    files.push_back((scratch.path() / ("song" + std::to_string(key) + ".mid")).string());
+    const Bytes bytes = MidiFileBytes({Conductor(), Notes("Piano", 20, 240, key)});
+    std::ofstream(files.back(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  game::MySongImporter importer(game::MySongFolder((scratch.path() / "data").string()), {});
+  struct Seen {
+    std::string path;
+    std::size_t queued;
+    bool busy;
+  };
+  std::vector<Seen> seen;
+  const auto done = [&](const game::MySongResult& r) { seen.push_back({r.path, r.queued, importer.Busy()}); };
+  importer.Import({files[0], files[1]}, {}, done);
+  importer.Import({files[2]}, {}, done);
+  // The worker is a real thread: wait for it, within a bound.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (seen.size() < 3 && std::chrono::steady_clock::now() < deadline) {
+    game::MainThread::MTProcess();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_EQ(seen.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(seen[i].path, files[i]);
+    EXPECT_EQ(seen[i].queued, 2 - i);
+  }
+  EXPECT_FALSE(seen[2].busy);
 }
 
 }  // namespace
