@@ -115,8 +115,9 @@ expect 1
 echo "ok: a broken file is refused, a symlink loop is not followed"
 
 # URIs that name no file of this computer, in one drop: each left out by name, nothing imported. SDL
-# alone read "mailto:" and "song.mid" from before its buffer, and would cut the path at %00.
-drop --uri "http://example.com/song.mid" --uri "mailto:someone" --uri "song.mid" \
+# alone reads a first line "mailto:someone" from one byte before its buffer (the game's sanitizers
+# abort), makes "\nsong.mid" of a later one, and imports Melody.mid for Melody.mid%00.txt.
+drop --uri "mailto:someone" --uri "http://example.com/song.mid" --uri "song.mid" \
   --uri "file://elsewhere.example/tmp/x.mid" --uri "file://$in/Melody.mid%00.txt"
 await "Drop: nothing to import: the drop held no file of this computer" 1
 for uri in "http://example.com/song.mid: not a file" "mailto:someone: not a file" "song.mid: not a file" \

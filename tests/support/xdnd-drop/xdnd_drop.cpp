@@ -66,7 +66,16 @@ std::string UriList(const std::vector<std::string>& uris) {
   return list;
 }
 
+// While windows are searched, one may go between two requests about it: that is no failure, the
+// search looks again.
+bool searching = false;
+bool searchHitError = false;
+
 int OnXError(Display* display, XErrorEvent* error) {
+  if (searching) {
+    searchHitError = true;
+    return 0;
+  }
   char text[256];
   XGetErrorText(display, error->error_code, text, sizeof text);
   Fail(std::string("X error: ") + text + " (request " + std::to_string(error->request_code) + ")");
@@ -131,9 +140,18 @@ bool HasTitle(Display* d, const Atoms& atoms, Window w, const std::string& title
   return same;
 }
 
+// The drop target: a window shown with that title, XDND-aware. SDL makes a window, then makes it again
+// for OpenGL before it shows it: the first one is no target.
+bool IsTarget(Display* d, const Atoms& atoms, Window w, const std::string& title) {
+  if (!HasTitle(d, atoms, w, title)) return false;
+  XWindowAttributes attributes{};
+  return XGetWindowAttributes(d, w, &attributes) && attributes.map_state == IsViewable &&
+         ReadLong(d, w, atoms.aware, XA_ATOM);
+}
+
 // Depth first, since a window manager puts the client's window inside a frame of its own.
 Window FindByTitle(Display* d, const Atoms& atoms, Window from, const std::string& title) {
-  if (HasTitle(d, atoms, from, title)) return from;
+  if (IsTarget(d, atoms, from, title)) return from;
   Window root = None, parent = None, *children = nullptr;
   unsigned int count = 0;
   if (!XQueryTree(d, from, &root, &parent, &children, &count)) return None;
@@ -383,8 +401,14 @@ int main(int argc, char** argv) {
     // The window may not be open yet: looked for until the timeout.
     const Atoms atoms(display);
     const Clock::time_point deadline = Clock::now() + call->timeout;
-    while ((target = FindByTitle(display, atoms, DefaultRootWindow(display), call->title)) == None) {
-      if (Clock::now() > deadline) Fail("no window titled \"" + call->title + "\"");
+    for (;;) {
+      searching = true;
+      searchHitError = false;
+      target = FindByTitle(display, atoms, DefaultRootWindow(display), call->title);
+      XSync(display, False);  // errors of the search arrive before it counts
+      searching = false;
+      if (target != None && !searchHitError) break;
+      if (Clock::now() > deadline) Fail("no XDND-aware window titled \"" + call->title + "\" is shown");
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
   }
