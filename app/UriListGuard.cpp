@@ -45,6 +45,14 @@ std::optional<std::string_view> LocalPath(std::string_view rest, std::string_vie
   return std::nullopt;
 }
 
+// A refused line as the log shows it: control characters (a terminal's escapes) as '?'.
+std::string Printable(std::string_view line) {
+  std::string shown(line);
+  std::replace_if(
+      shown.begin(), shown.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; }, '?');
+  return shown;
+}
+
 std::string HostName() {
   char name[256] = {};
   if (gethostname(name, sizeof name - 1) != 0) return {};
@@ -110,7 +118,7 @@ UriListGuard::Sorted UriListGuard::Sort(std::string_view uriList, std::string_vi
     if (path)
       sorted.kept += "file://" + std::string(*path) + "\r\n";
     else
-      sorted.refused.push_back(std::string(line) + ": " + why);
+      sorted.refused.push_back(Printable(line) + ": " + why);
   }
   return sorted;
 }
