@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/AudioSetup.h"
+#include "app/UriListGuard.h"
 #include "gameplay/replay/Replays.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FramePacer.h"
@@ -56,7 +57,10 @@ WindowHost::~WindowHost() {
   engine::Renderer::Close();
   engine::FontLibrary::Clear();
   if (window_) SDL_DestroyWindow(window_);
-  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (videoStarted_) {
+    UriListGuard::Uninstall();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
 }
 
 bool WindowHost::Open() {
@@ -75,6 +79,7 @@ bool WindowHost::Open() {
     return false;
   }
   videoStarted_ = true;
+  UriListGuard::Install();
   window_ = SDL_CreateWindow("Lanesong", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.windowWidth,
                              options_.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_ || !engine::Renderer::OpenWindow(window_)) {
@@ -236,11 +241,25 @@ bool WindowHost::PumpEvents() {
       case SDL_TEXTINPUT:
         engine::InputSystem::Text(e.text.text);
         break;
+      // One drop is a batch: SDL_DROPBEGIN, a file or a text for each item, SDL_DROPCOMPLETE.
+      case SDL_DROPBEGIN:
+        droppedItems_ = 0;
+        break;
       case SDL_DROPFILE:
-        if (e.drop.file) {
-          engine::InputSystem::DropFile(e.drop.file);
-          SDL_free(e.drop.file);
-        }
+        ++droppedItems_;
+        if (e.drop.file) engine::InputSystem::DropFile(e.drop.file);
+        SDL_free(e.drop.file);
+        break;
+      case SDL_DROPTEXT:
+        // Dragged text, an editor's selection say: it names no file, even when it reads like a path.
+        ++droppedItems_;
+        engine::Log::Warning("Drop: dropped text is not a file to import: \"" +
+                             std::string(e.drop.file ? e.drop.file : "").substr(0, 80) + "\"");
+        SDL_free(e.drop.file);
+        break;
+      case SDL_DROPCOMPLETE:
+        if (droppedItems_ == 0)
+          engine::Log::Warning("Drop: nothing to import: the drop held no file of this computer");
         break;
       default:
         break;

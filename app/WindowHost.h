@@ -57,6 +57,7 @@ class WindowHost {
   bool focused_ = true;
   bool inBackground_ = false;
   bool fullScreen_ = false;
+  int droppedItems_ = 0;  // files and texts of the drop under way
   struct Bounds {
     int x = 0, y = 0, w = 0, h = 0;
   } windowedBounds_;  // where the window was before full screen
