@@ -90,6 +90,8 @@ std::vector<std::string> MySongImporter::MidiFilesIn(const std::vector<std::stri
       if (it->is_regular_file(ec) && MySongFolder::IsMidiFileName(it->path().string()))
         inFolder.push_back(it->path().string());
     std::sort(inFolder.begin(), inFolder.end());
+    // A folder holding none stays on the list, so its import says so rather than nothing at all.
+    if (inFolder.empty()) inFolder.push_back(path);
     files.insert(files.end(), inFolder.begin(), inFolder.end());
   }
   return files;
@@ -99,6 +101,10 @@ MySongResult MySongImporter::ImportOne(const MySongFolder& folder, const std::st
                                        const MySongImport::Options& options) {
   MySongResult result;
   result.path = path;
+  if (std::error_code ec; fs::is_directory(path, ec)) {
+    result.error = "no MIDI file in " + path;
+    return result;
+  }
   const engine::FileReadResult read = engine::DiskFile::Read(path, engine::file_limits::kNoteFile);
   if (!read.bytes) {
     result.error = read.missing ? path + " does not exist" : read.error;

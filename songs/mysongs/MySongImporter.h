@@ -65,7 +65,8 @@ class MySongImporter {
   static void SetBackgroundWork(bool enabled) { background_ = enabled; }
 
   // The MIDI files among `paths`, a folder standing for the MIDI files in it and its sub-folders, in
-  // name order. Paths that are neither are kept, so their import says why they cannot be read.
+  // name order (a folder holding none stands for itself). Paths that are neither are kept, so their
+  // import says why they cannot be read.
   static std::vector<std::string> MidiFilesIn(const std::vector<std::string>& paths);
   // One file, on the calling thread: imported and stored, or refused. A file stored before is kept as
   // it is, unless `options` name another tile track than its own: then its tiles are made again.

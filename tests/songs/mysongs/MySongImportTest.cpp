@@ -199,14 +199,22 @@ TEST(MySongFolder, AKilledImportLeavesNothingAStartReads) {
 TEST(MySongImporter, FindsTheMidiFilesOfAFolder) {
   testsupport::ScratchFolder scratch;
   std::filesystem::create_directories(scratch.path() / "album" / "disc2");
+  std::filesystem::create_directories(scratch.path() / "empty.mid");
   for (const char* name : {"album/b.MID", "album/a.mid", "album/disc2/c.midi", "album/notes.txt"})
     std::ofstream(scratch.path() / name) << "x";
   const std::string root = scratch.path().string();
   const std::vector<std::string> found =
-      game::MySongImporter::MidiFilesIn({root + "/album", root + "/gone.mid"});
+      game::MySongImporter::MidiFilesIn({root + "/album", root + "/gone.mid", root + "/empty.mid"});
   const std::vector<std::string> expected = {root + "/album/a.mid", root + "/album/b.MID",
-                                             root + "/album/disc2/c.midi", root + "/gone.mid"};
+                                             root + "/album/disc2/c.midi", root + "/gone.mid",
+                                             root + "/empty.mid"};
   EXPECT_EQ(found, expected);
+  // The folder with none is refused by name, with nothing stored.
+  const game::MySongFolder folder(root + "/data");
+  const game::MySongResult refused = game::MySongImporter::ImportOne(folder, root + "/empty.mid", {});
+  EXPECT_FALSE(refused.song);
+  EXPECT_EQ(refused.error, "no MIDI file in " + root + "/empty.mid");
+  EXPECT_TRUE(folder.List().empty());
 }
 
 // Two drops, the second while the first imports: one worker takes them in turn, each result says how

@@ -97,8 +97,6 @@ int Run(const std::vector<std::string>& given) {
   folder.RemoveStaleStaging();
   int refused = 0;
   const std::vector<std::string> files = game::MySongImporter::MidiFilesIn(paths);
-  if (files.empty())
-    std::fprintf(stderr, "lanesong-tool import: no MIDI file in %s\n", paths.front().c_str());
   if (options.tileTrack != 0 && files.size() > 1) {
     std::fprintf(stderr, "lanesong-tool import: --track chooses the tiles of one file, not of %zu\n",
                  files.size());
@@ -118,7 +116,7 @@ int Run(const std::vector<std::string>& given) {
     if (result.recharted && !ClearBest(result.song->id)) ++refused;
   }
   std::fflush(stdout);
-  return refused > 0 || files.empty() ? kExitFailed : kExitOk;
+  return refused > 0 ? kExitFailed : kExitOk;
 }
 
 const ToolCommand command{"import", kImportUsage, kImportSummary, Run};
