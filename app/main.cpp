@@ -27,7 +27,6 @@
 #include "platform/core/Time.h"
 #include "platform/net/HttpPoller.h"
 #include "platform/net/Network.h"
-#include "platform/render/RenderSystem.h"
 #include "platform/services/AdNetworkSimulator.h"
 #include "platform/services/LocalNotifier.h"
 #include "platform/storage/AppInfo.h"
@@ -57,23 +56,6 @@ bool ShouldStop(const app::Options& o, const app::PlayFileRunner* playFile, cons
   if (o.listUiAt && engine::Time::time >= *o.listUiAt - 1e-9) return true;
   return false;
 }
-
-// Once a run's tiles are placed, before the first of them moves, every picture of the play scene is
-// made: made on first sight, the long tile, its hold bar, the grab marker and the guide line each
-// cost a frame of play 0.3-0.8 ms.
-class RunPreparation {
- public:
-  void AfterFrame() {
-    const game::GamePlayCtrl* ctrl = game::GamePlayCtrl::instance;
-    if (!ctrl) prepared_ = nullptr;  // the scene has gone; the next run's controller may reuse the address
-    if (!ctrl || ctrl == prepared_ || ctrl->gameState != game::GameState::Ready) return;
-    prepared_ = ctrl;
-    engine::RenderSystem::PreparePictures();
-  }
-
- private:
-  const game::GamePlayCtrl* prepared_ = nullptr;
-};
 
 // Play, for the frame statistics: from the frame the first tile moves until the run stops or ends.
 bool InPlay() {
@@ -185,11 +167,8 @@ int main(int argc, char** argv) {
     }
   }
   app::MemoryReport memory;
-  RunPreparation preparation;
-  engine::Subscription afterFrame = engine::Engine::AddHook(engine::FramePhase::EndFrame, [&] {
-    memory.Sample();
-    if (!o.headless) preparation.AfterFrame();  // headless frames are not drawn
-  });
+  engine::Subscription afterFrame =
+      engine::Engine::AddHook(engine::FramePhase::EndFrame, [&] { memory.Sample(); });
   int rc = o.headless
                ? RunHeadless(o, host, playFile.get(), session.get(), video.get())
                : host.RunWindowed([&] { return ShouldStop(o, playFile.get(), session.get()); }, InPlay);

@@ -26,6 +26,7 @@
 #include "platform/core/Saturating.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/storage/Settings.h"
 #include "platform/tween/Tween.h"
@@ -92,9 +93,8 @@ void GamePlayCtrl::OnGamePlayStart() {
   }
   if (audioPlayer) audioPlayer->Scale(practice ? practice->Speed() : 1.0f);
   themeSetting->OnInitTheme();
-  if (themeSetting->currentTheme) themeSetting->currentTheme->PrepareLooks();
   tilePool->CachePoolTileForNewGame(themeSetting->currentTheme);
-  if (tilePool->poolTf) PlayArt::PrepareHidden(tilePool->poolTf->gameObject());  // the tiles' labels
+  PrepareRunPictures();
   vecForwardCam = gameCamera->transform().position();
   if (practice) {
     vecForwardCam.y += cameraSpeed * practice->StartTime();
@@ -105,6 +105,16 @@ void GamePlayCtrl::OnGamePlayStart() {
   AddTileStart();
   if (speedOnPart) engine::Log::Info(fmt::format("speed part : {}", *speedOnPart));
   if (durationOnPart) engine::Log::Info(fmt::format("duration part : {}", *durationOnPart));
+}
+
+// A picture's first size is rasterised in the frame that first draws it (later sizes come from the
+// background thread), so every picture of the scene is made here, before the first tile moves: a
+// kind of tile first met later in the song (Canon in D has its first short tile 31 s in), the theme's
+// later looks, the tiles' labels.
+void GamePlayCtrl::PrepareRunPictures() {
+  if (themeSetting->currentTheme) themeSetting->currentTheme->PrepareLooks();
+  engine::RenderSystem::PreparePictures();
+  if (tilePool->poolTf) PlayArt::PrepareHidden(tilePool->poolTf->gameObject());  // the tiles' labels
 }
 
 void GamePlayCtrl::GetPosXLane(int& _currentLane) const {

@@ -92,7 +92,8 @@ class GamePlayCtrl : public engine::Component {
   }
 
   // Starts a run once the song's files are in: aligns the camera, sets the speed, loads the theme
-  // and pool, places the start tile. Nothing moves until the start tile is released.
+  // and pool, places the start tile and makes every picture the run can show. Nothing moves until
+  // the start tile is released.
   void OnGamePlayStart();
   // Rewrites the lane with the next one: 0 or 2 go to 1 or 3, 1 or 3 to 0 or 2 (random), others anywhere.
   void GetPosXLane(int& _currentLane) const;
@@ -137,6 +138,7 @@ class GamePlayCtrl : public engine::Component {
   void OnTileStartUp();
   void OnCameraHit(int laneWrong, engine::Vector3 wPosHit);
   void RecycleActive(std::size_t index);
+  void PrepareRunPictures();
   engine::Routine MoveCameraY(float targetY, float duration);
   engine::Routine FinishAfter(float seconds);
   engine::Routine ReadyWhenClipLoaded();

@@ -3,6 +3,7 @@
 #include "data/records/SessionGameData.h"
 #include "gameplay/GamePlayCtrl.h"
 #include "gameplay/score/StepBox.h"
+#include "gameplay/themes/PlayArt.h"
 #include "gameplay/tiles/TileData.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/Sequence.h"
@@ -27,6 +28,10 @@ void GUIStartInGame::OnEnable() {
       this, [this](const std::vector<NoteGroup>& notes) { NoteParsed(notes); });
   tapped_ = TileData::OnTileTapped.Subscribe(this, [this](TileData* tile) { OnTileTapped(tile); });
   StartRoutine(WarmUp());
+}
+
+void GUIStartInGame::Start() {
+  PlayArt::PrepareHidden(gameObject());  // the bar's fill: empty, so not drawn, until the first tap
 }
 
 void GUIStartInGame::OnDisable() {

@@ -40,6 +40,7 @@ class GUIStartInGame : public engine::Component {
   void UpdateStar(int _star);
 
   void OnEnable() override;
+  void Start() override;
   void OnDisable() override;
 
  private:

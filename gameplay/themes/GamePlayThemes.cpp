@@ -1,8 +1,13 @@
 #include "gameplay/themes/GamePlayThemes.h"
 
 #include "gameplay/score/GUIStartInGame.h"
+#include "gameplay/tiles/TileLong.h"
 
 namespace game {
+
+void GamePlayThemes::PrepareLooks() {
+  if (const TileLong* tile = GetTileData<TileLong>()) tile->PrepareLooks();
+}
 
 void GamePlayThemes::OnStarChange(int) {}
 

@@ -22,9 +22,10 @@ class GamePlayThemes : public engine::Component {
   }
 
   virtual void OnStarChange(int star);
-  // Makes the pictures the theme shows only later in the run (when the run starts, after the
-  // camera is aligned), so no star rasterises a picture in a frame of play.
-  virtual void PrepareLooks() {}
+  // Makes the pictures the theme shows only later in the run, at a size no sprite has yet (when the
+  // run starts, after the camera is aligned): a long tile's bar, which is empty until pressed, and
+  // a theme's looks for its stars, so none is rasterised in a frame of play.
+  virtual void PrepareLooks();
 
   void OnEnable() override;
   void OnDisable() override;

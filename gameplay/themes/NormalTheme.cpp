@@ -14,6 +14,7 @@ void NormalTheme::OnEnable() {
 // The star's and the crown's looks are drawn on a background, full screen: made in play they cost
 // a frame 11 ms of rasterising.
 void NormalTheme::PrepareLooks() {
+  GamePlayThemes::PrepareLooks();
   if (!bg1) return;
   for (const auto& look : {star1, crow1})
     if (look) engine::RenderSystem::PreparePicture(*bg1, *look);

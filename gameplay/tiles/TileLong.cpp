@@ -6,6 +6,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Text.h"
 
@@ -25,7 +26,7 @@ void TileLong::OnInit(engine::Vector3 pos, engine::Vector2 size, const NoteGroup
                       int _lane) {
   TileData::OnInit(pos, size, _noteData, _note_index, _lane);
   if (fill) fill->size = {size.x, kEmptyBarHeight};
-  if (tail) tail->size = {kTailWidth, size.y - touchVision - kTailTopGap};
+  if (tail) tail->size = {kTailWidth, TailHeight(size.y)};
   if (anchor) anchor->SetActive(true);
   isTileUpped = false;
   if (scoreTM) {
@@ -34,6 +35,10 @@ void TileLong::OnInit(engine::Vector3 pos, engine::Vector2 size, const NoteGroup
     t.localPosition = {t.localPosition.x, (sprite ? sprite->size.y : size.y) + kScoreTextLift,
                        t.localPosition.z};
   }
+}
+
+float TileLong::TailHeight(float tileHeight) const {
+  return tileHeight - touchVision - kTailTopGap;
 }
 
 void TileLong::OnTileTap(engine::Vector3 eventData) {
@@ -74,6 +79,14 @@ void TileLong::OnTileFinish() {
     SetScoreText(fmt::format("+{}", HoldBonus(height)));
   }
   if (anchor) anchor->SetActive(false);
+}
+
+// Any size will do: a further one is made off the main thread while this one stands in.
+void TileLong::PrepareLooks() const {
+  if (fill && fill->sprite)
+    engine::RenderSystem::PreparePicture(*fill, *fill->sprite, {fill->size.x, touchVision});
+  if (tail && tail->sprite)
+    engine::RenderSystem::PreparePicture(*tail, *tail->sprite, {kTailWidth, TailHeight(2.0f * kTileHeight)});
 }
 
 void TileLong::SetScoreText(std::string text) {

@@ -38,9 +38,13 @@ class TileLong : public TileData {
   void OnTileUp() override;
   void OnTileFinish() override;
   void Update() override;
+  // Makes the pictures of the bar and the guide line, which have no size until the tile is placed
+  // (the guide line) or pressed (the bar): the bar as pressed, the line on a tile two tiles high.
+  void PrepareLooks() const;
 
  private:
   void GrowBar();
+  float TailHeight(float tileHeight) const;
   void SetScoreText(std::string text);
 };
 

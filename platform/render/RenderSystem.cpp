@@ -29,6 +29,12 @@ RenderState& S() {
   return state;
 }
 
+// Under half a pixel on a side draws nothing (a finished long tile's empty bar is 0 x 0), so it asks
+// for no picture: the cache's smallest size, 4 x 4, would be drawn at its own size in its place.
+bool CoversAPixel(const Rect& screen) {
+  return screen.width >= 0.5f && screen.height >= 0.5f;
+}
+
 // Where a sprite lands on screen and the texture it draws with (null: a plain rectangle);
 // false when it draws nothing this frame.
 bool Resolve(const Camera& camera, const Rect& view, SpriteRenderer& r, Rect& screen,
@@ -39,6 +45,7 @@ bool Resolve(const Camera& camera, const Rect& view, SpriteRenderer& r, Rect& sc
   const float sy = static_cast<float>(Screen::height) / view.height;
   const Vector3 topLeft = camera.WorldToScreenPoint(Vector3{b.x, b.y + b.height, 0.0f});
   screen = {topLeft.x, topLeft.y, b.width * sx, b.height * sy};
+  if (!CoversAPixel(screen)) return false;
   if (screen.x > Screen::width || screen.y > Screen::height || screen.x + screen.width < 0 ||
       screen.y + screen.height < 0)
     return false;
@@ -136,15 +143,21 @@ void RenderSystem::PreparePictures() {
 }
 
 void RenderSystem::PreparePicture(const SpriteRenderer& renderer, const Sprite& sprite) {
+  PreparePicture(renderer, sprite, renderer.size);
+}
+
+void RenderSystem::PreparePicture(const SpriteRenderer& renderer, const Sprite& sprite, Vector2 size) {
   Camera* camera = Camera::main();
   const Rect view = camera ? camera->ViewRect() : Rect{};
   if (!Renderer::IsOpen() || !camera || view.width <= 0 || view.height <= 0) return;
   if (sprite.texture || sprite.source.empty()) return;
   const float sx = static_cast<float>(Screen::width) / view.width;
   const float sy = static_cast<float>(Screen::height) / view.height;
-  const Rect b = renderer.Bounds();
-  TextureCache::Get(sprite.source, std::max(1, static_cast<int>(std::lround(b.width * sx))),
-                    std::max(1, static_cast<int>(std::lround(b.height * sy))));
+  const Vector3 scale = renderer.transform().lossyScale();
+  const Rect screen{0.0f, 0.0f, size.x * std::fabs(scale.x) * sx, size.y * std::fabs(scale.y) * sy};
+  if (CoversAPixel(screen))
+    TextureCache::Get(sprite.source, static_cast<int>(std::lround(screen.width)),
+                      static_cast<int>(std::lround(screen.height)));
 }
 
 Subscription RenderSystem::AddOverlay(std::function<void()> draw) {

@@ -28,6 +28,9 @@ class RenderSystem {
   // Makes `sprite`'s picture at the size `renderer` would draw it now: for a look a renderer takes
   // on later in play (a theme's background at a star), which no sprite holds yet.
   static void PreparePicture(const SpriteRenderer& renderer, const Sprite& sprite);
+  // The same at `size` world units, before the renderer's scale: for a sprite that grows in play
+  // from nothing (a hold bar).
+  static void PreparePicture(const SpriteRenderer& renderer, const Sprite& sprite, Vector2 size);
   // Drawn after the world, in the order they were added, while the subscription lives.
   [[nodiscard]] static Subscription AddOverlay(std::function<void()> draw);
   // Sprites drawn by the last frame (for the gallery's counters and benchmarks).

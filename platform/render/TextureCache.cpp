@@ -171,10 +171,12 @@ class BackgroundRasterizer {
 struct CacheState {
   std::string root = "assets";
   std::unordered_map<std::string, Entry> entries;
+  std::unordered_map<std::string, std::string> files;  // pictures outside the root, by name
   bool background = false;   // new sizes of pictures in use made off the main thread
   std::uint64_t screen = 1;  // counts scene loads
   double lastSweep = 0.0;
   bool releasing = false;  // the last look released a picture: look again next frame
+  std::int64_t madeOnMainThread = 0;
   Subscription sceneLoaded;
   BackgroundRasterizer rasterizer;  // last member: it stops before the entries go
 };
@@ -186,6 +188,11 @@ CacheState& S() {
 
 std::string Resolve(const std::string& source, bool& isSvg) {
   namespace fs = std::filesystem;
+  if (const auto file = S().files.find(source); file != S().files.end()) {
+    isSvg = false;
+    std::error_code ec;
+    return fs::is_regular_file(file->second, ec) ? file->second : std::string();
+  }
   if (source.empty() || source.find("..") != std::string::npos || source.front() == '/') return {};
   const fs::path base = fs::path(S().root) / source;
   for (const char* ext : {".svg", ".png", ".jpg"}) {
@@ -323,6 +330,13 @@ bool Unused(const LastUse& use, const LastUse& now) {
   return use.screen != now.screen && now.time - use.time > kReuseSeconds;
 }
 
+// An added file's picture is released only while the file is there to read it again.
+bool CanReadAgain(const std::string& source) {
+  const auto file = S().files.find(source);
+  std::error_code ec;
+  return file == S().files.end() || std::filesystem::is_regular_file(file->second, ec);
+}
+
 // Frees the textures no screen has drawn lately, of at most `atMost` pictures, and forgets pictures
 // left with none (a background job still holds its entry, and a missing picture stays known so its
 // error is logged once). Returns the number of pictures it released textures of.
@@ -338,7 +352,7 @@ std::size_t ReleaseUnused(std::size_t atMost) {
         s.texture.reset();
         any = true;
       }
-    if (e.bitmap && Unused(e.bitmapUse, now)) {
+    if (e.bitmap && Unused(e.bitmapUse, now) && CanReadAgain(it->first)) {
       e.bitmap.reset();
       any = true;
     }
@@ -388,11 +402,25 @@ void ForgetWanted(Entry& e, int w, int h) {
     if (want.width == w && want.height == h) want = {};
 }
 
+void WatchScreens() {
+  if (!S().sceneLoaded.Active())
+    S().sceneLoaded = SceneManager::sceneLoaded.Subscribe([](const std::string&) { OnSceneLoaded(); });
+}
+
+// A picture made in a frame: counted, and logged at debug level to find the frame it cost.
+void CountMadeOnMainThread(const std::string& source, int w, int h, std::uint64_t started) {
+  ++S().madeOnMainThread;
+  const double ms = static_cast<double>(SDL_GetPerformanceCounter() - started) * 1000.0 /
+                    static_cast<double>(SDL_GetPerformanceFrequency());
+  char line[80];
+  std::snprintf(line, sizeof line, " %d x %d, %.2f ms, at %.2f s", w, h, ms, Time::time);
+  Log::Debug("Picture made on the main thread: " + source + line);
+}
+
 Entry& Load(const std::string& source) {
   auto& entries = S().entries;
   if (auto it = entries.find(source); it != entries.end()) return it->second;
-  if (!S().sceneLoaded.Active())
-    S().sceneLoaded = SceneManager::sceneLoaded.Subscribe([](const std::string&) { OnSceneLoaded(); });
+  WatchScreens();
   Entry& e = entries[source];
   bool isSvg = false;
   const std::string path = Resolve(source, isSvg);
@@ -410,10 +438,13 @@ Entry& Load(const std::string& source) {
       e.missing = true;
     }
   } else {
+    const std::uint64_t started = SDL_GetPerformanceCounter();
     SDL_Surface* surface = IMG_Load(path.c_str());
     e.bitmap = Texture::FromSurface(surface);
     if (surface) SDL_FreeSurface(surface);
-    if (!e.bitmap) {
+    if (e.bitmap) {
+      CountMadeOnMainThread(source, e.bitmap->width(), e.bitmap->height(), started);
+    } else {
       Log::Error("Cannot read picture " + path);
       e.missing = true;
     }
@@ -429,6 +460,7 @@ int RoundUp(int v) {
 
 void TextureCache::SetRoot(std::string folder) {
   Clear();
+  S().files.clear();
   S().root = std::move(folder);
 }
 
@@ -456,9 +488,11 @@ Texture* TextureCache::Get(const std::string& source, int pixelWidth, int pixelH
     return standIn;
   }
   // The first size of a picture is made at once: it is loading, and nothing could stand in.
+  const std::uint64_t started = SDL_GetPerformanceCounter();
   Pixels pixels = RasterPixels(e.svg, w, h);
   const bool opaque = pixels.opaque;
   SDL_Texture* texture = Upload(pixels, w, h);
+  CountMadeOnMainThread(source, w, h, started);
   return texture ? Keep(e, w, h, texture, opaque) : nullptr;
 }
 
@@ -477,6 +511,18 @@ void TextureCache::TakeFinishedPictures() {
   const double sinceSweep = Time::unscaledTime - S().lastSweep;
   if (S().releasing || sinceSweep >= kSweepSeconds || sinceSweep < 0)  // below 0: the clock started again
     S().releasing = ReleaseUnused(1) > 0;
+}
+
+void TextureCache::AddFile(const std::string& name, std::string path, std::shared_ptr<Texture> decoded) {
+  S().files[name] = std::move(path);
+  auto& entries = S().entries;
+  // A name asked for before it was added was missing: it is looked for again.
+  if (auto it = entries.find(name); it != entries.end() && it->second.missing) entries.erase(it);
+  if (!decoded || entries.contains(name)) return;  // already read
+  WatchScreens();
+  Entry& e = entries[name];
+  e.bitmap = std::move(decoded);
+  e.bitmapUse = Now();
 }
 
 bool TextureCache::Exists(const std::string& source) {
@@ -505,6 +551,10 @@ int TextureCache::TextureCount() {
                                         [](const SizedTexture& s) { return s.texture.has_value(); })) +
          (e.bitmap ? 1 : 0);
   return n;
+}
+
+std::int64_t TextureCache::SizesMadeOnMainThread() {
+  return S().madeOnMainThread;
 }
 
 }  // namespace engine

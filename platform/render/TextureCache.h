@@ -13,6 +13,8 @@
 // again), and a picture left with no texture is forgotten. The renderer's frames look for such
 // textures once a second and release them one picture a frame; a scene load releases them all
 // (headless runs draw few frames).
+#include <cstdint>
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -26,6 +28,11 @@ class TextureCache {
   // Null (and one error log per name) when no picture answers the name.
   static Texture* Get(const std::string& source, int pixelWidth, int pixelHeight);
   static bool Exists(const std::string& source);
+  // A picture outside the root by name: a PNG or JPEG file (a downloaded cover kept on the device),
+  // drawn, released and read again like the root's pictures, but kept while its file is gone.
+  // `decoded`, a texture already made of the file, is the picture until it is released. A new
+  // root forgets the names.
+  static void AddFile(const std::string& name, std::string path, std::shared_ptr<Texture> decoded = nullptr);
   static void SetBackgroundRasterizing(bool enabled);
   // Uploads the sizes the background thread has finished and releases the textures not drawn
   // lately; the renderer calls it before drawing a frame, so no texture handed out during a frame
@@ -36,6 +43,9 @@ class TextureCache {
   // Forgets every texture (the renderer that made them is closing).
   static void Clear();
   static int TextureCount();
+  // Sizes rasterised on the main thread so far: a picture's first size, and every size while
+  // background rasterizing is off. Each is logged at debug level with its name, size and time.
+  static std::int64_t SizesMadeOnMainThread();
 };
 
 }  // namespace engine

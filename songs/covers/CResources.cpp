@@ -6,6 +6,7 @@
 #include "content/loader/TextureStorageReactive.h"
 #include "platform/core/Log.h"
 #include "platform/render/Texture.h"
+#include "platform/render/TextureCache.h"
 #include "platform/storage/BuildSettings.h"
 #include "platform/storage/Resources.h"
 
@@ -68,17 +69,25 @@ void CResources::GetCoverFromCloud(const std::string& artist, const std::string&
   auto loader = std::make_shared<TextureStorageReactive>();
   loader->SetFileName(key);
   loader->SetHeader("basicToken", basicAuth);
-  loader->AddCompletedListener([onCompleted = std::move(onCompleted)](StorageReactive& done) {
+  const std::string address = CoverAddress(artist, songName);
+  loader->AddCompletedListener([key, address, onCompleted = std::move(onCompleted)](StorageReactive& done) {
     const auto& picture = static_cast<TextureStorageReactive&>(done);
     std::shared_ptr<engine::Texture> texture = picture.texture2D();
-    if (done.receiveData().loadType == LoadType::Error || !texture) {
+    const LoadType from = done.receiveData().loadType;
+    if (from == LoadType::Error || !texture) {
       onCompleted(nullptr);
       return;
     }
-    onCompleted(engine::Sprite::FromTexture(std::move(texture), {1.0f, 1.0f}));
+    if (from == LoadType::Embed) {  // a copy in the resources' storages: kept as it is
+      onCompleted(engine::Sprite::FromTexture(std::move(texture), {1.0f, 1.0f}));
+      return;
+    }
+    // Drawn by name from the device copy (a download is kept there), so a cover no screen shows
+    // any more is released like the other pictures and read again when shown again.
+    engine::TextureCache::AddFile(key, done.LocalPath(address), std::move(texture));
+    onCompleted(engine::Sprite::FromResource(key, {1.0f, 1.0f}));
   });
-  loader->OnStartLoadData(*this, CoverAddress(artist, songName), kCoverTimeoutSeconds, StorageOption::Normal,
-                          true);
+  loader->OnStartLoadData(*this, address, kCoverTimeoutSeconds, StorageOption::Normal, true);
 }
 
 }  // namespace game

@@ -1,7 +1,9 @@
 #pragma once
 // Finds a song's or an artist's cover: a memory cache for the run, then the pictures built into the
 // app (resources under "Covers/"), then the cover server, whose answer the content loader keeps on
-// the device. A missing cover is remembered as none and asked for once per run.
+// the device. A missing cover is remembered as none and asked for once per run. A cover from the
+// server or the device is drawn by its key from the device copy: its texture goes when no screen
+// has shown it lately and is read again from the copy when shown again (`TextureCache::AddFile`).
 #include <functional>
 #include <map>
 #include <memory>
@@ -26,7 +28,8 @@ class CResources : public engine::SingletonComponent<CResources> {
   // Shown while loading and when there is no cover.
   Picture defaultCover = engine::Sprite::FromResource("Covers/DefaultCover", {1.0f, 1.0f});
 
-  // By cover key, for the app's lifetime; a null entry: that key has no cover.
+  // By cover key, for the app's lifetime (the sprites, not their textures); a null entry: that key
+  // has no cover.
   static std::map<std::string, Picture>& cSprites();
 
   // "Covers/" + songName + "_" + artist, spaces removed.

@@ -173,6 +173,41 @@ TEST_F(PlayTest, TheTilesLabelsAndTheThemesLooksAreMadeWhenTheRunStarts) {
   EXPECT_EQ(engine::Texture::LiveBytes(), made) << "the labels";
 }
 
+// A picture's first size is made in the frame that first draws it, so a run makes every picture it
+// can show before its first tile moves: here the first short tile comes after four long ones, and
+// the second lap brings the first crown. Drawn as in a window, where further sizes are made off the
+// main thread.
+TEST_F(PlayTest, NoPictureIsMadeOnTheMainThreadOnceTheFirstTileMoves) {
+  engine::FontLibrary::SetFolder(LANESONG_SOURCE_DIR "/assets/fonts");
+  ASSERT_TRUE(engine::Renderer::OpenOffscreen(540, 960));
+  engine::TextureCache::SetRoot(LANESONG_SOURCE_DIR "/assets");
+  engine::TextureCache::SetBackgroundRasterizing(true);
+  struct CloseRenderer {
+    ~CloseRenderer() {
+      engine::TextureCache::WaitForBackgroundRasterizing();
+      engine::TextureCache::SetBackgroundRasterizing(false);
+      engine::Engine::Reset();  // the textures go before their renderer
+      engine::Renderer::Close();
+      engine::FontLibrary::Clear();
+    }
+  } closeRenderer;
+  engine::RenderSystem::Install();
+  Load({Group(0.0f, 960), Group(2.0f, 960), Group(4.0f, 960), Group(6.0f, 960), Group(8.0f, 480),
+        Group(9.0f, 480), Group(10.0f, 480), Group(11.0f, 480)});
+  ctrl->isAutoMode = true;
+  StartRun();
+  Step(10);  // the score panels show each of their looks once, a frame each, while the start tile waits
+  ReleaseStartTile();
+  ASSERT_EQ(ctrl->gameState, game::GameState::Playing);
+  const std::int64_t made = engine::TextureCache::SizesMadeOnMainThread();
+  int finishedLongTiles = 0;
+  engine::Subscription finished = TileData::OnTileFinished.Subscribe(
+      [&](TileData* tile) { finishedLongTiles += dynamic_cast<game::TileLong*>(tile) != nullptr; });
+  ASSERT_TRUE(StepUntil([&] { return ctrl->LapCount() == 3; }));  // two laps
+  EXPECT_GE(finishedLongTiles, 8);
+  EXPECT_EQ(engine::TextureCache::SizesMadeOnMainThread() - made, 0);
+}
+
 TEST_F(PlayTest, ThePoolGrowsByOneTileWhenAQueueRunsDry) {
   Load({Group(1.0f, 480)});
   StartRun();  // 9 of each kind made

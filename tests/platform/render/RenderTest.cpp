@@ -64,6 +64,21 @@ TEST_F(RenderTest, SpritesDrawThroughTheCameraInSortingOrder) {
   EXPECT_EQ(engine::RenderSystem::drawnSprites(), 3);
 }
 
+// A sprite under half a pixel on a side (a finished long tile's empty bar) draws nothing and makes
+// no picture: the smallest size made, 4 x 4, would be drawn at its own size in its place.
+TEST_F(RenderTest, ASpriteWithoutASizeDrawsNothingAndAsksForNoPicture) {
+  for (const engine::Vector2 size : {engine::Vector2{0, 0}, engine::Vector2{2, 0}, engine::Vector2{2, 0.001f},
+                                     engine::Vector2{0.005f, 2}}) {
+    engine::SpriteRenderer* bar = Sprite("ring", {0, 0}, size, Color::White(), 0);
+    engine::RenderSystem::PreparePicture(*bar, *bar->sprite);
+    engine::RenderSystem::DrawFrame();
+    EXPECT_EQ(engine::RenderSystem::drawnSprites(), 0) << size.x << " x " << size.y;
+    EXPECT_EQ(engine::TextureCache::TextureCount(), 0) << size.x << " x " << size.y;
+    EXPECT_TRUE(Near(Renderer::ReadPixel(270, 480), Color::FromRgb(0x102030))) << size.x << " x " << size.y;
+    engine::GameObject::DestroyImmediate(bar->gameObject());
+  }
+}
+
 TEST_F(RenderTest, TheRadialCutMaterialHidesItsArcClockwiseFromTheTop) {
   auto* ring = Sprite("ring", {0, 0}, {4, 4}, Color::White(), 0);
   ring->material = std::make_shared<engine::Material>("RadialCut");

@@ -7,7 +7,10 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
+#include "platform/render/TextureCache.h"
 #include "platform/storage/AppInfo.h"
 #include "platform/storage/Resources.h"
 #include "songs/covers/CResources.h"
@@ -35,6 +38,7 @@ class CResourcesTest : public ::testing::Test {
     std::filesystem::create_directories(scratch.path() / "assets" / "Covers");
     std::ofstream(scratch.path() / "assets" / "Covers" / "Built_In.svg") << "<svg/>";
     engine::Resources::SetRoot((scratch.path() / "assets").string());
+    engine::TextureCache::SetRoot((scratch.path() / "assets").string());
     CResources::cSprites().clear();
     server.ServeWith("songinfo/cover", [this](const httplib::Request& req, httplib::Response& res) {
       lastQuery = req.target;
@@ -105,13 +109,47 @@ TEST_F(CResourcesTest, AServerCoverIsKeptOnTheDeviceAndNeverAskedForAgain) {
   const Answer first = Ask("The Band", "My Song");
   EXPECT_EQ(first.id, "7");
   ASSERT_TRUE(first.cover);
-  ASSERT_TRUE(first.cover->texture);
+  ASSERT_NE(engine::TextureCache::Get(first.cover->source, 1, 1), nullptr);
   EXPECT_EQ(lastQuery, "/songinfo/cover?artist=The%20Band&song=My%20Song");
   EXPECT_TRUE(std::filesystem::exists(scratch.path() / "data/storages/default/MySong_TheBand_v0"));
   EXPECT_TRUE(Ask("The Band", "My Song").cover);  // this run: the memory cache
   CResources::cSprites().clear();                 // the next run: the device copy
   EXPECT_TRUE(Ask("The Band", "My Song").cover);
   EXPECT_EQ(Requests(), 1);
+}
+
+// A downloaded cover is drawn from its device copy: released like the other pictures once no screen
+// has shown it for 5 s after the screen changed, read again from the copy when shown again, and
+// kept while the copy is gone (nothing could show it again).
+TEST_F(CResourcesTest, ACoverNoScreenShowsIsReleasedAndReadAgainFromTheDevice) {
+  for (const char* name : {"Home", "Play"}) engine::SceneManager::RegisterScene(name, [](engine::Scene&) {});
+  engine::SceneManager::LoadSceneImmediate("Home");
+  const std::int64_t before = engine::Texture::LiveBytes();
+  const Answer shown = Ask("The Band", "My Song");
+  ASSERT_TRUE(shown.cover);
+  auto draw = [&] { return engine::TextureCache::Get(shown.cover->source, 100, 100); };
+  auto showElsewhereFor = [](double seconds) {
+    engine::SceneManager::LoadSceneImmediate("Play");
+    for (int frame = 0; frame < seconds * 60; ++frame) {
+      engine::Engine::Step(kFrame);
+      engine::TextureCache::TakeFinishedPictures();  // the renderer's turn
+    }
+  };
+  ASSERT_NE(draw(), nullptr);
+  EXPECT_EQ(engine::Texture::LiveBytes() - before, 4) << "the 1 x 1 cover";
+
+  showElsewhereFor(7.0);
+  EXPECT_EQ(engine::Texture::LiveBytes(), before) << "no screen shows it";
+  engine::SceneManager::LoadSceneImmediate("Home");
+  EXPECT_EQ(Ask("The Band", "My Song").cover, shown.cover);
+  ASSERT_NE(draw(), nullptr) << "read again from the device copy";
+  EXPECT_EQ(engine::Texture::LiveBytes() - before, 4);
+  EXPECT_EQ(Requests(), 1);
+
+  std::filesystem::remove(scratch.path() / "data/storages/default/MySong_TheBand_v0");
+  showElsewhereFor(7.0);
+  EXPECT_EQ(engine::Texture::LiveBytes() - before, 4) << "its copy is gone";
+  EXPECT_NE(draw(), nullptr);
 }
 
 TEST_F(CResourcesTest, RefusedOrForeignRepliesGiveNoCoverAskedForOnceARun) {
