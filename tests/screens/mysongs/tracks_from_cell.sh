@@ -12,27 +12,10 @@ export ASAN_OPTIONS=detect_leaks=0
 fail() { echo "FAIL: $*"; exit 1; }
 
 # "Melody" in quarters (easy, chosen by its name), "Flute" in eighths (medium), and a drum part.
-python3 - "$work/Two Tunes.mid" <<'PY'
-import struct, sys
-def track(events):
-    body = b"".join(events) + b"\x00\xff\x2f\x00"
-    return b"MTrk" + struct.pack(">I", len(body)) + body
-def vlq(n):
-    out = [n & 0x7F]
-    while n > 0x7F:
-        n >>= 7
-        out.insert(0, (n & 0x7F) | 0x80)
-    return bytes(out)
-def named(name, channel, key, count, step):
-    out = [b"\x00\xff\x03" + bytes([len(name)]) + name]
-    for _ in range(count):
-        out.append(bytes([0, 0x90 | channel, key, 100]))
-        out.append(vlq(step) + bytes([0x80 | channel, key, 64]))
-    return track(out)
-conductor = track([b"\x00\xff\x03\x09Two Tunes", b"\x00\xff\x51\x03\x07\xa1\x20"])
-header = b"MThd" + struct.pack(">IHHH", 6, 1, 4, 480)
-open(sys.argv[1], "wb").write(header + conductor + named(b"Melody", 0, 72, 40, 480) +
-                              named(b"Flute", 1, 76, 80, 240) + named(b"Kit", 9, 38, 40, 240))
+PYTHONPATH="$(dirname "$0")/../../support" python3 - "$work/Two Tunes.mid" <<'PY'
+import sys, midi_file
+midi_file.write(sys.argv[1], [midi_file.conductor(b"Two Tunes"), midi_file.notes(b"Melody", 0, 72, 40, 480),
+                              midi_file.notes(b"Flute", 1, 76, 80, 240), midi_file.notes(b"Kit", 9, 38, 40, 240)])
 PY
 data="$work/data"
 "$tool" import "$work/Two Tunes.mid" --data-dir "$data" > "$work/import.txt" || fail "import: $(cat "$work/import.txt")"

@@ -11,28 +11,10 @@ export ASAN_OPTIONS=detect_leaks=0
 fail() { echo "FAIL: $*"; exit 1; }
 
 # Two parts, 40 eighth notes of melody over a bass: a song with a backing track.
-python3 - "$work/Two Parts.mid" <<'PY'
-import struct, sys
-def track(events):
-    body = b"".join(events) + b"\x00\xff\x2f\x00"
-    return b"MTrk" + struct.pack(">I", len(body)) + body
-def vlq(n):
-    out = [n & 0x7F]
-    while n > 0x7F:
-        n >>= 7
-        out.insert(0, (n & 0x7F) | 0x80)
-    return bytes(out)
-def notes(channel, key, count, step):
-    out = []
-    for _ in range(count):
-        out.append(bytes([0, 0x90 | channel, key, 100]))
-        out.append(vlq(step) + bytes([0x80 | channel, key, 64]))
-    return out
-conductor = track([b"\x00\xff\x51\x03\x07\xa1\x20"])
-melody = track([b"\x00\xff\x03\x06Melody"] + notes(0, 72, 40, 240))
-bass = track([b"\x00\xff\x03\x04Bass"] + notes(1, 40, 20, 480))
-header = b"MThd" + struct.pack(">IHHH", 6, 1, 3, 480)
-open(sys.argv[1], "wb").write(header + conductor + melody + bass)
+PYTHONPATH="$(dirname "$0")/../../support" python3 - "$work/Two Parts.mid" <<'PY'
+import sys, midi_file
+midi_file.write(sys.argv[1], [midi_file.conductor(), midi_file.notes(b"Melody", 0, 72, 40, 240),
+                              midi_file.notes(b"Bass", 1, 40, 20, 480)])
 PY
 printf 'RIFF-not-a-midi-file' > "$work/Broken.mid"
 
