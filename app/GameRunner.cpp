@@ -1,6 +1,7 @@
 #include "app/GameRunner.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "app/GameScenes.h"
 #include "app/InstrumentRun.h"
@@ -158,8 +159,13 @@ void GameRunner::StartMySongs() {
     helper->SaveLocal();
   };
   mySongs_->Load();
+  // The files of one drop arrive one by one in the same frame: imported together, they show as "1 of
+  // 3", "2 of 3"… rather than each as "1 of 1".
   dropped_ = engine::InputSystem::onFileDropped.Subscribe(
-      this, [this](const std::string& path) { mySongs_->Import({path}); });
+      this, [this](const std::string& path) { droppedThisFrame_.push_back(path); });
+  dropFlush_ = engine::Engine::AddHook(engine::FramePhase::AfterUpdate, [this] {
+    if (!droppedThisFrame_.empty()) mySongs_->Import(std::exchange(droppedThisFrame_, {}));
+  });
   importsPending_ = game::MySongImporter::MidiFilesIn(options_.importFiles).size();
   if (importsPending_ > 0)
     mySongs_->Import(options_.importFiles,

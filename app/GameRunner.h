@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/AppEvents.h"
 #include "app/CommandLine.h"
@@ -83,6 +84,8 @@ class GameRunner {
   game::GameServices* services_ = nullptr;
   engine::Subscription frameHook_, missed_, sceneChange_, scriptHook_, homeHook_;
   engine::Subscription signInHook_, rowsHook_, calibrationOffer_, developerKey_, dropped_;
+  engine::Subscription dropFlush_;
+  std::vector<std::string> droppedThisFrame_;
   std::unique_ptr<game::MySongLibrary> mySongs_;
   std::optional<int> importedToOpen_;  // FILE.mid: the song to play
   std::size_t importsPending_ = 0;     // FILE.mid: files whose import has not ended

@@ -10,7 +10,11 @@ namespace app {
 
 void ImportTimes::Start() {
   progress_ = game::MySongLibrary::OnImportProgress.Subscribe(
-      this, [this](const std::string& path, std::size_t, std::size_t, float) { Of(path); });
+      this, [this](const std::string& path, std::size_t index, std::size_t count, float) {
+        Entry& entry = Of(path);
+        entry.index = index;
+        entry.count = count;
+      });
   imported_ = game::MySongLibrary::OnImported.Subscribe(this, [this](const game::MySongResult& result) {
     Entry& entry = Of(result.path);
     entry.endedAt = engine::Time::time;
@@ -25,7 +29,10 @@ ImportTimes::Entry& ImportTimes::Of(const std::string& path) {
   // The same file dropped again is a new import once the last one has ended.
   for (Entry& entry : entries_)
     if (entry.path == path && !entry.endedAt) return entry;
-  return entries_.emplace_back(Entry{path, engine::Time::time, std::nullopt, std::nullopt, {}});
+  Entry& entry = entries_.emplace_back();
+  entry.path = path;
+  entry.startedAt = engine::Time::time;
+  return entry;
 }
 
 void ImportTimes::WriteReport() const {
@@ -35,6 +42,7 @@ void ImportTimes::WriteReport() const {
     if (entry.endedAt) row["endedAt"] = *entry.endedAt;
     if (entry.song) row["song"] = *entry.song;
     if (!entry.refused.empty()) row["refused"] = entry.refused;
+    if (entry.count) row["of"] = {entry.index + 1, entry.count};
     list.push_back(std::move(row));
   }
   engine::RunReport::Root()["imports"] = std::move(list);

@@ -20,17 +20,23 @@ printf 'RIFF-not-a-midi-file' > "$work/Broken.mid"
 
 cat > "$work/drop.json" <<EOF2
 [{"t": 1, "type": "drop", "path": "$work/Two Parts.mid"},
- {"t": 1.5, "type": "drop", "path": "$work/Broken.mid"},
+ {"t": 1, "type": "drop", "path": "$work/Broken.mid"},
  {"t": 3, "type": "click", "path": "Songlist/Tabs/MySongs"}]
 EOF2
 "$game" --headless --offline --assets "$assets" --data-dir "$work/data" --set first_time_tutorial=1 \
-  --input "$work/drop.json" --list-ui 4 > "$work/ui.txt" 2> "$work/log.txt" || fail "the drop run failed: $(tail -3 "$work/log.txt")"
+  --input "$work/drop.json" --list-ui 4 --report "$work/drop-report.json" > "$work/ui.txt" 2> "$work/log.txt" || fail "the drop run failed: $(tail -3 "$work/log.txt")"
 records=$(ls "$work/data/MySongs"/*/song.json 2>/dev/null | wc -l)
 [ "$records" -eq 1 ] || fail "$records songs stored after dropping one MIDI file and one broken file"
 id=$(basename "$(dirname "$(ls "$work/data/MySongs"/*/song.json)")")
 [ -s "$work/data/MySongs/$id/backing.mp3" ] || fail "song $id has no backing track"
 grep -q "Songlist/Lists/MySongs/Content/Song$id/Card/Delete" "$work/ui.txt" || fail "song $id is not listed in My songs"
 grep -q "Broken.mid refused: not a Standard MIDI File" "$work/log.txt" || fail "the broken file was not refused with the reader's message"
+python3 - "$work/drop-report.json" <<'PY' || fail "two files dropped in one frame were not imported together"
+import json, sys
+imports = json.load(open(sys.argv[1]))["imports"]
+assert [i["path"].rsplit("/", 1)[1] for i in imports] == ["Two Parts.mid", "Broken.mid"], imports
+assert imports[0]["of"] == [1, 2], imports
+PY
 echo "ok: a dropped file is stored and listed as song $id; a broken one is refused"
 
 "$game" --headless --offline --assets "$assets" --data-dir "$work/data" --set first_time_tutorial=1 --autoplay \
