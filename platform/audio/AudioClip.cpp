@@ -9,7 +9,6 @@
 #include <thread>
 
 #include "platform/audio/ClipWriter.h"
-#include "platform/audio/Mp3Decoder.h"
 #include "platform/audio/Mp3Stream.h"
 #include "platform/audio/OggDecoder.h"
 #include "platform/audio/WavReader.h"
@@ -35,7 +34,7 @@ bool DecodeInto(audio::Mp3Stream& stream, audio::ClipWriter& writer, std::int64_
                 std::string& error) {
   while (frames > 0 && !writer.complete()) {
     const std::int64_t piece = std::min({frames, writer.room(), PieceFrames(stream)});
-    const std::int64_t got = stream.Read(writer.Stage(piece), piece, error);
+    const std::int64_t got = stream.Read(writer.Next(), piece, error);
     if (got < 0) return false;
     if (got == 0) break;
     writer.Publish(got);
@@ -63,6 +62,34 @@ void DecodeRest(audio::Mp3Stream& stream, audio::ClipWriter& writer, const std::
 }
 
 std::atomic<std::int64_t> liveClipBytes{0};  // clips are made and freed on any thread
+
+// An MP3 stream a clip can hold, or null with the reason in `error`.
+std::unique_ptr<audio::Mp3Stream> OpenMp3(std::vector<std::uint8_t> bytes, std::string& error) {
+  std::unique_ptr<audio::Mp3Stream> stream = audio::Mp3Stream::Open(std::move(bytes), error);
+  if (!stream) return nullptr;
+  if (stream->channels() < 1 || stream->channels() > 2) {
+    error = "unsupported channel count " + std::to_string(stream->channels());
+    return nullptr;
+  }
+  if (stream->frames() <= 0) {
+    error = "no audio in the file";
+    return nullptr;
+  }
+  return stream;
+}
+
+// The whole MP3 decoded straight into the clip's storage; a stream that ends before its scanned
+// length makes the clip end there.
+AudioClipResult DecodeMp3(std::span<const std::uint8_t> bytes, std::string name) {
+  std::string error;
+  std::unique_ptr<audio::Mp3Stream> stream = OpenMp3({bytes.begin(), bytes.end()}, error);
+  if (!stream) return {nullptr, name + ": " + error};
+  audio::ClipWriter writer(name, stream->frequency(), stream->channels(), stream->frames());
+  if (!DecodeInto(*stream, writer, writer.room(), error)) return {nullptr, name + ": " + error};
+  if (!writer.complete()) writer.EndHere();
+  if (writer.clip()->samples() == 0) return {nullptr, name + ": no audio in the file"};
+  return {writer.clip(), {}};
+}
 
 }  // namespace
 
@@ -106,10 +133,19 @@ std::vector<float> AudioClip::DecodedSamples() const {
   return out;
 }
 
+void AudioClip::Resize(std::int64_t frames) {
+  frames_ = frames;
+  data_.resize(static_cast<std::size_t>((frames + 2 * kPadFrames) * channels_));
+  data_.shrink_to_fit();
+  std::fill_n(data_.end() - kPadFrames * channels_, kPadFrames * channels_, StoredSample{0});
+  const auto bytes = static_cast<std::int64_t>(data_.size() * sizeof(StoredSample));
+  liveClipBytes.fetch_add(bytes - countedBytes_, std::memory_order_relaxed);
+  countedBytes_ = bytes;
+}
+
 AudioClipResult AudioClip::Decode(std::span<const std::uint8_t> bytes, std::string name) {
-  audio::DecodedPcm pcm = IsWav(bytes)          ? audio::ReadWav(bytes)
-                          : audio::IsOgg(bytes) ? audio::DecodeOgg(bytes)
-                                                : audio::DecodeMp3(bytes);
+  if (!IsWav(bytes) && !audio::IsOgg(bytes)) return DecodeMp3(bytes, std::move(name));
+  audio::DecodedPcm pcm = IsWav(bytes) ? audio::ReadWav(bytes) : audio::DecodeOgg(bytes);
   if (!pcm.error.empty()) return {nullptr, name + ": " + pcm.error};
   if (pcm.channels < 1 || pcm.channels > 2)
     return {nullptr, name + ": unsupported channel count " + std::to_string(pcm.channels)};
@@ -128,11 +164,8 @@ void AudioClip::SetBackgroundDecoding(bool enabled) {
 AudioClipResult AudioClip::Stream(std::vector<std::uint8_t> bytes, std::string name) {
   if (IsWav(bytes) || audio::IsOgg(bytes)) return Decode(bytes, std::move(name));
   std::string error;
-  std::unique_ptr<audio::Mp3Stream> stream = audio::Mp3Stream::Open(std::move(bytes), error);
+  std::unique_ptr<audio::Mp3Stream> stream = OpenMp3(std::move(bytes), error);
   if (!stream) return {nullptr, name + ": " + error};
-  if (stream->channels() < 1 || stream->channels() > 2)
-    return {nullptr, name + ": unsupported channel count " + std::to_string(stream->channels())};
-  if (stream->frames() <= 0) return {nullptr, name + ": no audio in the file"};
   audio::ClipWriter writer(name, stream->frequency(), stream->channels(), stream->frames());
   AudioClipPtr clip = writer.clip();
   if (!DecodeInto(*stream, writer, std::int64_t{kStreamFirstSeconds} * stream->frequency(), error))

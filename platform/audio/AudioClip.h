@@ -84,6 +84,9 @@ class AudioClip {
   friend class audio::ClipWriter;
   // Room for `frames` frames, none decoded; only the padding is zeroed.
   AudioClip(std::string name, int frequency, int channels, std::int64_t frames);
+  // The clip holds `frames` frames from now on (the padding after them zeroed); only while
+  // nobody reads it.
+  void Resize(std::int64_t frames);
 
   std::string name_;
   int frequency_;

@@ -60,11 +60,16 @@ std::unique_ptr<Mp3Stream> Mp3Stream::Open(std::vector<std::uint8_t> bytes, std:
     error = ErrorText(nullptr, err);
     return nullptr;
   }
-  // Float output straight from the synth; any rate and channel count the stream has.
-  mpg123_param(h, MPG123_FLAGS, MPG123_GAPLESS | MPG123_FORCE_FLOAT | MPG123_QUIET, 0.0);
+  // The synth writes the clip's own samples: 16-bit at half volume puts full scale at
+  // kSampleUnit, and the halving is exact, so this is the float output rounded to the step.
+  mpg123_param(h, MPG123_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0.0);
   mpg123_format_none(h);
   for (long rate : {8000L, 11025L, 12000L, 16000L, 22050L, 24000L, 32000L, 44100L, 48000L})
-    mpg123_format(h, rate, MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
+    mpg123_format(h, rate, MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+  if ((err = mpg123_volume(h, kSampleUnit / 32768.0)) != MPG123_OK) {
+    error = ErrorText(h, err);
+    return nullptr;
+  }
   long rate = 0;
   int channels = 0, encoding = 0;
   if ((err = mpg123_replace_reader_handle(h, Source::Read, Source::Seek, nullptr)) != MPG123_OK ||
@@ -82,16 +87,16 @@ std::unique_ptr<Mp3Stream> Mp3Stream::Open(std::vector<std::uint8_t> bytes, std:
     return nullptr;
   }
   mpg123_format_none(h);  // keep this one format for the rest of the stream
-  mpg123_format(h, rate, channels, MPG123_ENC_FLOAT_32);
+  mpg123_format(h, rate, channels, MPG123_ENC_SIGNED_16);
   stream->frequency_ = static_cast<int>(rate);
   stream->channels_ = channels;
   stream->frames_ = std::max<off_t>(0, mpg123_length(h));
   return stream;
 }
 
-std::int64_t Mp3Stream::Read(float* out, std::int64_t maxFrames, std::string& error) {
+std::int64_t Mp3Stream::Read(StoredSample* out, std::int64_t maxFrames, std::string& error) {
   mpg123_handle* h = source_->handle.get();
-  const std::size_t bytes = static_cast<std::size_t>(maxFrames) * channels_ * sizeof(float);
+  const std::size_t bytes = static_cast<std::size_t>(maxFrames) * channels_ * sizeof(StoredSample);
   std::size_t done = 0;
   while (done < bytes) {
     std::size_t got = 0;
@@ -110,7 +115,7 @@ std::int64_t Mp3Stream::Read(float* out, std::int64_t maxFrames, std::string& er
     error = ErrorText(h, err);
     return -1;
   }
-  return static_cast<std::int64_t>(done / (channels_ * sizeof(float)));
+  return static_cast<std::int64_t>(done / (channels_ * sizeof(StoredSample)));
 }
 
 }  // namespace engine::audio

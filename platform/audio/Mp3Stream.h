@@ -1,5 +1,5 @@
 #pragma once
-// An MP3 file in memory, decoded to float PCM a piece at a time with libmpg123, gapless: the
+// An MP3 file in memory, decoded to a clip's stored samples a piece at a time with libmpg123, gapless: the
 // encoder's delay and padding (from the LAME/Info header) are cut. Opening scans every frame
 // header first, so the exact length is known before the first sample is decoded. One thread at a
 // time; the stream may move to another thread between reads.
@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/audio/AudioClip.h"
 
 namespace engine::audio {
 
@@ -23,9 +25,9 @@ class Mp3Stream {
   // Frames per channel in the whole stream, delay and padding cut.
   std::int64_t frames() const { return frames_; }
 
-  // Decodes up to `maxFrames` interleaved frames into `out`; 0 at the end of the stream, -1 on an
-  // error (then `error` says why).
-  std::int64_t Read(float* out, std::int64_t maxFrames, std::string& error);
+  // Decodes up to `maxFrames` interleaved frames into `out` (kSampleUnit to full scale); 0 at the
+  // end of the stream, -1 on an error (then `error` says why).
+  std::int64_t Read(StoredSample* out, std::int64_t maxFrames, std::string& error);
 
  private:
   struct Source;

@@ -5,6 +5,8 @@
 // overwritten before it was read is skipped and counted, one still being written waits for the
 // next read.
 // A text longer than kTextBytes is cut there (at a character boundary, marked with "…").
+// The slots (1 MiB) are zero pages of their own mapping: a slot's memory becomes resident when a
+// line is first written to it, so a process that logs a few lines keeps a few pages, not the ring.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +22,11 @@ class LogRing {
   static constexpr std::size_t kCapacity = 2048;  // a power of two, above the viewer's 2,000 lines
   static constexpr std::size_t kTextBytes = 480;
 
+  LogRing();
+  ~LogRing();
+  LogRing(const LogRing&) = delete;
+  LogRing& operator=(const LogRing&) = delete;
+
   // The ring Log::Write fills.
   static LogRing& Shared();
 
@@ -33,15 +40,17 @@ class LogRing {
 
  private:
   // seq is 2 * (ticket + 1) once the line of that ticket is complete, odd while it is written.
+  // Plain fields, all zero in a fresh mapping, read and written only through std::atomic_ref.
   struct Slot {
-    std::atomic<std::uint64_t> seq{0};
-    std::atomic<LogLevel> level{LogLevel::Info};
-    std::atomic<std::uint16_t> size{0};
-    std::atomic<char> text[kTextBytes];
+    std::uint64_t seq;
+    LogLevel level;
+    std::uint16_t size;
+    char text[kTextBytes];
   };
+  static constexpr std::size_t kSlotBytes = kCapacity * sizeof(Slot);
 
   std::atomic<std::uint64_t> next_{0};
-  Slot slots_[kCapacity];
+  Slot* slots_;
 };
 
 }  // namespace engine

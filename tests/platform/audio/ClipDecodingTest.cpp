@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -111,6 +114,23 @@ TEST(ClipDecodingTest, DamagedFilesAreErrorsNotCrashes) {
   }
 }
 
+// A mono 44.1 kHz MP3 of `samples`, encoded by lame at 128 kbps from a 16-bit WAV (lame reads a
+// float WAV at twice its level).
+std::vector<std::uint8_t> EncodedMp3(const std::vector<float>& samples) {
+  std::vector<std::int16_t> pcm(samples.size());
+  std::transform(samples.begin(), samples.end(), pcm.begin(),
+                 [](float s) { return static_cast<std::int16_t>(std::lrint(s * 32767.0f)); });
+  const std::filesystem::path wav = TempPath("tone.wav"), mp3 = TempPath("tone.mp3");
+  const std::vector<std::uint8_t> wavBytes = Pcm16Wav(pcm, 44100, 1);
+  std::ofstream(wav, std::ios::binary)
+      .write(reinterpret_cast<const char*>(wavBytes.data()), static_cast<std::streamsize>(wavBytes.size()));
+  const bool encoded = std::system(("lame --quiet -b 128 " + wav.string() + " " + mp3.string()).c_str()) == 0;
+  std::vector<std::uint8_t> bytes = encoded ? ReadAll(mp3) : std::vector<std::uint8_t>{};
+  std::filesystem::remove(wav);
+  std::filesystem::remove(mp3);
+  return bytes;
+}
+
 TEST(ClipDecodingTest, Mp3DecodesGaplessFromItsFirstRealSample) {
   if (std::system("command -v lame >/dev/null 2>&1") != 0) GTEST_SKIP() << "lame is not installed";
   // 0.5 s of a tone that starts at full level on its first sample.
@@ -118,19 +138,40 @@ TEST(ClipDecodingTest, Mp3DecodesGaplessFromItsFirstRealSample) {
   std::vector<float> tone(frames);
   for (int i = 0; i < frames; ++i)
     tone[i] = 0.5f * static_cast<float>(std::cos(2 * std::numbers::pi * 441.0 * i / 44100));
-  const std::filesystem::path wav = TempPath("tone.wav"), mp3 = TempPath("tone.mp3");
-  audio::WavWriter writer;
-  ASSERT_TRUE(writer.Open(wav.string(), 44100, 1));
-  writer.Append(tone);
-  ASSERT_TRUE(writer.Close());
-  ASSERT_EQ(std::system(("lame --quiet -b 128 " + wav.string() + " " + mp3.string()).c_str()), 0);
-  AudioClipResult result = AudioClip::Decode(ReadAll(mp3), "tone.mp3");
-  std::filesystem::remove(wav);
-  std::filesystem::remove(mp3);
+  AudioClipResult result = AudioClip::Decode(EncodedMp3(tone), "tone.mp3");
   ASSERT_TRUE(result) << result.error;
   EXPECT_EQ(result.clip->frequency(), 44100);
   EXPECT_EQ(result.clip->samples(), frames) << "the encoder's delay and padding are cut";
   EXPECT_GT(result.clip->DecodedSamples()[0], 0.35f) << "the first sample is the tone's first sample";
+}
+
+TEST(ClipDecodingTest, Mp3KeepsItsLevelAndItsOvershootPastFullScale) {
+  if (std::system("command -v lame >/dev/null 2>&1") != 0) GTEST_SKIP() << "lame is not installed";
+  // A square wave at full scale comes out of the decoder above 1.0 (the lost partials ring).
+  const struct {
+    const char* name;
+    float level;
+    bool square;
+    float lowestPeak, highestPeak;
+  } cases[] = {{"half-level sine", 0.5f, false, 0.45f, 0.55f},
+               {"full-scale square", 0.99f, true, 1.05f, 2.0f}};
+  for (const auto& c : cases) {
+    std::vector<float> wave(22050);
+    for (std::size_t i = 0; i < wave.size(); ++i) {
+      const double sine = std::sin(2 * std::numbers::pi * 220.0 * static_cast<double>(i) / 44100);
+      wave[i] = c.level * static_cast<float>(c.square ? (sine >= 0 ? 1.0 : -1.0) : sine);
+    }
+    for (const bool streamed : {false, true}) {
+      const std::vector<std::uint8_t> bytes = EncodedMp3(wave);
+      AudioClipResult result = streamed ? AudioClip::Stream(bytes, c.name) : AudioClip::Decode(bytes, c.name);
+      ASSERT_TRUE(result) << result.error;
+      ASSERT_TRUE(result.clip->complete()) << "shorter than the part decoded before Stream returns";
+      float peak = 0.0f;
+      for (float s : result.clip->DecodedSamples()) peak = std::max(peak, std::abs(s));
+      EXPECT_GE(peak, c.lowestPeak) << c.name << (streamed ? ", streamed" : "");
+      EXPECT_LE(peak, c.highestPeak) << c.name << (streamed ? ", streamed" : "");
+    }
+  }
 }
 
 }  // namespace

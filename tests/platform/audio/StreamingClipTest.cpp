@@ -57,6 +57,19 @@ std::vector<std::uint8_t> EncodedTones(double seconds) {
   return encoded ? bytes : std::vector<std::uint8_t>{};
 }
 
+TEST(StreamingClipTest, AClipEndedEarlyEndsAfterItsWrittenFramesWithSilenceAfterThem) {
+  audio::ClipWriter writer("short", 48000, 1, 3000);
+  std::fill_n(writer.Next(), writer.room(), AudioClip::ToStored(0.5f));  // written past the end
+  writer.Publish(1000);
+  writer.EndHere();
+  const AudioClipPtr clip = writer.clip();
+  EXPECT_EQ(clip->samples(), 1000);
+  EXPECT_TRUE(clip->complete());
+  EXPECT_EQ(clip->Frame(999)[0], AudioClip::ToStored(0.5f));
+  for (int i = 0; i < AudioClip::kPadFrames; ++i)
+    EXPECT_EQ(clip->Frame(1000 + i)[0], 0) << "padding frame " << i;
+}
+
 TEST(StreamingClipTest, DroppingTheClipWhileItIsDecodedIsSafe) {
   const std::vector<std::uint8_t> mp3 = EncodedTones(60.0);
   if (mp3.empty()) GTEST_SKIP() << "lame is not installed";
@@ -99,7 +112,7 @@ class StreamingVoiceTest : public ::testing::Test {
   // them published: a voice that read past the count would play them.
   audio::ClipWriter WrittenAhead(double seconds, double published) {
     audio::ClipWriter writer("ahead", 48000, 1, static_cast<std::int64_t>(seconds * 48000));
-    std::fill_n(writer.Stage(writer.room()), writer.room(), 0.25f);
+    std::fill_n(writer.Next(), writer.room(), AudioClip::ToStored(0.25f));
     writer.Publish(static_cast<std::int64_t>(published * 48000));
     return writer;
   }
