@@ -89,7 +89,8 @@ void GamePlayCtrl::OnGamePlayStart() {
   if (SessionGameData* session = Session(); session && session->song) {
     speedOnPart = session->song->SpeedOnpart;
     durationOnPart = session->song->DurationPart;
-    if (session->practice) practice.emplace(*session->practice, builder.list_group_notes, builder.bpm);
+    if (session->practice)
+      practice.emplace(*session->practice, builder.list_group_notes, builder.bpm, builder.beatsPerBar);
   }
   if (audioPlayer) audioPlayer->Scale(practice ? practice->Speed() : 1.0f);
   themeSetting->OnInitTheme();

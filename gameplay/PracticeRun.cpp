@@ -14,9 +14,10 @@
 
 namespace game {
 
-PracticeRun::PracticeRun(const PracticeChoice& choice, const std::vector<NoteGroup>& groups, int bpm)
+PracticeRun::PracticeRun(const PracticeChoice& choice, const std::vector<NoteGroup>& groups, int bpm,
+                         int beatsPerBar)
     : choice_(choice) {
-  const SongBars bars(groups, bpm);
+  const SongBars bars(groups, bpm, beatsPerBar);
   const int last = bars.Count() - 1;
   const int a = std::clamp(choice.barA, 0, last);
   int b = std::clamp(choice.barB.value_or(last), a, last);

@@ -27,7 +27,7 @@ class PracticeRun {
   // it, so the tap of autoplay (made once a tile is below the line) still comes.
   static constexpr float kHoldDepth = 0.05f;
 
-  PracticeRun(const PracticeChoice& choice, const std::vector<NoteGroup>& groups, int bpm);
+  PracticeRun(const PracticeChoice& choice, const std::vector<NoteGroup>& groups, int bpm, int beatsPerBar);
 
   const PracticeChoice& Choice() const { return choice_; }
   float Speed() const { return choice_.Speed(); }

@@ -14,6 +14,7 @@ namespace game {
 struct MidiData {
   std::string midName;           // left empty by the converters
   std::int32_t denominator = 2;  // time-signature denominator as a power of two (2 = quarters)
+  std::int32_t beatsPerBar = 4;  // the time signature's numerator (beats of that denominator)
   std::int32_t bpm = 0;          // beats per minute, rounded half to even
   std::int32_t deltaTicksPerQuarterNote = 0;
   float tickDuration = 0.0f;                     // seconds per tick

@@ -146,10 +146,12 @@ class NoteCollector {
 // Tempo figures from the first time signature and tempo; an error message when they are broken.
 std::string SetFigures(const FigureFinder& found, int ticksPerQuarterNote, MidiSongNotes& song) {
   int denominator = engine::MidiFile::kDefaultDenominatorExponent;
+  int beatsPerBar = 4;
   if (found.signature) {
     if (found.signature->size() < 2)
       return fmt::format("a time signature of {} bytes, 4 expected", found.signature->size());
     denominator = (*found.signature)[1];
+    if ((*found.signature)[0] > 0) beatsPerBar = (*found.signature)[0];
   }
   float bpm = static_cast<float>(engine::MidiFile::kDefaultBpm);
   std::uint32_t microsecondsPerQuarterNote = engine::MidiFile::kDefaultMicrosecondsPerQuarterNote;
@@ -172,6 +174,7 @@ std::string SetFigures(const FigureFinder& found, int ticksPerQuarterNote, MidiS
   song.tickDuration = static_cast<float>(microsecondsPerQuarterNote) / kMicrosecondsPerSecond /
                       static_cast<float>(ticksPerQuarterNote);
   song.denominator = denominator;
+  song.beatsPerBar = beatsPerBar;
   song.deltaTicksPerQuarterNote = ticksPerQuarterNote;
   return {};
 }
@@ -199,6 +202,7 @@ MidiData MidiToNotes::ToMidiData(const MidiSongNotes& song) {
   midi.bpm = song.bpm;
   midi.tickDuration = song.tickDuration;
   midi.denominator = song.denominator;
+  midi.beatsPerBar = song.beatsPerBar;
   midi.deltaTicksPerQuarterNote = song.deltaTicksPerQuarterNote;
   auto block = std::make_shared<std::vector<NoteData>>(song.timings.size());
   std::vector<NoteData>& notes = *block;

@@ -23,6 +23,7 @@ struct MidiSongNotes {
     std::uint8_t velocity = 0;
   };
   std::int32_t denominator = 2;
+  std::int32_t beatsPerBar = 4;  // the time signature's numerator
   std::int32_t bpm = 0;
   std::int32_t deltaTicksPerQuarterNote = 0;
   float tickDuration = 0.0f;

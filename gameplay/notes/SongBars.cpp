@@ -12,10 +12,11 @@ float StartOfGroup(const NoteGroup& group) {
 
 }  // namespace
 
-SongBars::SongBars(const std::vector<NoteGroup>& groups, int bpm) {
+SongBars::SongBars(const std::vector<NoteGroup>& groups, int bpm, int beatsPerBar) {
   const float last = groups.empty() ? 0.0f : StartOfGroup(groups.back());
-  barSeconds_ = bpm > 0 ? static_cast<float>(kBeatsPerBar) * 60.0f / static_cast<float>(bpm)
-                        : std::max(last, 1.0f) * 2.0f;
+  const int beats = beatsPerBar > 0 ? beatsPerBar : 4;
+  barSeconds_ =
+      bpm > 0 ? static_cast<float>(beats) * 60.0f / static_cast<float>(bpm) : std::max(last, 1.0f) * 2.0f;
   const int count = static_cast<int>(std::floor(last / barSeconds_)) + 1;
   tilesPerBar_.assign(static_cast<std::size_t>(count), 0);
   for (const NoteGroup& group : groups)

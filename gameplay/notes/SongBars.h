@@ -1,7 +1,7 @@
 #pragma once
-// A tile sequence cut into bars, for choosing and playing a practice section. The note file's own
-// time signature keeps only its denominator, so a bar is four beats of the sequence's tempo (the
-// tempo the tiles are placed at); bar k covers [k, k + 1) bar lengths of note time.
+// A tile sequence cut into bars, for choosing and playing a practice section: a bar is the time
+// signature's beats at the sequence's tempo (the tempo the tiles are placed at, counted in the
+// signature's beat); bar k covers [k, k + 1) bar lengths of note time.
 #include <vector>
 
 #include "gameplay/notes/NoteGroup.h"
@@ -10,10 +10,8 @@ namespace game {
 
 class SongBars {
  public:
-  static constexpr int kBeatsPerBar = 4;
-
-  // `bpm` 0 or less: the whole sequence is one bar.
-  SongBars(const std::vector<NoteGroup>& groups, int bpm);
+  // `bpm` 0 or less: the whole sequence is one bar; `beatsPerBar` 0 or less counts as 4.
+  SongBars(const std::vector<NoteGroup>& groups, int bpm, int beatsPerBar);
 
   float BarSeconds() const { return barSeconds_; }
   // Bars up to the one holding the last group's start (at least 1).

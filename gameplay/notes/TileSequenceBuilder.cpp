@@ -22,6 +22,7 @@ bool TileSequenceBuilder::Build(MidiData midi, std::int32_t _tickPerTile, bool _
   midiData.reset();
   deltaTicksPerQuarterNote = midi.deltaTicksPerQuarterNote;
   bpm = midi.bpm;
+  beatsPerBar = midi.beatsPerBar;
   tickDuration = midi.tickDuration;
   isMidiSound = _isMidiSound;
   // Below one tick a tile has no height and the grouping window no width (or a negative one,

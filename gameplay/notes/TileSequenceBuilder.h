@@ -30,6 +30,7 @@ class TileSequenceBuilder {
   std::int32_t tickPerTile = 48;            // ticks one tile height stands for (48 before a song loads)
   std::int32_t deltaTicksPerQuarterNote = 0;
   std::int32_t bpm = 0;
+  std::int32_t beatsPerBar = 4;  // a bar's beats at bpm (the time signature's numerator)
   float tickDuration = 0.0f;
   std::optional<MidiData> midiData;  // the converted song the sequence was built from
 

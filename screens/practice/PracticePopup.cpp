@@ -227,7 +227,7 @@ void PracticePopup::ShowBars(const std::vector<std::uint8_t>& fileBytes) {
           Localization::Get("740", "The song's bars could not be read: the whole song will be practised.")));
     return;
   }
-  const SongBars bars(builder.list_group_notes, builder.bpm);
+  const SongBars bars(builder.list_group_notes, builder.bpm, builder.beatsPerBar);
   if (strip) strip->SetBars(bars.TilesPerBar());
   choice.barA = 0;
   choice.barB = bars.Count() - 1;

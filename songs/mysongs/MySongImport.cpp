@@ -57,12 +57,15 @@ std::string TitleOf(const engine::MidiFile& file, const std::vector<SongPart>& p
   return stem.empty() ? "My song" : stem;
 }
 
-// Beats to the bar of the file's first time signature when its beat is a quarter note, else 4.
+// Quarter notes to the bar of the file's first time signature (the note file counts in quarters):
+// 3/4 and 6/8 give 3, 2/2 gives 4; a bar of no whole number of quarters (3/8, 5/8) counts 4.
 int BeatsPerBar(const engine::MidiFile& file) {
   const auto signatures = file.EventsOfMetaType(engine::MidiFile::kMetaTimeSignature);
   if (signatures.empty()) return 4;
   const auto data = file.Data(*signatures.front());
-  return data.size() >= 2 && data[1] == 2 && data[0] > 0 ? data[0] : 4;
+  if (data.size() < 2 || data[0] == 0 || data[1] > 6) return 4;
+  const int sixtyFourths = data[0] * (64 >> data[1]);  // the bar's length in 64th notes
+  return sixtyFourths % 16 == 0 ? sixtyFourths / 16 : 4;
 }
 
 // A file read for its parts.

@@ -49,14 +49,18 @@ class PracticeTest : public PlayTest {
 TEST(SongBarsTest, BarsCountTheirTilesAndAnEmptyBarStartsWhereTheNextBarsTilesDo) {
   // 60 BPM: bars of 4 s. Tiles at 0, 1 (bar 1), none in bar 2, 9.5 (bar 3).
   const std::vector<game::NoteGroup> groups = {Group(0.0f, 480), Group(1.0f, 480), Group(9.5f, 480)};
-  const game::SongBars bars(groups, 60);
+  const game::SongBars bars(groups, 60, 4);
   EXPECT_FLOAT_EQ(bars.BarSeconds(), 4.0f);
   EXPECT_EQ(bars.TilesPerBar(), (std::vector<int>{2, 0, 1}));
   EXPECT_EQ(bars.FirstGroupOf(0), 0);
   EXPECT_EQ(bars.FirstGroupOf(1), 2);
   EXPECT_EQ(bars.FirstGroupOf(2), 2);
   EXPECT_EQ(bars.FirstGroupOf(3), 3);
-  EXPECT_EQ(game::SongBars({}, 0).Count(), 1) << "no tiles and no tempo: one empty bar";
+  EXPECT_EQ(game::SongBars({}, 0, 4).Count(), 1) << "no tiles and no tempo: one empty bar";
+  // A waltz: bars of three beats, 3 s at 60 BPM; tile 9.5 s in is in bar 3 (9 s to 12 s).
+  const game::SongBars waltz(groups, 60, 3);
+  EXPECT_FLOAT_EQ(waltz.BarSeconds(), 3.0f);
+  EXPECT_EQ(waltz.TilesPerBar(), (std::vector<int>{2, 0, 0, 1}));
 }
 
 TEST_F(PracticeTest, AtHalfSpeedTheCameraMovesAtHalfTheSongsSpeedAndTheTrackIsHalved) {

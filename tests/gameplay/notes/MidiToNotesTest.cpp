@@ -23,24 +23,26 @@ MidiData ConvertOk(const testing_midi::Bytes& bytes) {
 TEST(MidiToNotes, TempoAndTimeSignatureGiveBpmAndTickDuration) {
   struct Case {
     const char* name;
-    int tempo;     // microseconds per quarter note; 0: no tempo event
-    int exponent;  // time-signature denominator exponent; -1: no time signature
+    int tempo;      // microseconds per quarter note; 0: no tempo event
+    int exponent;   // time-signature denominator exponent; -1: no time signature
+    int numerator;  // its beats a bar (4 without one)
     int division;
     int bpm;
     const char* loggedBpm;
   };
   const Case cases[] = {
-      {"no tempo, no signature", 0, -1, 480, 120, "midi bpm :: 120"},
-      {"500000 us", 500000, -1, 480, 120, "midi bpm :: 120"},
-      {"eighth-note signature doubles the beats", 500000, 3, 480, 240, "midi bpm :: 240"},
-      {"461538 us", 461538, -1, 96, 130, "midi bpm :: 130.0001"},
-      {"120.5 rounds down to even", 15933610, 7, 480, 120, "midi bpm :: 120.5"},
-      {"121.5 rounds up to even", 15802469, 7, 480, 122, "midi bpm :: 121.5"},
+      {"no tempo, no signature", 0, -1, 4, 480, 120, "midi bpm :: 120"},
+      {"500000 us", 500000, -1, 4, 480, 120, "midi bpm :: 120"},
+      {"eighth-note signature doubles the beats", 500000, 3, 6, 480, 240, "midi bpm :: 240"},
+      {"three-four", 500000, 2, 3, 480, 120, "midi bpm :: 120"},
+      {"461538 us", 461538, -1, 4, 96, 130, "midi bpm :: 130.0001"},
+      {"120.5 rounds down to even", 15933610, 7, 4, 480, 120, "midi bpm :: 120.5"},
+      {"121.5 rounds up to even", 15802469, 7, 4, 480, 122, "midi bpm :: 121.5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TrackBytes track;
-    if (c.exponent >= 0) track.TimeSignature(0, 4, c.exponent);
+    if (c.exponent >= 0) track.TimeSignature(0, c.numerator, c.exponent);
     if (c.tempo)
       track.Tempo(0, static_cast<std::uint32_t>(c.tempo))
           .Tempo(100, 250000);  // the later one counts for nothing
@@ -51,6 +53,7 @@ TEST(MidiToNotes, TempoAndTimeSignatureGiveBpmAndTickDuration) {
     EXPECT_EQ(midi.bpm, c.bpm);
     EXPECT_EQ(midi.tickDuration, microseconds / 1000000.0f / static_cast<float>(c.division));
     EXPECT_EQ(midi.denominator, c.exponent >= 0 ? c.exponent : 2);
+    EXPECT_EQ(midi.beatsPerBar, c.numerator);
     EXPECT_EQ(midi.deltaTicksPerQuarterNote, c.division);
     EXPECT_TRUE(log.Contains(c.loggedBpm));
   }

@@ -9,6 +9,7 @@
 
 #include "data/storage/MainThread.h"
 #include "gameplay/notes/TileSequenceBuilder.h"
+#include "platform/midi/MidiReader.h"
 #include "platform/storage/DiskFile.h"
 #include "songs/mysongs/MySongFolder.h"
 #include "songs/mysongs/MySongIds.h"
@@ -71,6 +72,28 @@ TEST(TileTrackChoice, TileLengthAndLevelFollowTheNotes) {
     EXPECT_EQ(out.imported->song.tickPerTile, c.tickPerTile) << c.step;
     EXPECT_EQ(out.imported->song.tag, c.level) << c.step;
     EXPECT_LE(out.imported->fastestRate, game::TileTrackChoice::kHardRate + 1e-9) << c.step;
+  }
+}
+
+// The note file counts in quarters at one tempo, so its bar is the source's bar in quarter notes.
+TEST(MySongImport, TheNoteFilesBarIsTheSourcesBarInQuarterNotes) {
+  struct Case {
+    int numerator, exponent, quarters;
+  } cases[] = {{3, 2, 3}, {4, 2, 4}, {6, 3, 3}, {12, 3, 6}, {2, 1, 4}, {3, 3, 4}, {5, 3, 4}};
+  for (const Case& c : cases) {
+    TrackBytes conductor;
+    conductor.Tempo(0, 500000).TimeSignature(0, c.numerator, c.exponent).End();
+    const game::ImportOutcome out = Import(MidiFileBytes({conductor, Notes("", 40, 240)}));
+    ASSERT_TRUE(out) << out.error;
+    const std::string& bytes = out.imported->noteFile;
+    const engine::MidiReadResult read = engine::MidiReader::Read(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    ASSERT_TRUE(read) << read.error;
+    const auto signatures = read.file->EventsOfMetaType(engine::MidiFile::kMetaTimeSignature);
+    ASSERT_FALSE(signatures.empty());
+    const auto data = read.file->Data(*signatures.front());
+    EXPECT_EQ(data[0], c.quarters) << c.numerator << "/" << (1 << c.exponent);
+    EXPECT_EQ(data[1], 2);
   }
 }
 
