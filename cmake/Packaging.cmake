@@ -14,6 +14,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Not linked, so dpkg-shlibdeps cannot see it: libcrypto is opened at the first encryption.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libssl3")
 # Not linked, but used: https addresses need the certificates, web links the desktop's opener.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "ca-certificates, xdg-utils")
 include(CPack)

@@ -9,7 +9,7 @@ trap 'rm -rf "$work"' EXIT
 "$cpack" --config "$build/CPackConfig.cmake" -B "$work" > "$work/cpack.log" || { cat "$work/cpack.log"; exit 1; }
 deb=$(ls "$work"/lanesong_*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image-2.0-0 libmpg123-0 libsoundtouch1 librsvg2-2 libcurl4 libc6; do
+for library in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image-2.0-0 libmpg123-0 libsoundtouch1 librsvg2-2 libcurl4 libssl3 libc6; do
   grep -q "\b$library\b" <<< "$depends" || { echo "the package does not declare $library: $depends"; exit 1; }
 done
 dpkg-deb -c "$deb" | awk '{print $6}' > "$work/files"
