@@ -66,6 +66,15 @@ class TrackBytes {
   Bytes bytes_;
 };
 
+// A track named `name` (none when empty) of `count` notes of key `key`, each `step` ticks long
+// (480 a quarter in MidiFileBytes' default division).
+inline TrackBytes Notes(std::string_view name, int count, std::uint32_t step, int key = 72, int channel = 0) {
+  TrackBytes t;
+  if (!name.empty()) t.Name(name);
+  for (int i = 0; i < count; ++i) t.On(0, key, 100, channel).Off(step, key, channel);
+  return t.End();
+}
+
 // A whole file: header then one MTrk chunk per track, lengths computed.
 inline Bytes MidiFileBytes(const std::vector<TrackBytes>& tracks, int format = 1, int division = 480) {
   Bytes out = {'M',

@@ -26,14 +26,8 @@
 namespace {
 
 using testing_midi::MidiFileBytes;
+using testing_midi::Notes;
 using testing_midi::TrackBytes;
-
-TrackBytes Notes(std::string_view name, int count, std::uint32_t step, int key, int channel) {
-  TrackBytes t;
-  t.Name(name);
-  for (int i = 0; i < count; ++i) t.On(0, key, 100, channel).Off(step, key, channel);
-  return t.End();
-}
 
 class TileTrackPopupTest : public testsupport::CleanEngineTest {
  protected:

@@ -23,15 +23,8 @@ namespace {
 
 using testing_midi::Bytes;
 using testing_midi::MidiFileBytes;
+using testing_midi::Notes;
 using testing_midi::TrackBytes;
-
-// `count` notes of key `key` every `step` ticks (480 a quarter, 120 bpm unless the conductor says).
-TrackBytes Notes(std::string_view name, int count, std::uint32_t step, int key = 72, int channel = 0) {
-  TrackBytes t;
-  if (!name.empty()) t.Name(name);
-  for (int i = 0; i < count; ++i) t.On(0, key, 100, channel).Off(step, key, channel);
-  return t.End();
-}
 
 TrackBytes Conductor(std::string_view title = "") {
   TrackBytes t;
